@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QApplication>
+
+// Catches what escapes an event handler, shows it in the default error box and
+// lets the program go on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,34 @@
+#include "ApplicationErrorBox.h"
+
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString applicationTitle(const QString& programPath)
+{
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString withFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void showApplicationError(const QString& message)
+{
+    dialogs().applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message));
+}
+
+void showApplicationError(const std::exception& error)
+{
+    showApplicationError(QString::fromUtf8(error.what()));
+}

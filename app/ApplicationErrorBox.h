@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+// The application's title: the program file's name without its folder, cut
+// before its first ".", every character after the first in lower case.
+QString applicationTitle(const QString& programPath);
+
+// A message gets a full stop when its last character sorts after ".".
+QString withFullStop(const QString& message);
+
+// Shows the default error box for an error that no handler caught.
+void showApplicationError(const QString& message);
+void showApplicationError(const std::exception& error);
+
+// Runs a handler; whatever error escapes it goes to the default error box and
+// the program goes on.
+template <typename Handler>
+void runGuarded(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        showApplicationError(error);
+    } catch (...) {
+        showApplicationError(QStringLiteral("Erreur inconnue"));
+    }
+}

@@ -1,0 +1,127 @@
+#include "Today.h"
+#include "DateEdit.h"
+
+#include "ApplicationErrorBox.h"
+#include "Dialogs.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+TJvDateEdit::TJvDateEdit(QWidget* parent)
+    : QWidget(parent), format_(DateFormat::fromLocale(QLocale())), edit_(new QLineEdit(this)),
+      button_(new QToolButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit_);
+    layout->addWidget(button_);
+
+    edit_->setInputMask(format_.inputMask);
+    edit_->setText(format_.format(today()));
+    edit_->installEventFilter(this);
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+
+    button_->setText(QStringLiteral("…"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setAccessibleName(QStringLiteral("Calendrier"));
+    button_->setToolTip(QStringLiteral("Calendrier (Alt+Bas)"));
+
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        if (!silent_)
+            emit changed();
+    });
+    connect(button_, &QToolButton::clicked, this, [this] { runGuarded([this] { openCalendar(); }); });
+}
+
+QString TJvDateEdit::text() const
+{
+    return edit_->displayText();
+}
+
+QDate TJvDateEdit::date() const
+{
+    const QDate date = format_.parse(edit_->displayText());
+    return date.isValid() ? date : today();
+}
+
+void TJvDateEdit::setDate(const QDate& date)
+{
+    const QString text = format_.format(date.isValid() ? date : today());
+    if (text == edit_->displayText())
+        return;
+    edit_->setText(text);
+}
+
+void TJvDateEdit::stepDays(int days)
+{
+    setDate(date().addDays(days));
+    edit_->selectAll();
+}
+
+void TJvDateEdit::openCalendar()
+{
+    if (!isEnabled())
+        return;
+    if (const auto picked = dialogs().pickDate(this, date()))
+        setDate(*picked);
+}
+
+void TJvDateEdit::checkOnExit()
+{
+    const QString text = edit_->displayText();
+    if (format_.isBlank(text))
+        return;
+    const QDate date = format_.parse(text);
+    if (date.isValid()) {
+        silent_ = true;
+        edit_->setText(format_.format(date));
+        silent_ = false;
+        return;
+    }
+    // Keep the focus here and say why.
+    checking_ = true;
+    edit_->setFocus(Qt::OtherFocusReason);
+    showApplicationError(QStringLiteral("'%1' n'est pas une date correcte").arg(text));
+    edit_->setFocus(Qt::OtherFocusReason);
+    checking_ = false;
+}
+
+bool TJvDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool keypad = key->modifiers() & Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
+                runGuarded([this] { openCalendar(); });
+                return true;
+            }
+            if (keypad && key->key() == Qt::Key_Plus) {
+                stepDays(1);
+                return true;
+            }
+            if (keypad && key->key() == Qt::Key_Minus) {
+                stepDays(-1);
+                return true;
+            }
+            if (key->key() == Qt::Key_T && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                setDate(today());
+                edit_->selectAll();
+                return true;
+            }
+            if (key->text() == QStringLiteral("+") || key->text() == QStringLiteral("-"))
+                return true;
+        } else if (event->type() == QEvent::FocusOut && !checking_) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A popup or the window losing activation is not leaving the field.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                checkOnExit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

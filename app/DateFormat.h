@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+// The display format of date fields: the order and separator of the locale's
+// short date format, two-digit day and month, and a four-digit year only when
+// that format spells the year with four letters.
+struct DateFormat {
+    QString pattern;    // for QDate::toString, e.g. "dd/MM/yyyy"
+    QString inputMask;  // e.g. "99/99/9999; "
+    bool fourDigitYear = true;
+
+    static DateFormat fromLocale(const QLocale& locale);
+
+    QString format(const QDate& date) const;
+    // Invalid when the text does not read as a valid date. Two-digit years
+    // fall within fifty years of today.
+    QDate parse(const QString& text) const;
+    // True when the text holds nothing but blanks and separators.
+    bool isBlank(const QString& text) const;
+};

@@ -1,0 +1,83 @@
+#include "IniFile.h"
+
+#include "IntegerText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace config {
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<std::string> findValue(const std::string& path, std::string_view section, std::string_view key)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    bool inSection = false;
+    bool sectionSeen = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view text = trim(line);
+        if (text.empty() || text.front() == ';')
+            continue;
+        if (text.front() == '[') {
+            const auto close = text.find(']');
+            const std::string_view name = trim(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
+            // Only the first section of that name counts.
+            inSection = !sectionSeen && sameName(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto eq = text.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        if (!sameName(trim(text.substr(0, eq)), key))
+            continue;
+        std::string_view value = trim(text.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return std::string(value.substr(0, IniFile::kMaxValueLength));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const
+{
+    return findValue(path_, section, key).value_or(defaultValue);
+}
+
+std::int32_t IniFile::readInteger(const std::string& section, const std::string& key, std::int32_t defaultValue) const
+{
+    std::string text = readString(section, key, "");
+    if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.replace(0, 2, "$");
+    return parseInteger(text).value_or(defaultValue);
+}
+
+}  // namespace config

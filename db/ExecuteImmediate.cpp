@@ -1,0 +1,23 @@
+#include "ExecuteImmediate.h"
+
+#include "Connection.h"
+#include "FbClient.h"
+#include "FbError.h"
+#include "Latin1.h"
+#include "Transaction.h"
+
+namespace db {
+
+void executeImmediate(Transaction& transaction, const std::string& utf8Sql)
+{
+    if (!transaction.active())
+        throw FbError("La transaction n'est pas active");
+    Connection& connection = transaction.connection();
+    const std::string text = utf8ToLatin1(utf8Sql);
+    Status status;
+    connection.attachment()->execute(&status, transaction.handle(), static_cast<unsigned>(text.size()), text.c_str(),
+                                     connection.sqlDialect(), nullptr, nullptr, nullptr, nullptr);
+    status.check();
+}
+
+}  // namespace db

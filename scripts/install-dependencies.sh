@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, with apt, the Debian 12 packages the project needs; a package
+# already present is not installed again.
+set -euo pipefail
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
+    libgtest-dev
+    fonts-wine xvfb xauth
+    python3
+)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+if [[ $(id -u) -ne 0 ]]; then
+    echo "install-dependencies: missing packages: ${missing[*]} (run as root to install them)" >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# The server package would start the machine's own Firebird service; the
+# project never uses it, and policy-rc.d keeps it from starting here.
+cleanup_policy=0
+if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+    printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
+    chmod +x /usr/sbin/policy-rc.d
+    cleanup_policy=1
+fi
+apt-get install -y -q --no-install-recommends "${missing[@]}" || { ((cleanup_policy)) && rm -f /usr/sbin/policy-rc.d; exit 1; }
+((cleanup_policy)) && rm -f /usr/sbin/policy-rc.d
+exit 0

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Private Firebird 3.0 server for tests, benchmarks and the demo.
+#
+#   scripts/sandbox-server.sh start DIR   start a server rooted in DIR, write DIR/env
+#   scripts/sandbox-server.sh stop DIR    stop it and forget its password
+#
+# The server gets its own root (configuration, security database, lock folder,
+# messages), listens on a free loopback port and has a fresh random SYSDBA
+# password. The machine's own Firebird set-up is never touched.
+# DIR/env holds FB_SANDBOX_HOST, FB_SANDBOX_PORT, FB_SANDBOX_PASSWORD and
+# FB_SANDBOX_DIR, to be sourced by the caller; it is created readable by its
+# owner only and removed on stop.
+set -euo pipefail
+
+SYSTEM_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
+SYSTEM_SECURITY_DB=/var/lib/firebird/3.0/system/security3.fdb
+SERVER_BIN=/usr/sbin/firebird
+
+die() { echo "sandbox-server: $*" >&2; exit 1; }
+
+free_port() {
+    python3 - <<'PY'
+import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])
+s.close()
+PY
+}
+
+random_password() {
+    # Srp passwords: keep to letters and digits so no quoting issue can arise.
+    python3 -c 'import secrets, string; a = string.ascii_letters + string.digits; print("".join(secrets.choice(a) for _ in range(20)))'
+}
+
+start() {
+    local dir=$1
+    [[ -x $SERVER_BIN ]] || die "$SERVER_BIN missing (install firebird3.0-server)"
+    if [[ -f $dir/server.pid ]] && kill -0 "$(cat "$dir/server.pid")" 2>/dev/null; then
+        die "a sandbox server already runs in $dir"
+    fi
+    rm -rf "$dir"
+    mkdir -p "$dir/root" "$dir/lock" "$dir/tmp" "$dir/data"
+    dir=$(cd "$dir" && pwd)
+    local root=$dir/root
+
+    # Real copies, not links: the engine resolves its modules relative to the
+    # root it was given, and linked trees lose the intl module.
+    cp -rL "$SYSTEM_ROOT/intl" "$SYSTEM_ROOT/plugins" "$SYSTEM_ROOT/UDF" "$root/"
+    cp -L "$SYSTEM_ROOT/firebird.msg" "$root/"
+    cp -L "$SYSTEM_ROOT/plugins.conf" "$root/plugins.conf"
+    cp -L /etc/firebird/3.0/fbintl.conf "$root/intl/fbintl.conf"
+    cp "$SYSTEM_SECURITY_DB" "$root/security3.fdb"
+    chmod 600 "$root/security3.fdb"
+
+    local port password
+    port=$(free_port)
+    password=$(random_password)
+
+    cat >"$root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+ServerMode = Super
+SecurityDatabase = $root/security3.fdb
+AuthServer = Srp, Legacy_Auth
+AuthClient = Srp, Legacy_Auth
+UserManager = Srp
+WireCrypt = Enabled
+UdfAccess = None
+DatabaseAccess = Full
+IpcName = fbsandbox_$port
+RemotePipeName = fbsandbox_$port
+CONF
+    cat >"$root/databases.conf" <<CONF
+security.db = $root/security3.fdb
+Q7_Gestion = $dir/data/q7_gestion.fdb
+CONF
+
+    # The server caches its security database: the password goes in first,
+    # through an embedded attachment on the private root.
+    printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$password" |
+        FIREBIRD=$root FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp \
+            isql-fb -q -user SYSDBA "$root/security3.fdb" >"$dir/setup.log" 2>&1 ||
+        { cat "$dir/setup.log" >&2; die "could not set the SYSDBA password"; }
+
+    FIREBIRD=$root FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp \
+        setsid "$SERVER_BIN" >"$dir/server.log" 2>&1 </dev/null &
+    echo $! >"$dir/server.pid"
+
+    local i
+    for i in $(seq 1 100); do
+        if (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+        kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { cat "$dir/server.log" >&2; die "server exited at start"; }
+        sleep 0.1
+    done
+    (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { stop "$dir"; die "server did not listen on port $port"; }
+
+    (umask 077; cat >"$dir/env" <<ENV
+FB_SANDBOX_DIR=$dir
+FB_SANDBOX_HOST=127.0.0.1
+FB_SANDBOX_PORT=$port
+FB_SANDBOX_PASSWORD=$password
+ENV
+)
+    echo "Sandbox Firebird server on 127.0.0.1/$port (root $root)."
+    echo "Connect with: isql-fb -user SYSDBA 127.0.0.1/$port:Q7_Gestion (password in $dir/env)"
+}
+
+stop() {
+    local dir=$1
+    if [[ -f $dir/server.pid ]]; then
+        local pid
+        pid=$(cat "$dir/server.pid")
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            local i
+            for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+        rm -f "$dir/server.pid"
+    fi
+    rm -f "$dir/env"
+}
+
+case ${1:-} in
+    start) [[ $# -eq 2 ]] || die "usage: $0 start DIR"; start "$2" ;;
+    stop) [[ $# -eq 2 ]] || die "usage: $0 stop DIR"; stop "$2" ;;
+    *) die "usage: $0 start|stop DIR" ;;
+esac

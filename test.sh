@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a sandbox Firebird server, runs
+# every test with ctest, stops the server, and exits non-zero on any failure.
+#   ./test.sh            the whole suite
+#   ./test.sh --asan     also build in build-asan/ with AddressSanitizer and
+#                        leak checking and run the database tests there
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+asan=0
+[[ ${1:-} == --asan ]] && asan=1
+
+scripts/install-dependencies.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+if ((asan)); then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_ASAN=ON >/dev/null
+    cmake --build build-asan -j "$jobs"
+fi
+
+sandbox=$root/build/sandbox
+stop_server() { scripts/sandbox-server.sh stop "$sandbox" || true; }
+trap stop_server EXIT
+trap 'exit 130' INT TERM
+scripts/sandbox-server.sh start "$sandbox"
+set -a
+# shellcheck disable=SC1091
+. "$sandbox/env"
+set +a
+
+status=0
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=1
+if ((asan)); then
+    (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
+        ctest --output-on-failure -j "$jobs" -L database) || status=1
+fi
+exit $status

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace db {
+class Connection;
+}
+
+namespace testsupport {
+
+// The sandbox server the test run started; its settings come from the
+// environment (FB_SANDBOX_*). Throws when they are missing, so that database
+// tests fail rather than skip.
+struct Sandbox {
+    std::string host;
+    int port = 0;
+    std::string password;
+    std::string dir;
+};
+const Sandbox& sandbox();
+
+struct DatabaseOptions {
+    bool sampleData = false;
+    bool dateColumns = false;  // PLAN_DEBUT and PLAN_FIN as DATE
+};
+
+// Creates a fresh planning database on the sandbox server and returns its
+// connection string, host/port:path.
+std::string createDatabase(const std::string& name, DatabaseOptions options = {});
+
+// An open connection to that database as SYSDBA with ISO8859_1.
+std::unique_ptr<db::Connection> connect(const std::string& connectionString);
+
+}  // namespace testsupport
