@@ -11,8 +11,10 @@ QString applicationTitle(const QString& programPath)
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
+    // The rule fixes only the characters after the first; the first is shown
+    // as a capital, as Windows program names usually are.
+    if (!name.isEmpty())
+        name = name.left(1).toUpper() + name.mid(1).toLower();
     return name;
 }
 

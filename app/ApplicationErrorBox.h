@@ -5,7 +5,8 @@
 #include <utility>
 
 // The application's title: the program file's name without its folder, cut
-// before its first ".", every character after the first in lower case.
+// before its first ".", its first character a capital and every other in
+// lower case.
 QString applicationTitle(const QString& programPath);
 
 // A message gets a full stop when its last character sorts after ".".

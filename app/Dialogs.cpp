@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <memory>
 
 namespace {
 
@@ -20,44 +21,57 @@ void centreOnScreen(QWidget& dialog)
     }
 }
 
-// A modal message box; returns true when OK closed it.
-bool messageBox(QMessageBox::Icon icon, const QString& title, const QString& text, bool withCancel)
+// Runs a message box modally; true when OK closed it.
+bool run(MessageKind kind, const QString& text, const QString& title = QString())
 {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    if (withCancel) {
-        QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-        box.setEscapeButton(cancel);
-    } else {
-        box.setEscapeButton(ok);
-    }
-    box.setDefaultButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    centreOnScreen(box);
-    box.exec();
-    return box.clickedButton() == ok;
+    std::unique_ptr<QMessageBox> box(buildMessageBox(kind, text, title));
+    centreOnScreen(*box);
+    box->exec();
+    return box->clickedButton() == box->defaultButton();
 }
 
 }  // namespace
 
+QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QString& title)
+{
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QString caption = QStringLiteral("Erreur");
+    if (kind == MessageKind::Confirmation) {
+        icon = QMessageBox::Question;
+        caption = QStringLiteral("Confirmation");
+    } else if (kind == MessageKind::Information) {
+        icon = QMessageBox::Information;
+        caption = QStringLiteral("Information");
+    }
+    auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, text, QMessageBox::NoButton);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (kind == MessageKind::Confirmation)
+        box->setEscapeButton(box->addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
+    else
+        box->setEscapeButton(ok);
+    box->setDefaultButton(ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
 void QtDialogs::error(const QString& text)
 {
-    messageBox(QMessageBox::Critical, QStringLiteral("Erreur"), text, false);
+    run(MessageKind::Error, text);
 }
 
 bool QtDialogs::confirm(const QString& text)
 {
-    return messageBox(QMessageBox::Question, QStringLiteral("Confirmation"), text, true);
+    return run(MessageKind::Confirmation, text);
 }
 
 void QtDialogs::information(const QString& text)
 {
-    messageBox(QMessageBox::Information, QStringLiteral("Information"), text, false);
+    run(MessageKind::Information, text);
 }
 
 void QtDialogs::applicationError(const QString& title, const QString& text)
 {
-    messageBox(QMessageBox::Critical, title, text, false);
+    run(MessageKind::Error, text, title);
 }
 
 std::optional<QDate> QtDialogs::pickDate(QWidget* field, const QDate& current)

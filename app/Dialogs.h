@@ -25,6 +25,14 @@ public:
     virtual std::optional<QDate> pickDate(QWidget* field, const QDate& current) = 0;
 };
 
+class QMessageBox;
+
+enum class MessageKind { Error, Confirmation, Information };
+
+// The message box of a kind, ready to run: its title, icon and buttons ("OK",
+// and "Annuler" for a confirmation), OK the default, Escape giving Cancel.
+QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QString& title = QString());
+
 // Real modal dialogs, centred on the screen.
 class QtDialogs : public Dialogs {
 public:

@@ -309,6 +309,16 @@ std::string Query::fieldAsString(unsigned column) const
     return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&outputBuffer_[offset + sizeof length]), length));
 }
 
+unsigned Query::fieldCount() const
+{
+    if (!outputMeta_)
+        return 0;
+    Status status;
+    const unsigned count = outputMeta_->getCount(&status);
+    status.check();
+    return count;
+}
+
 void Query::close()
 {
     hasRow_ = false;

@@ -66,6 +66,7 @@ public:
 
     // The column of the current row as text; empty for NULL and with no row.
     std::string fieldAsString(unsigned column) const;
+    unsigned fieldCount() const;
     bool eof() const { return eof_; }
     void next();
     bool open() const { return cursor_ != nullptr; }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Connection.h"
+#include "ExecuteImmediate.h"
+#include "Query.h"
+#include "Sandbox.h"
+#include "Transaction.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh planning database with an open connection, a no-wait transaction
+// and a query: enough to arrange rows and read them back.
+class DatabaseFixture {
+public:
+    explicit DatabaseFixture(const std::string& name, DatabaseOptions options = {})
+        : connectionString(createDatabase(name, options)), connection(connect(connectionString)),
+          transaction(std::make_unique<db::Transaction>(*connection)),
+          query(std::make_unique<db::Query>(*connection, *transaction))
+    {
+        transaction->setParams(db::kNoWaitSet);
+    }
+
+    ~DatabaseFixture()
+    {
+        query.reset();
+        transaction.reset();
+        connection.reset();
+    }
+
+    void exec(const std::string& sql)
+    {
+        if (!transaction->active())
+            transaction->start();
+        db::executeImmediate(*transaction, sql);
+    }
+
+    void commit()
+    {
+        if (transaction->active())
+            transaction->commit();
+    }
+
+    // Every row as its columns' texts.
+    std::vector<std::vector<std::string>> rows(const std::string& sql)
+    {
+        if (!transaction->active())
+            transaction->start();
+        query->setSQL(sql);
+        query->execQuery();
+        std::vector<std::vector<std::string>> out;
+        while (!query->eof()) {
+            std::vector<std::string> row;
+            for (unsigned i = 0; i < query->fieldCount(); ++i)
+                row.push_back(query->fieldAsString(i));
+            out.push_back(std::move(row));
+            query->next();
+        }
+        query->close();
+        return out;
+    }
+
+    std::string value(const std::string& sql)
+    {
+        const auto r = rows(sql);
+        return r.empty() || r[0].empty() ? std::string() : r[0][0];
+    }
+
+    std::string connectionString;
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<db::Transaction> transaction;
+    std::unique_ptr<db::Query> query;
+};
+
+}  // namespace testsupport
