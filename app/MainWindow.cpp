@@ -8,6 +8,7 @@
 #include "CopyRun.h"
 #include "DateEdit.h"
 #include "Dialogs.h"
+#include "InlineCompletion.h"
 #include "Password.h"
 #include "ProcedureInstaller.h"
 #include "Query.h"
@@ -17,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -125,10 +125,7 @@ void TfrmMain::createLayout()
     cbCentres->setInsertPolicy(QComboBox::NoInsert);
     cbCentres->setMaxVisibleItems(8);
     cbCentres->setEditText(QStringLiteral("cbCentres"));
-    auto* completer = new QCompleter(cbCentres->model(), cbCentres);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    cbCentres->setCompleter(completer);
+    enableInlineCompletion(cbCentres);
     place(cbCentres, 80, 45, 73, 21);
     Label9->setBuddy(cbCentres);
     Label2 = label("Label2", QStringLiteral("Date de début"), 80, 72, 69, 13);
@@ -180,7 +177,6 @@ void TfrmMain::createLayout()
     setTabOrder(eDstFin, eDstSemaines);
     setTabOrder(eDstSemaines, btnCopy);
 
-    setFixedSize(QSize());  // sizeable
     resize(static_cast<int>(kClientWidth * scale_ + 0.5), static_cast<int>(kClientHeight * scale_ + 0.5));
 
     // Database components.

@@ -75,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend struct TfrmMainTestAccess;
+
     void ReadConfig();
     bool ConnectDatabase();
     bool CloseDatabase();

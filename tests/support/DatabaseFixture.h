@@ -12,19 +12,23 @@
 
 namespace testsupport {
 
-// A fresh planning database with an open connection, a no-wait transaction
-// and a query: enough to arrange rows and read them back.
-class DatabaseFixture {
+using Rows = std::vector<std::vector<std::string>>;
+
+// An open connection to a database with a no-wait transaction and a query:
+// enough to arrange rows and read them back.
+class DatabaseSession {
 public:
-    explicit DatabaseFixture(const std::string& name, DatabaseOptions options = {})
-        : connectionString(createDatabase(name, options)), connection(connect(connectionString)),
+    explicit DatabaseSession(const std::string& connectionString_)
+        : connectionString(connectionString_), connection(connect(connectionString)),
           transaction(std::make_unique<db::Transaction>(*connection)),
           query(std::make_unique<db::Query>(*connection, *transaction))
     {
         transaction->setParams(db::kNoWaitSet);
     }
+    DatabaseSession(const DatabaseSession&) = delete;
+    DatabaseSession& operator=(const DatabaseSession&) = delete;
 
-    ~DatabaseFixture()
+    ~DatabaseSession()
     {
         query.reset();
         transaction.reset();
@@ -45,7 +49,7 @@ public:
     }
 
     // Every row as its columns' texts.
-    std::vector<std::vector<std::string>> rows(const std::string& sql)
+    Rows rows(const std::string& sql)
     {
         if (!transaction->active())
             transaction->start();
@@ -73,6 +77,16 @@ public:
     std::unique_ptr<db::Connection> connection;
     std::unique_ptr<db::Transaction> transaction;
     std::unique_ptr<db::Query> query;
+};
+
+// A fresh planning database, and a session on it.
+class DatabaseFixture : public DatabaseSession {
+public:
+    using Reader = DatabaseSession;
+    explicit DatabaseFixture(const std::string& name, DatabaseOptions options = {})
+        : DatabaseSession(createDatabase(name, options))
+    {
+    }
 };
 
 }  // namespace testsupport
