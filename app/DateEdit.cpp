@@ -27,6 +27,7 @@ TJvDateEdit::TJvDateEdit(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     button_->setText(QStringLiteral("…"));
+    button_->setFixedWidth(17);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setAccessibleName(QStringLiteral("Calendrier"));
     button_->setToolTip(QStringLiteral("Calendrier (Alt+Bas)"));

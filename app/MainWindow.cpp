@@ -14,6 +14,7 @@
 #include "Query.h"
 #include "ScriptRunner.h"
 #include "SpinEdit.h"
+#include "TahomaFont.h"
 #include "Transaction.h"
 
 #include <QCloseEvent>
@@ -77,6 +78,7 @@ void TfrmMain::createLayout()
     setObjectName(QStringLiteral("frmMain"));
 
     // Fonts follow the screen's resolution; the layout follows the font.
+    ensureTahomaFont();
     QFont font(QStringLiteral("Tahoma"));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;

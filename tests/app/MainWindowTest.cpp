@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,6 +102,7 @@ private slots:
         QCOMPARE(control->font().family(), QString("Tahoma"));
         QCOMPARE(control->font().pixelSize(), title ? 13 : 11);
         QCOMPARE(control->font().bold(), title);
+        QCOMPARE(QFontInfo(control->font()).bold(), title);
     }
 
     void windowSettingsAndInitialStates()
@@ -108,6 +110,7 @@ private slots:
         FakeDialogs dialogs;
         TfrmMain w(QStringLiteral("/nonexistent"));
         QCOMPARE(w.windowTitle(), QString("Duplication de semaine de planning"));
+        QCOMPARE(QFontInfo(w.font()).family(), QString("Tahoma"));  // the face really found
         QCOMPARE(w.size(), QSize(368, 319));
         QCOMPARE(w.lCentre->text(), QString());
         QVERIFY(!w.btnCopy->isEnabled());
