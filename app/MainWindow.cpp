@@ -36,6 +36,8 @@ constexpr int kTitlePixels = 13;
 constexpr int kDesignLineHeight = 13;
 constexpr int kCentreRightEdge = 364;
 
+double dpiOverride = 0;
+
 db::CalendarDate toCalendarDate(const QDate& date)
 {
     return {date.year(), date.month(), date.day()};
@@ -66,6 +68,11 @@ TfrmMain::~TfrmMain()
     dbOltrix.reset();
 }
 
+void TfrmMain::setScreenDpiForTesting(double dpi)
+{
+    dpiOverride = dpi;
+}
+
 void TfrmMain::place(QWidget* widget, int left, int top, int width, int height)
 {
     auto s = [this](int v) { return static_cast<int>(v * scale_ + 0.5); };
@@ -81,7 +88,7 @@ void TfrmMain::createLayout()
     ensureTahomaFont();
     QFont font(QStringLiteral("Tahoma"));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    const double dpi = dpiOverride > 0 ? dpiOverride : screen ? screen->logicalDotsPerInch() : 96.0;
     const bool scaled = dpi > 0 && qAbs(dpi - 96.0) > 0.5;
     font.setPixelSize(scaled ? qRound(kFontPixels * dpi / 96.0) : kFontPixels);
     if (scaled)

@@ -37,6 +37,8 @@ public:
     bool closedAtStartup() const { return closedAtStartup_; }
     // Layout scale: 1 at 96 dots per inch.
     double layoutScale() const { return scale_; }
+    // Tests stand in for a screen of another resolution; 0 restores the screen's.
+    static void setScreenDpiForTesting(double dpi);
 
     // Fields in the declared order. The connection, transaction, query and
     // script belong to the window alone.

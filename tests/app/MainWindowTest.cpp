@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,6 +104,23 @@ private slots:
         QCOMPARE(control->font().pixelSize(), title ? 13 : 11);
         QCOMPARE(control->font().bold(), title);
         QCOMPARE(QFontInfo(control->font()).bold(), title);
+    }
+
+    void scalesOnAScreenOfAnotherResolution()
+    {
+        TfrmMain::setScreenDpiForTesting(144);
+        TfrmMain w(QStringLiteral("/nonexistent"));
+        TfrmMain::setScreenDpiForTesting(0);
+        // Fonts first, by 144 / 96; then the layout by the new line height / 13.
+        QCOMPARE(w.font().pixelSize(), 17);
+        QCOMPARE(w.Label7->font().pixelSize(), 20);
+        const double scale = QFontMetrics(w.font()).height() / 13.0;
+        QCOMPARE(w.layoutScale(), scale);
+        QVERIFY(scale > 1.2);
+        auto s = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+        QCOMPARE(w.btnCopy->geometry(), QRect(s(280), s(280), s(75), s(25)));
+        QCOMPARE(w.eDstFin->geometry(), QRect(s(80), s(256), s(95), s(21)));
+        QCOMPARE(w.size(), QSize(s(368), s(319)));
     }
 
     void windowSettingsAndInitialStates()
@@ -418,6 +436,33 @@ private slots:
         }
         testsupport::DatabaseFixture::Reader reader(db.connectionString);
         QCOMPARE(reader.rows("SELECT CAL_IDCTR FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"1"}}));
+    }
+
+    void aCommitThatFailsAtCloseIsDroppedSilently()
+    {
+        FakeDialogs dialogs;
+        testsupport::DatabaseFixture db("window_close_refused", {.sampleData = true});
+        // A commit trigger refuses transactions that declared the tool's context.
+        db.exec("CREATE EXCEPTION E_REFUS 'Validation refusée'");
+        db.commit();
+        db.exec("CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN "
+                "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END");
+        db.commit();
+        ProgramDir program(aliasOf(db.connectionString));
+        {
+            TfrmMain w(program.dir.path());
+            w.show();
+            w.cbCentres->setEditText("abc");
+            w.btnCopy->click();  // fails after the context call
+            dialogs.shown.clear();
+            w.close();
+            QVERIFY(dialogs.shown.isEmpty());
+            QVERIFY(!w.isVisible());
+            QVERIFY(w.dbOltrix->connected());  // until the process ends
+            QVERIFY(!TfrmMainTestAccess::CloseDatabase(w));
+        }
+        testsupport::DatabaseFixture::Reader reader(db.connectionString);
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
     }
 
 private:
