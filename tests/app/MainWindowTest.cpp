@@ -51,6 +51,28 @@ QStringList items(const QComboBox* box)
     return out;
 }
 
+// A window started on a fresh sample database, its dialogs answered by the seam.
+struct StartedWindow {
+    explicit StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {},
+                           bool confirm = true)
+        : db(name, {.sampleData = true})
+    {
+        dialogs.confirmAnswer = confirm;
+        for (const std::string& sql : arrange) {
+            db.exec(sql);
+            db.commit();
+        }
+        program = std::make_unique<ProgramDir>(aliasOf(db.connectionString));
+        window = std::make_unique<TfrmMain>(program->dir.path());
+        window->show();
+    }
+
+    FakeDialogs dialogs;
+    testsupport::DatabaseFixture db;
+    std::unique_ptr<ProgramDir> program;
+    std::unique_ptr<TfrmMain> window;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -196,11 +218,10 @@ private slots:
 
     void startUpPreparesTheWindow()
     {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_start", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_start");
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
+        const testsupport::DatabaseFixture& db = s.db;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.join('|')));
         QCOMPARE(w.lCentre->text(), QString("1"));
@@ -279,13 +300,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, listed);
         QFETCH(QString, params);
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_unprepared", {.sampleData = true});
-        db.exec(arrange.toStdString());
-        db.commit();
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_unprepared", {arrange.toStdString()});
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
         QVERIFY(w.isVisible());
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown[0].startsWith(message), qPrintable(dialogs.shown[0]));
@@ -299,12 +316,11 @@ private slots:
 
     void goCopiesCommitsAndReports()
     {
-        FakeDialogs dialogs;
         setTodayForTesting(QDate(2026, 3, 4));
-        testsupport::DatabaseFixture db("window_go", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_go");
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
+        const testsupport::DatabaseFixture& db = s.db;
         typeDate(w.eSrcDebut, "02032026");
         QCOMPARE(w.eDstDebut->text(), QString("09/03/2026"));
         bool disabledDuringReport = false;
@@ -330,12 +346,11 @@ private slots:
 
     void goWithAnotherCentreStillDeclaresTheLocalOne()
     {
-        FakeDialogs dialogs;
         setTodayForTesting(QDate(2026, 3, 4));
-        testsupport::DatabaseFixture db("window_other", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_other");
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
+        const testsupport::DatabaseFixture& db = s.db;
         w.cbCentres->setCurrentIndex(1);
         QCOMPARE(w.cbCentres->currentText(), QString("2"));
         typeDate(w.eSrcDebut, "02032026");
@@ -351,12 +366,10 @@ private slots:
 
     void cancelSendsNothing()
     {
-        FakeDialogs dialogs;
-        dialogs.confirmAnswer = false;
-        testsupport::DatabaseFixture db("window_cancel", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+                StartedWindow s("window_cancel", {}, false);
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
+        const testsupport::DatabaseFixture& db = s.db;
         w.btnCopy->click();
         QCOMPARE(dialogs.shown, QStringList{"confirm: Copier le planning ?"});
         QVERIFY(w.btnCopy->isEnabled());
@@ -377,12 +390,11 @@ private slots:
     void badCentreTextsFailThenAGoodRunCommitsEverything()
     {
         QFETCH(QString, centre);
-        FakeDialogs dialogs;
         setTodayForTesting(QDate(2026, 3, 4));
-        testsupport::DatabaseFixture db("window_bad", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_bad");
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
+        const testsupport::DatabaseFixture& db = s.db;
         typeDate(w.eSrcDebut, "02032026");
         w.cbCentres->setEditText(centre);
         w.btnCopy->click();
@@ -410,11 +422,9 @@ private slots:
 
     void aTypedCentreOutsideTheListIsPassedAsIs()
     {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_typed", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        TfrmMain w(program.dir.path());
-        w.show();
+        StartedWindow s("window_typed");
+        FakeDialogs& dialogs = s.dialogs;
+        TfrmMain& w = *s.window;
         w.cbCentres->setEditText("424242");
         w.btnCopy->click();
         QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
@@ -422,46 +432,35 @@ private slots:
 
     void closingCommitsWhatAFailedRunLeftActive()
     {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_close", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString));
-        {
-            TfrmMain w(program.dir.path());
-            w.show();
-            w.cbCentres->setEditText("abc");
-            w.btnCopy->click();
-            QVERIFY(w.trOltrix->active());
-            w.close();
-            QVERIFY(!w.dbOltrix->connected());
-        }
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
+        StartedWindow s("window_close");
+        TfrmMain& w = *s.window;
+        w.cbCentres->setEditText("abc");
+        w.btnCopy->click();
+        QVERIFY(w.trOltrix->active());
+        w.close();
+        QVERIFY(!w.dbOltrix->connected());
+        testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT CAL_IDCTR FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"1"}}));
     }
 
     void aCommitThatFailsAtCloseIsDroppedSilently()
     {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_close_refused", {.sampleData = true});
         // A commit trigger refuses transactions that declared the tool's context.
-        db.exec("CREATE EXCEPTION E_REFUS 'Validation refusée'");
-        db.commit();
-        db.exec("CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN "
-                "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END");
-        db.commit();
-        ProgramDir program(aliasOf(db.connectionString));
-        {
-            TfrmMain w(program.dir.path());
-            w.show();
-            w.cbCentres->setEditText("abc");
-            w.btnCopy->click();  // fails after the context call
-            dialogs.shown.clear();
-            w.close();
-            QVERIFY(dialogs.shown.isEmpty());
-            QVERIFY(!w.isVisible());
-            QVERIFY(w.dbOltrix->connected());  // until the process ends
-            QVERIFY(!TfrmMainTestAccess::CloseDatabase(w));
-        }
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
+        StartedWindow s("window_close_refused",
+                        {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
+                         "CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT("
+                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"});
+        TfrmMain& w = *s.window;
+        w.cbCentres->setEditText("abc");
+        w.btnCopy->click();  // fails after the context call
+        s.dialogs.shown.clear();
+        w.close();
+        QVERIFY(s.dialogs.shown.isEmpty());
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.dbOltrix->connected());  // until the process ends
+        QVERIFY(!TfrmMainTestAccess::CloseDatabase(w));
+        s.window.reset();  // process end: the connection goes, its work rolled back
+        testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
     }
 
