@@ -1,5 +1,6 @@
-#include "Today.h"
 #include "CalendarDialog.h"
+
+#include "Today.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

@@ -1,5 +1,6 @@
-#include "Today.h"
 #include "DateEdit.h"
+
+#include "Today.h"
 
 #include "ApplicationErrorBox.h"
 #include "Dialogs.h"

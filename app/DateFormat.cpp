@@ -1,5 +1,8 @@
-#include "Today.h"
 #include "DateFormat.h"
+
+#include "Today.h"
+
+#include <algorithm>
 
 namespace {
 

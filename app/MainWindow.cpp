@@ -1,4 +1,3 @@
-#include "Today.h"
 #include "MainWindow.h"
 
 #include "ApplicationErrorBox.h"
@@ -15,6 +14,7 @@
 #include "ScriptRunner.h"
 #include "SpinEdit.h"
 #include "TahomaFont.h"
+#include "Today.h"
 #include "Transaction.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,10 @@
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
+    // The tool reads no command line: the toolkit sees the program name only.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    Application app(toolkitArgc, toolkitArgv);
     TfrmMain frmMain;
     frmMain.show();
     if (!frmMain.closedAtStartup())
