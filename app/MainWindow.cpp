@@ -38,6 +38,14 @@ constexpr int kCentreRightEdge = 364;
 
 double dpiOverride = 0;
 
+// Labels size themselves to their text: a face a little wider than the one
+// the layout was drawn with must not clip them.
+void fitToText(QLabel* label)
+{
+    const QSize hint = label->sizeHint();
+    label->resize(std::max(label->width(), hint.width()), std::max(label->height(), hint.height()));
+}
+
 db::CalendarDate toCalendarDate(const QDate& date)
 {
     return {date.year(), date.month(), date.day()};
@@ -107,6 +115,7 @@ void TfrmMain::createLayout()
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         place(l, x, y, w, h);
+        fitToText(l);
         return l;
     };
     auto dateEdit = [this](const char* name, int x, int y) {
@@ -125,6 +134,7 @@ void TfrmMain::createLayout()
     // Source area.
     Label7 = label("Label7", QStringLiteral("Source"), 16, 8, 45, 16);
     Label7->setFont(titleFont);
+    fitToText(Label7);
     lCentre = label("lCentre", QStringLiteral("centre"), kCentreRightEdge - 31, 8, 31, 13);
     lCentre->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label9 = label("Label9", QStringLiteral("Centre"), 80, 29, 33, 13);
@@ -148,6 +158,7 @@ void TfrmMain::createLayout()
     // Destination area.
     Label8 = label("Label8", QStringLiteral("Destination"), 16, 176, 74, 16);
     Label8->setFont(titleFont);
+    fitToText(Label8);
     Label5 = label("Label5", QStringLiteral("Date de début"), 80, 200, 69, 13);
     Label6 = label("Label6", QStringLiteral("Nb de copies"), 192, 200, 61, 13);
     eDstDebut = dateEdit("eDstDebut", 80, 216);

@@ -114,10 +114,16 @@ private slots:
         QCOMPARE(w.layoutScale(), 1.0);  // offscreen screens are 96 dpi
         QWidget* control = w.findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(), geometry);
-        if (auto* label = qobject_cast<QLabel*>(control))
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            // Labels keep their place and grow to fit their text.
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QVERIFY(label->width() >= geometry.width() && label->height() >= geometry.height());
+            QVERIFY(label->width() >= label->sizeHint().width());
             QCOMPARE(label->text(), text);
-        else if (auto* button = qobject_cast<QPushButton*>(control))
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), text);
         else if (auto* box = qobject_cast<QComboBox*>(control))
             QCOMPARE(box->currentText(), text);
