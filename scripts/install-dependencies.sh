@@ -26,14 +26,5 @@ fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-# The server package would start the machine's own Firebird service; the
-# project never uses it, and policy-rc.d keeps it from starting here.
-cleanup_policy=0
-if [[ ! -e /usr/sbin/policy-rc.d ]]; then
-    printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
-    chmod +x /usr/sbin/policy-rc.d
-    cleanup_policy=1
-fi
-apt-get install -y -q --no-install-recommends "${missing[@]}" || { ((cleanup_policy)) && rm -f /usr/sbin/policy-rc.d; exit 1; }
-((cleanup_policy)) && rm -f /usr/sbin/policy-rc.d
+apt-get install -y -q --no-install-recommends "${missing[@]}"
 exit 0
