@@ -8,6 +8,7 @@
 #include "DateEdit.h"
 #include "Dialogs.h"
 #include "InlineCompletion.h"
+#include "Latin1.h"
 #include "Password.h"
 #include "ProcedureInstaller.h"
 #include "Query.h"
@@ -285,7 +286,11 @@ void TfrmMain::FormClose(QObject*)
 
 void TfrmMain::ReadConfig()
 {
-    ConfigPrg = config::readConfigFile(QDir(programDir_).filePath(QString::fromLatin1(config::kConfigFileName)).toStdString());
+    const QString path = QDir(programDir_).filePath(QString::fromLatin1(config::kConfigFileName));
+    ConfigPrg = config::readConfigFile(path.toStdString());
+    // A file written on Windows is in its single-byte code page, not UTF-8.
+    ConfigPrg.IpServeur = db::latin1ToUtf8Lenient(ConfigPrg.IpServeur);
+    ConfigPrg.Alias = db::latin1ToUtf8Lenient(ConfigPrg.Alias);
 }
 
 std::string TfrmMain::GetDbPassword()

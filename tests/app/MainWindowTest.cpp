@@ -207,6 +207,18 @@ private slots:
                  (std::vector<std::string>{"user_name=SYSDBA", "password=", "lc_ctype=ISO8859_1"}));
     }
 
+    void aWindowsConfigurationFileIsReadInItsCodePage()
+    {
+        FakeDialogs dialogs;
+        QTemporaryDir dir;
+        std::ofstream(QDir(dir.path()).filePath("oltrixq7.conf").toStdString(), std::ios::binary)
+            << "[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n";
+        TfrmMain w(dir.path());
+        w.show();
+        QCOMPARE(QString::fromStdString(w.dbOltrix->dbName()), QString("127.0.0.1/1:C:\\Données\\Q7.FDB"));
+        QCOMPARE(dialogs.shown.size(), 1);
+    }
+
     void wrongPasswordIsRefusedWithoutShowingIt()
     {
         FakeDialogs dialogs;
