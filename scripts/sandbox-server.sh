@@ -29,7 +29,7 @@ PY
 }
 
 random_password() {
-    # Srp passwords: keep to letters and digits so no quoting issue can arise.
+    # Srp passwords: keep to letters and digits so no quoting can go wrong.
     python3 -c 'import secrets, string; a = string.ascii_letters + string.digits; print("".join(secrets.choice(a) for _ in range(20)))'
 }
 
