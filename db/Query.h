@@ -77,7 +77,6 @@ public:
     void abandon() noexcept;
 
 private:
-    struct Message;
 
     void requireTransaction() const;
     void fetch();
