@@ -1,9 +1,8 @@
 #include "DateEdit.h"
 
-#include "Today.h"
-
 #include "ApplicationErrorBox.h"
 #include "Dialogs.h"
+#include "Today.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
