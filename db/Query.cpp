@@ -291,11 +291,9 @@ std::string Query::fieldAsString(unsigned column) const
 {
     if (!hasRow_ || !outputMeta_)
         return {};
-    Status status;
-    const unsigned count = outputMeta_->getCount(&status);
-    status.check();
-    if (column >= count)
+    if (column >= fieldCount())
         throw FbError("Colonne inexistante : " + std::to_string(column));
+    Status status;
     const unsigned type = outputMeta_->getType(&status, column);
     const unsigned offset = outputMeta_->getOffset(&status, column);
     const unsigned nullOffset = outputMeta_->getNullOffset(&status, column);
