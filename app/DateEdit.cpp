@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TJvDateEdit::TJvDateEdit(QWidget* parent)
+DateEdit::DateEdit(QWidget* parent)
     : QWidget(parent), format_(DateFormat::fromLocale(QLocale())), edit_(new QLineEdit(this)),
       button_(new QToolButton(this))
 {
@@ -39,18 +39,18 @@ TJvDateEdit::TJvDateEdit(QWidget* parent)
     connect(button_, &QToolButton::clicked, this, [this] { runGuarded([this] { openCalendar(); }); });
 }
 
-QString TJvDateEdit::text() const
+QString DateEdit::text() const
 {
     return edit_->displayText();
 }
 
-QDate TJvDateEdit::date() const
+QDate DateEdit::date() const
 {
     const QDate date = format_.parse(edit_->displayText());
     return date.isValid() ? date : today();
 }
 
-void TJvDateEdit::setDate(const QDate& date)
+void DateEdit::setDate(const QDate& date)
 {
     const QString text = format_.format(date.isValid() ? date : today());
     if (text == edit_->displayText())
@@ -58,13 +58,13 @@ void TJvDateEdit::setDate(const QDate& date)
     edit_->setText(text);
 }
 
-void TJvDateEdit::stepDays(int days)
+void DateEdit::stepDays(int days)
 {
     setDate(date().addDays(days));
     edit_->selectAll();
 }
 
-void TJvDateEdit::openCalendar()
+void DateEdit::openCalendar()
 {
     if (!isEnabled())
         return;
@@ -72,7 +72,7 @@ void TJvDateEdit::openCalendar()
         setDate(*picked);
 }
 
-void TJvDateEdit::checkOnExit()
+void DateEdit::checkOnExit()
 {
     const QString text = edit_->displayText();
     if (format_.isBlank(text))
@@ -92,7 +92,7 @@ void TJvDateEdit::checkOnExit()
     checking_ = false;
 }
 
-bool TJvDateEdit::eventFilter(QObject* watched, QEvent* event)
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_) {
         if (event->type() == QEvent::KeyPress) {

@@ -12,10 +12,10 @@ class QToolButton;
 // opens the calendar, keypad +/- and T for day steps and today. Text that does
 // not read as a date reads as today; leaving the field with such text is
 // refused with an error.
-class TJvDateEdit : public QWidget {
+class DateEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit TJvDateEdit(QWidget* parent = nullptr);
+    explicit DateEdit(QWidget* parent = nullptr);
 
     QDate date() const;
     // An invalid date shows today. Fires changed() once when the text changes.

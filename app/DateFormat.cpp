@@ -2,6 +2,8 @@
 
 #include "Today.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -70,17 +72,44 @@ QDate DateFormat::parse(const QString& text) const
 {
     QString compact = text;
     compact.remove(QLatin1Char(' '));
-    QDate date = QDate::fromString(compact, pattern);
-    if (!date.isValid() || fourDigitYear)
-        return date;
-    // "yy" reads as 19yy: bring it within fifty years of today.
-    const int thisYear = today().year();
-    int year = thisYear - thisYear % 100 + date.year() % 100;
-    if (year > thisYear + 49)
-        year -= 100;
-    else if (year < thisYear - 50)
-        year += 100;
-    return QDate(year, date.month(), date.day());
+    if (fourDigitYear)
+        return QDate::fromString(compact, pattern);
+
+    // Day, month and two year digits in the pattern's order. 29/02/00 is
+    // valid in 2000 but not in 1900, so the year is only settled once the
+    // day and month are known.
+    const QChar separator = separatorOf(pattern);
+    const QStringList parts = compact.split(separator);
+    const QStringList fields = pattern.split(separator);
+    if (parts.size() != 3 || fields.size() != 3)
+        return {};
+    int day = 0, month = 0, yearDigits = -1;
+    for (int k = 0; k < 3; ++k) {
+        bool ok = false;
+        const int value = parts[k].toInt(&ok);
+        if (!ok || parts[k].isEmpty() || parts[k].size() > 2 || !parts[k].front().isDigit())
+            return {};
+        if (fields[k].startsWith(QLatin1Char('d')))
+            day = value;
+        else if (fields[k].startsWith(QLatin1Char('M')))
+            month = value;
+        else
+            yearDigits = value;
+    }
+    return nearestWithYearDigits(yearDigits, month, day, today());
+}
+
+QDate nearestWithYearDigits(int yearDigits, int month, int day, const QDate& today)
+{
+    const int century = today.year() - today.year() % 100;
+    QDate best;
+    for (const int year : {century - 100 + yearDigits, century + yearDigits, century + 100 + yearDigits}) {
+        const QDate candidate(year, month, day);
+        if (candidate.isValid() &&
+            (!best.isValid() || qAbs(candidate.daysTo(today)) < qAbs(best.daysTo(today))))
+            best = candidate;
+    }
+    return best;
 }
 
 bool DateFormat::isBlank(const QString& text) const

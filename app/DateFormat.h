@@ -15,9 +15,13 @@ struct DateFormat {
     static DateFormat fromLocale(const QLocale& locale);
 
     QString format(const QDate& date) const;
-    // Invalid when the text does not read as a valid date. Two-digit years
-    // fall within fifty years of today.
+    // Invalid when the text does not read as a valid date. A two-digit year
+    // reads in the century that makes the date valid and nearest to today.
     QDate parse(const QString& text) const;
     // True when the text holds nothing but blanks and separators.
     bool isBlank(const QString& text) const;
 };
+
+// The date with these day, month and last two digits of the year that is
+// valid and nearest to today; invalid when no century makes it valid.
+QDate nearestWithYearDigits(int yearDigits, int month, int day, const QDate& today);

@@ -44,9 +44,11 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
         caption = QStringLiteral("Information");
     }
     auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, text, QMessageBox::NoButton);
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Buttons of one role keep the order they were added in, whatever order the
+    // platform's theme gives accept and reject buttons: "OK" stays on the left.
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
     if (kind == MessageKind::Confirmation)
-        box->setEscapeButton(box->addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
+        box->setEscapeButton(box->addButton(QStringLiteral("Annuler"), QMessageBox::ActionRole));
     else
         box->setEscapeButton(ok);
     box->setDefaultButton(ok);

@@ -1,28 +1,48 @@
 #include "InlineCompletion.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+
+namespace {
+
+class CompletingLineEdit : public QLineEdit {
+public:
+    explicit CompletingLineEdit(QComboBox* box) : QLineEdit(box), box_(box) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString before = text();
+        QLineEdit::keyPressEvent(event);
+        const QString typed = event->text();
+        const bool insertedCharacter = !typed.isEmpty() && typed.at(0).isPrint() && text() != before;
+        if (insertedCharacter && cursorPosition() == text().size())
+            complete();
+    }
+
+private:
+    void complete()
+    {
+        const QString typed = text();
+        for (int i = 0; i < box_->count(); ++i) {
+            const QString item = box_->itemText(i);
+            if (item.startsWith(typed, Qt::CaseInsensitive)) {
+                setText(item);
+                setSelection(static_cast<int>(typed.size()), static_cast<int>(item.size() - typed.size()));
+                return;
+            }
+        }
+    }
+
+    QComboBox* box_;
+};
+
+}  // namespace
 
 void enableInlineCompletion(QComboBox* box)
 {
     box->setCompleter(nullptr);
-    QLineEdit* edit = box->lineEdit();
-    QObject::connect(edit, &QLineEdit::textEdited, box, [box, edit](const QString& text) {
-        // Complete only when a character went in at the end of the text, never
-        // after a deletion (the text typed so far did not grow).
-        if (text.isEmpty() || edit->cursorPosition() != text.size())
-            return;
-        const QString before = edit->property("completionTyped").toString();
-        edit->setProperty("completionTyped", text);
-        if (text.size() <= before.size() && before.startsWith(text, Qt::CaseInsensitive))
-            return;
-        for (int i = 0; i < box->count(); ++i) {
-            const QString item = box->itemText(i);
-            if (item.startsWith(text, Qt::CaseInsensitive)) {
-                edit->setText(item);
-                edit->setSelection(static_cast<int>(text.size()), static_cast<int>(item.size() - text.size()));
-                return;
-            }
-        }
-    });
+    box->setLineEdit(new CompletingLineEdit(box));
+    box->setCompleter(nullptr);
 }

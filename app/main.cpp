@@ -7,9 +7,9 @@ int main(int argc, char** argv)
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
-    TfrmMain frmMain;
-    frmMain.show();
-    if (!frmMain.closedAtStartup())
+    MainWindow window;
+    window.show();
+    if (!window.closedAtStartUp())
         Application::exec();
     // Every orderly end, a failed connection included, ends with 0.
     return 0;

@@ -35,12 +35,13 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     setTodayForTesting(QDate(2025, 3, 12));
 
-    TfrmMain window(QStringLiteral("/nonexistent"));
-    QLineEdit* field = window.eSrcDebut->lineEdit();
+    MainWindow window(QStringLiteral("/nonexistent"));
+    auto* sourceStart = window.findChild<DateEdit*>(QStringLiteral("eSrcDebut"));
+    QLineEdit* field = sourceStart->lineEdit();
     const double withRules = usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); });
 
     QLineEdit plain;
-    plain.setInputMask(window.eSrcDebut->dateFormat().inputMask);
+    plain.setInputMask(sourceStart->dateFormat().inputMask);
     const double bare = usPerKeystroke(&plain, [&](const QString& s) { QTest::keyClicks(&plain, s); });
 
     std::printf("keystroke with the period rules: %.1f us, plain masked line edit: %.1f us\n", withRules, bare);

@@ -2,8 +2,6 @@
 
 #include "IniFile.h"
 
-TConfigPrg ConfigPrg;
-
 namespace config {
 
 TConfigPrg readConfigFile(const std::string& path)

@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <string>
 
-// Where the planning database lives: filled once at start from the
-// configuration file next to the program.
+// Where the planning database lives, as the configuration file next to the
+// program gives it; each field bears the name of the key that fills it.
 struct TConfigPrg {
     std::string IpServeur;
     std::string Alias;
     std::int32_t PortDonnee = 0;
 };
-
-extern TConfigPrg ConfigPrg;
 
 namespace config {
 

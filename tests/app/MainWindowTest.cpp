@@ -5,6 +5,7 @@
 #include "FakeDialogs.h"
 #include "MainWindow.h"
 #include "Password.h"
+#include "PlanningSession.h"
 #include "Query.h"
 #include "Sandbox.h"
 #include "Today.h"
@@ -14,8 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,15 +67,27 @@ struct StartedWindow {
             db.commit();
         }
         program = std::make_unique<ProgramDir>(aliasOf(db.connectionString));
-        window = std::make_unique<TfrmMain>(program->dir.path());
+        window = std::make_unique<MainWindow>(program->dir.path());
+        controls = std::make_unique<WindowControls>(*window);
         window->show();
     }
 
     FakeDialogs dialogs;
     testsupport::DatabaseFixture db;
     std::unique_ptr<ProgramDir> program;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WindowControls> controls;
 };
+
+const db::Connection& connectionOf(const MainWindow& w)
+{
+    return w.session().connection();
+}
+
+const db::Transaction& transactionOf(const MainWindow& w)
+{
+    return w.session().transaction();
+}
 
 }  // namespace
 
@@ -110,7 +126,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        TfrmMain w(QStringLiteral("/nonexistent"));
+        MainWindow w(QStringLiteral("/nonexistent"));
         QCOMPARE(w.layoutScale(), 1.0);  // offscreen screens are 96 dpi
         QWidget* control = w.findChild<QWidget*>(name);
         QVERIFY(control);
@@ -136,38 +152,41 @@ private slots:
 
     void scalesOnAScreenOfAnotherResolution()
     {
-        TfrmMain::setScreenDpiForTesting(144);
-        TfrmMain w(QStringLiteral("/nonexistent"));
-        TfrmMain::setScreenDpiForTesting(0);
+        MainWindow::setScreenDpiForTesting(144);
+        MainWindow w(QStringLiteral("/nonexistent"));
+        MainWindow::setScreenDpiForTesting(0);
+        const WindowControls c(w);
         // Fonts first, by 144 / 96; then the layout by the new line height / 13.
         QCOMPARE(w.font().pixelSize(), 17);
-        QCOMPARE(w.Label7->font().pixelSize(), 20);
+        QCOMPARE(c.sourceTitle->font().pixelSize(), 20);
         const double scale = QFontMetrics(w.font()).height() / 13.0;
         QCOMPARE(w.layoutScale(), scale);
         QVERIFY(scale > 1.2);
         auto s = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
-        QCOMPARE(w.btnCopy->geometry(), QRect(s(280), s(280), s(75), s(25)));
-        QCOMPARE(w.eDstFin->geometry(), QRect(s(80), s(256), s(95), s(21)));
+        QCOMPARE(c.copyButton->geometry(), QRect(s(280), s(280), s(75), s(25)));
+        QCOMPARE(c.destinationEnd->geometry(), QRect(s(80), s(256), s(95), s(21)));
         QCOMPARE(w.size(), QSize(s(368), s(319)));
     }
 
     void windowSettingsAndInitialStates()
     {
         FakeDialogs dialogs;
-        TfrmMain w(QStringLiteral("/nonexistent"));
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
         QCOMPARE(w.windowTitle(), QString("Duplication de semaine de planning"));
+        QCOMPARE(w.objectName(), QString("frmMain"));
         QCOMPARE(QFontInfo(w.font()).family(), QString("Tahoma"));  // the face really found
         QCOMPARE(w.size(), QSize(368, 319));
-        QCOMPARE(w.lCentre->text(), QString());
-        QVERIFY(!w.btnCopy->isEnabled());
-        QVERIFY(!w.btnCopy->isDefault() && !w.btnCopy->autoDefault());
-        QVERIFY(!w.eSrcFin->isEnabled() && !w.eDstFin->isEnabled());
-        QCOMPARE(w.cbCentres->count(), 0);
-        QVERIFY(w.cbCentres->isEditable());
-        QCOMPARE(w.cbCentres->maxVisibleItems(), 8);
+        QCOMPARE(c.localCentre->text(), QString());
+        QVERIFY(!c.copyButton->isEnabled());
+        QVERIFY(!c.copyButton->isDefault() && !c.copyButton->autoDefault());
+        QVERIFY(!c.sourceEnd->isEnabled() && !c.destinationEnd->isEnabled());
+        QCOMPARE(c.centres->count(), 0);
+        QVERIFY(c.centres->isEditable());
+        QCOMPARE(c.centres->maxVisibleItems(), 8);
         // Resizing leaves the controls where they are.
         w.resize(600, 500);
-        QCOMPARE(w.btnCopy->geometry(), QRect(280, 280, 75, 25));
+        QCOMPARE(c.copyButton->geometry(), QRect(280, 280, 75, 25));
     }
 
     void unreachableServerEndsBeforeTheWindowIsSeen_data()
@@ -185,25 +204,25 @@ private slots:
         QTemporaryDir dir;
         std::ofstream(QDir(dir.path()).filePath("oltrixq7.conf").toStdString())
             << "[Serveur0]\nPortDonnee=" << port << "\n";
-        TfrmMain w(dir.path());
+        MainWindow w(dir.path());
         w.show();
-        QVERIFY(w.closedAtStartup());
+        QVERIFY(w.closedAtStartUp());
         QVERIFY(!w.isVisible());
-        QCOMPARE(QString::fromStdString(w.dbOltrix->dbName()), connectionString);
+        QCOMPARE(QString::fromStdString(connectionOf(w).dbName()), connectionString);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"), qPrintable(dialogs.shown[0]));
         QVERIFY(dialogs.shown[0].size() > QString("error: Impossible de se connecter\n\r").size());
-        QVERIFY(TfrmMainTestAccess::CloseDatabase(w));
+        QVERIFY(!connectionOf(w).connected());
     }
 
     void noConfigurationFileMeansTheDefaults()
     {
         FakeDialogs dialogs;
         QTemporaryDir dir;
-        TfrmMain w(dir.path());
+        MainWindow w(dir.path());
         w.show();
-        QCOMPARE(w.dbOltrix->dbName(), std::string("127.0.0.1/3050:Q7_Gestion"));
-        QCOMPARE(w.dbOltrix->dbParams(),
+        QCOMPARE(connectionOf(w).dbName(), std::string("127.0.0.1/3050:Q7_Gestion"));
+        QCOMPARE(connectionOf(w).dbParams(),
                  (std::vector<std::string>{"user_name=SYSDBA", "password=", "lc_ctype=ISO8859_1"}));
     }
 
@@ -213,9 +232,9 @@ private slots:
         QTemporaryDir dir;
         std::ofstream(QDir(dir.path()).filePath("oltrixq7.conf").toStdString(), std::ios::binary)
             << "[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n";
-        TfrmMain w(dir.path());
+        MainWindow w(dir.path());
         w.show();
-        QCOMPARE(QString::fromStdString(w.dbOltrix->dbName()), QString("127.0.0.1/1:C:\\Données\\Q7.FDB"));
+        QCOMPARE(QString::fromStdString(connectionOf(w).dbName()), QString("127.0.0.1/1:C:\\Données\\Q7.FDB"));
         QCOMPARE(dialogs.shown.size(), 1);
     }
 
@@ -225,9 +244,9 @@ private slots:
         testsupport::DatabaseFixture db("window_password", {.sampleData = true});
         const std::string wrong = "Pas-le-bon-mot-de-passe";
         ProgramDir program(aliasOf(db.connectionString), testsupport::sandbox().port, wrong);
-        TfrmMain w(program.dir.path());
+        MainWindow w(program.dir.path());
         w.show();
-        QVERIFY(w.closedAtStartup());
+        QVERIFY(w.closedAtStartUp());
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"));
         QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(wrong)));
@@ -238,23 +257,23 @@ private slots:
     {
         StartedWindow s("window_start");
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
         const testsupport::DatabaseFixture& db = s.db;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.join('|')));
-        QCOMPARE(w.lCentre->text(), QString("1"));
-        QCOMPARE(w.lCentre->geometry().right() + 1, 364);
-        QCOMPARE(items(w.cbCentres), (QStringList{"1", "2", "7", "10"}));
-        QCOMPARE(w.cbCentres->currentText(), QString("1"));
-        QVERIFY(w.btnCopy->isEnabled());
-        QVERIFY(w.trOltrix->active());
-        QCOMPARE(w.trOltrix->params(), std::string(db::kNoWaitSet));
-        QVERIFY(TfrmMainTestAccess::ConnectDatabase(w));  // already connected: nothing changes
-        QCOMPARE(w.dbOltrix->dbName(), db.connectionString);
+        QCOMPARE(c.localCentre->text(), QString("1"));
+        QCOMPARE(c.localCentre->geometry().right() + 1, 364);
+        QCOMPARE(items(c.centres), (QStringList{"1", "2", "7", "10"}));
+        QCOMPARE(c.centres->currentText(), QString("1"));
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(transactionOf(w).active());
+        QCOMPARE(transactionOf(w).params(), std::string(db::kNoWaitSet));
+        QCOMPARE(connectionOf(w).dbName(), db.connectionString);
 
         // Tab order: the disabled end dates are skipped.
         w.activateWindow();
-        w.cbCentres->setFocus();
+        c.centres->setFocus();
         QStringList order;
         for (int i = 0; i < 6; ++i) {
             QWidget* focus = QApplication::focusWidget();
@@ -267,36 +286,85 @@ private slots:
                                      "btnCopy"}));
 
         // Enter does not press "GO".
-        w.eDstSemaines->setFocus();
-        QTest::keyClick(w.eDstSemaines, Qt::Key_Return);
+        c.copyCount->setFocus();
+        QTest::keyClick(c.copyCount, Qt::Key_Return);
         QVERIFY(dialogs.shown.isEmpty());
         w.close();
-        QVERIFY(!w.dbOltrix->connected());
+        QVERIFY(!connectionOf(w).connected());
+    }
+
+    void centredOnItsOuterFrame()
+    {
+        StartedWindow s("window_centred");
+        MainWindow& w = *s.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect frame = w.frameGeometry();
+        QVERIFY2(frame.size() != w.size(), "the platform gives the window a frame");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
     }
 
     void completionIgnoresLetterCase()
     {
         FakeDialogs dialogs;
-        TfrmMain w(QStringLiteral("/nonexistent"));
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
         w.QWidget::setVisible(true);  // shown without the start-up work
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.cbCentres->setFocus();
-        w.cbCentres->addItems({"Lyon", "Grenoble"});
-        w.cbCentres->setEditText(QString());
-        QTest::keyClicks(w.cbCentres->lineEdit(), "gr");
-        QCOMPARE(w.cbCentres->currentText(), QString("Grenoble"));
-        QCOMPARE(w.cbCentres->lineEdit()->selectedText(), QString("enoble"));
-        w.cbCentres->setEditText(QString());
-        QTest::keyClicks(w.cbCentres->lineEdit(), "42");
-        QCOMPARE(w.cbCentres->currentText(), QString("42"));
+        QComboBox* box = c.centres;
+        box->setFocus();
+        box->addItems({"Lyon", "Grenoble"});
+        box->setEditText(QString());
+        QTest::keyClicks(box->lineEdit(), "gr");
+        QCOMPARE(box->currentText(), QString("Grenoble"));
+        QCOMPARE(box->lineEdit()->selectedText(), QString("enoble"));
+        box->setEditText(QString());
+        QTest::keyClicks(box->lineEdit(), "42");
+        QCOMPARE(box->currentText(), QString("42"));
         // Backspace removes the completed part, and typing completes again.
-        w.cbCentres->setEditText(QString());
-        QTest::keyClicks(w.cbCentres->lineEdit(), "L");
-        QCOMPARE(w.cbCentres->currentText(), QString("Lyon"));
-        QTest::keyClick(w.cbCentres->lineEdit(), Qt::Key_Backspace);
-        QCOMPARE(w.cbCentres->currentText(), QString("L"));
-        QTest::keyClicks(w.cbCentres->lineEdit(), "y");
-        QCOMPARE(w.cbCentres->currentText(), QString("Lyon"));
+        box->setEditText(QString());
+        QTest::keyClicks(box->lineEdit(), "L");
+        QCOMPARE(box->currentText(), QString("Lyon"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(box->currentText(), QString("L"));
+        QTest::keyClicks(box->lineEdit(), "y");
+        QCOMPARE(box->currentText(), QString("Lyon"));
+    }
+
+    // Each step: "type:<text>", "selectAll" or "backspace"; then the text shown
+    // and its selected part.
+    void completionDependsOnlyOnTheKeystroke_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("12, all, 1") << QStringList{"type:12", "selectAll", "type:1"} << "10" << "0";
+        QTest::newRow("2, all, 2") << QStringList{"type:2", "selectAll", "type:2"} << "20" << "0";
+        QTest::newRow("12 completes to itself") << QStringList{"type:12"} << "12" << "";
+        QTest::newRow("backspace after a completion") << QStringList{"type:1", "backspace"} << "1" << "";
+        QTest::newRow("backspace, then typing") << QStringList{"type:12", "backspace", "type:2"} << "12" << "";
+        QTest::newRow("no item") << QStringList{"type:3"} << "3" << "";
+    }
+    void completionDependsOnlyOnTheKeystroke()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(QString, selected);
+        FakeDialogs dialogs;
+        MainWindow w(QStringLiteral("/nonexistent"));
+        QComboBox* box = WindowControls(w).centres;
+        box->addItems({"10", "12", "20"});
+        box->setEditText(QString());
+        for (const QString& step : steps) {
+            if (step == "selectAll")
+                box->lineEdit()->selectAll();
+            else if (step == "backspace")
+                QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(box->lineEdit(), step.section(':', 1));
+        }
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(box->lineEdit()->selectedText(), selected);
     }
 
     void preparationFailures_data()
@@ -320,16 +388,17 @@ private slots:
         QFETCH(QString, params);
         StartedWindow s("window_unprepared", {arrange.toStdString()});
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
         QVERIFY(w.isVisible());
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown[0].startsWith(message), qPrintable(dialogs.shown[0]));
-        QCOMPARE(w.lCentre->text(), QString());
-        QVERIFY(!w.btnCopy->isEnabled());
-        QCOMPARE(items(w.cbCentres), listed);
-        QCOMPARE(w.cbCentres->currentText(), QString("cbCentres"));
-        QVERIFY(w.trOltrix->active());
-        QCOMPARE(w.trOltrix->params(), std::string(params == "wait" ? db::kWaitSet : db::kNoWaitSet));
+        QCOMPARE(c.localCentre->text(), QString());
+        QVERIFY(!c.copyButton->isEnabled());
+        QCOMPARE(items(c.centres), listed);
+        QCOMPARE(c.centres->currentText(), QString("cbCentres"));
+        QVERIFY(transactionOf(w).active());
+        QCOMPARE(transactionOf(w).params(), std::string(params == "wait" ? db::kWaitSet : db::kNoWaitSet));
     }
 
     void goCopiesCommitsAndReports()
@@ -337,18 +406,19 @@ private slots:
         setTodayForTesting(QDate(2026, 3, 4));
         StartedWindow s("window_go");
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
         const testsupport::DatabaseFixture& db = s.db;
-        typeDate(w.eSrcDebut, "02032026");
-        QCOMPARE(w.eDstDebut->text(), QString("09/03/2026"));
+        typeDate(c.sourceStart, "02032026");
+        QCOMPARE(c.destinationStart->text(), QString("09/03/2026"));
         bool disabledDuringReport = false;
-        dialogs.onInformation = [&] { disabledDuringReport = !w.btnCopy->isEnabled(); };
-        w.btnCopy->click();
+        dialogs.onInformation = [&] { disabledDuringReport = !c.copyButton->isEnabled(); };
+        c.copyButton->click();
         QCOMPARE(dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
         QVERIFY(disabledDuringReport);
-        QVERIFY(w.btnCopy->isEnabled());
-        QVERIFY(!w.trOltrix->active());
-        QVERIFY(!w.qQuery1->prepared());
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(!transactionOf(w).active());
+        QVERIFY(!w.session().query().prepared());
 
         // Seen from another connection: committed.
         testsupport::DatabaseFixture::Reader reader(db.connectionString);
@@ -367,13 +437,13 @@ private slots:
         setTodayForTesting(QDate(2026, 3, 4));
         StartedWindow s("window_other");
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        const WindowControls& c = *s.controls;
         const testsupport::DatabaseFixture& db = s.db;
-        w.cbCentres->setCurrentIndex(1);
-        QCOMPARE(w.cbCentres->currentText(), QString("2"));
-        typeDate(w.eSrcDebut, "02032026");
-        typeCount(w.eSrcSemaines, 2);
-        w.btnCopy->click();
+        c.centres->setCurrentIndex(1);
+        QCOMPARE(c.centres->currentText(), QString("2"));
+        typeDate(c.sourceStart, "02032026");
+        typeCount(c.weekCount, 2);
+        c.copyButton->click();
         QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
         testsupport::DatabaseFixture::Reader reader(db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR), MAX(PLAN_CREATION_IDCTR) FROM PLANNING "
@@ -384,14 +454,15 @@ private slots:
 
     void cancelSendsNothing()
     {
-                StartedWindow s("window_cancel", {}, false);
+        StartedWindow s("window_cancel", {}, false);
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
         const testsupport::DatabaseFixture& db = s.db;
-        w.btnCopy->click();
+        c.copyButton->click();
         QCOMPARE(dialogs.shown, QStringList{"confirm: Copier le planning ?"});
-        QVERIFY(w.btnCopy->isEnabled());
-        QVERIFY(w.trOltrix->active());
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(transactionOf(w).active());
         w.close();
         testsupport::DatabaseFixture::Reader reader(db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
@@ -411,17 +482,18 @@ private slots:
         setTodayForTesting(QDate(2026, 3, 4));
         StartedWindow s("window_bad");
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
         const testsupport::DatabaseFixture& db = s.db;
-        typeDate(w.eSrcDebut, "02032026");
-        w.cbCentres->setEditText(centre);
-        w.btnCopy->click();
+        typeDate(c.sourceStart, "02032026");
+        c.centres->setEditText(centre);
+        c.copyButton->click();
         QCOMPARE(dialogs.shown.size(), 2);
         QVERIFY2(dialogs.shown[1].startsWith("application error [" +
                                              applicationTitleForTests() + "]: "),
                  qPrintable(dialogs.shown[1]));
-        QVERIFY(w.btnCopy->isEnabled());
-        QVERIFY(w.trOltrix->active());
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(transactionOf(w).active());
 
         {
             testsupport::DatabaseFixture::Reader reader(db.connectionString);
@@ -430,8 +502,8 @@ private slots:
         }
 
         dialogs.shown.clear();
-        w.cbCentres->setEditText("1");
-        w.btnCopy->click();
+        c.centres->setEditText("1");
+        c.copyButton->click();
         QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
         testsupport::DatabaseFixture::Reader reader(db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (testsupport::Rows{{"19"}}));
@@ -442,21 +514,22 @@ private slots:
     {
         StartedWindow s("window_typed");
         FakeDialogs& dialogs = s.dialogs;
-        TfrmMain& w = *s.window;
-        w.cbCentres->setEditText("424242");
-        w.btnCopy->click();
+        const WindowControls& c = *s.controls;
+        c.centres->setEditText("424242");
+        c.copyButton->click();
         QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
     }
 
     void closingCommitsWhatAFailedRunLeftActive()
     {
         StartedWindow s("window_close");
-        TfrmMain& w = *s.window;
-        w.cbCentres->setEditText("abc");
-        w.btnCopy->click();
-        QVERIFY(w.trOltrix->active());
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        c.centres->setEditText("abc");
+        c.copyButton->click();
+        QVERIFY(transactionOf(w).active());
         w.close();
-        QVERIFY(!w.dbOltrix->connected());
+        QVERIFY(!connectionOf(w).connected());
         testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT CAL_IDCTR FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"1"}}));
     }
@@ -468,15 +541,15 @@ private slots:
                         {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
                          "CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT("
                          "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"});
-        TfrmMain& w = *s.window;
-        w.cbCentres->setEditText("abc");
-        w.btnCopy->click();  // fails after the context call
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        c.centres->setEditText("abc");
+        c.copyButton->click();  // fails after the context call
         s.dialogs.shown.clear();
         w.close();
         QVERIFY(s.dialogs.shown.isEmpty());
         QVERIFY(!w.isVisible());
-        QVERIFY(w.dbOltrix->connected());  // until the process ends
-        QVERIFY(!TfrmMainTestAccess::CloseDatabase(w));
+        QVERIFY(connectionOf(w).connected());  // until the process ends
         s.window.reset();  // process end: the connection goes, its work rolled back
         testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
@@ -489,5 +562,23 @@ private:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+// The offscreen platform gives windows a frame only when its configuration
+// asks for one: the window must be centred on its outer frame.
+int main(int argc, char** argv)
+{
+    QTemporaryDir platformDir;
+    const QString configuration = platformDir.filePath("offscreen.json");
+    QFile file(configuration);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(R"({"windowFrameMargins": true,
+                   "screens": [{"name": "main", "x": 0, "y": 0, "width": 1024, "height": 768,
+                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + configuration).toLocal8Bit());
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "MainWindowTest.moc"

@@ -1,7 +1,8 @@
-// The rules that tie the date fields together, through the real widgets, with
-// today pinned to Wednesday 12/03/2025.
+// The rules that tie the date fields together: over plain dates, then through
+// the real widgets, with today pinned to Wednesday 12/03/2025.
 #include "FakeDialogs.h"
 #include "MainWindow.h"
+#include "PeriodRules.h"
 #include "Today.h"
 #include "WindowFixture.h"
 
@@ -19,6 +20,46 @@ private slots:
         setTodayForTesting(QDate(2025, 3, 12));
     }
     void cleanupTestCase() { setTodayForTesting(QDate()); }
+
+    void periodEnd_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("one week") << QDate(2025, 3, 3) << 1 << QDate(2025, 3, 9);
+        QTest::newRow("two weeks") << QDate(2025, 3, 3) << 2 << QDate(2025, 3, 16);
+        QTest::newRow("52 weeks") << QDate(2025, 3, 3) << 52 << QDate(2026, 3, 1);
+        QTest::newRow("across a leap day") << QDate(2028, 2, 24) << 1 << QDate(2028, 3, 1);
+    }
+    void periodEnd()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, weeks);
+        QFETCH(QDate, end);
+        QCOMPARE(PeriodRules::periodEnd(start, weeks), end);
+    }
+
+    void proposedDestinationStart_data()
+    {
+        QTest::addColumn<QDate>("source");
+        QTest::addColumn<QDate>("proposed");
+        const QDate today(2025, 3, 12);  // a Wednesday
+        QTest::newRow("monday before today") << QDate(2025, 3, 3) << QDate(2025, 3, 17);
+        QTest::newRow("tuesday, six days on") << QDate(2025, 3, 11) << QDate(2025, 3, 18);
+        QTest::newRow("today's weekday") << QDate(2025, 3, 5) << today;
+        QTest::newRow("after today, its own day") << QDate(2025, 3, 17) << QDate(2025, 3, 17);
+        QTest::newRow("far after today, same weekday first") << QDate(2026, 1, 5) << QDate(2025, 3, 17);
+    }
+    void proposedDestinationStart()
+    {
+        QFETCH(QDate, source);
+        QFETCH(QDate, proposed);
+        const QDate today(2025, 3, 12);
+        QCOMPARE(PeriodRules::proposedDestinationStart(source, today), proposed);
+        QVERIFY(PeriodRules::isProposable(proposed, source, today));
+        QVERIFY(!PeriodRules::isProposable(proposed.addDays(-7), source, today));
+        QVERIFY(!PeriodRules::isProposable(proposed.addDays(1), source, today));
+    }
 
     void rules_data()
     {
@@ -68,24 +109,25 @@ private slots:
         QFETCH(QString, colour);
 
         FakeDialogs dialogs;
-        TfrmMain w(QStringLiteral("/nonexistent"));
-        const QColor initial = w.Label5->palette().color(QPalette::WindowText);
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
+        const QColor initial = c.destinationStartLabel->palette().color(QPalette::WindowText);
         for (const QString& step : steps) {
             const QString value = step.section('=', 1);
             const QString field = step.section('=', 0, 0);
             if (field == "src")
-                typeDate(w.eSrcDebut, value);
+                typeDate(c.sourceStart, value);
             else if (field == "dst")
-                typeDate(w.eDstDebut, value);
+                typeDate(c.destinationStart, value);
             else if (field == "weeks")
-                typeCount(w.eSrcSemaines, value.toInt());
+                typeCount(c.weekCount, value.toInt());
             else
-                typeCount(w.eDstSemaines, value.toInt());
+                typeCount(c.copyCount, value.toInt());
         }
-        QCOMPARE(w.eSrcFin->text(), srcFin);
-        QCOMPARE(w.eDstDebut->text(), dstDebut);
-        QCOMPARE(w.eDstFin->text(), dstFin);
-        const QColor shown = w.Label5->palette().color(QPalette::WindowText);
+        QCOMPARE(c.sourceEnd->text(), srcFin);
+        QCOMPARE(c.destinationStart->text(), dstDebut);
+        QCOMPARE(c.destinationEnd->text(), dstFin);
+        const QColor shown = c.destinationStartLabel->palette().color(QPalette::WindowText);
         if (colour == "black")
             QCOMPARE(shown, QColor(0, 0, 0));
         else if (colour == "red")
@@ -97,22 +139,24 @@ private slots:
 
     void nothingRunsDuringStartUp()
     {
-        TfrmMain w(QStringLiteral("/nonexistent"));
-        for (TJvDateEdit* field : {w.eSrcDebut, w.eSrcFin, w.eDstDebut, w.eDstFin})
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
+        for (DateEdit* field : {c.sourceStart, c.sourceEnd, c.destinationStart, c.destinationEnd})
             QCOMPARE(field->text(), QString("12/03/2025"));
-        QCOMPARE(w.eSrcSemaines->value(), 1);
-        QCOMPARE(w.eDstSemaines->value(), 1);
-        QCOMPARE(w.Label5->palette().color(QPalette::WindowText),
+        QCOMPARE(c.weekCount->value(), 1);
+        QCOMPARE(c.copyCount->value(), 1);
+        QCOMPARE(c.destinationStartLabel->palette().color(QPalette::WindowText),
                  w.palette().color(QPalette::WindowText));
     }
 
     void theDestinationRuleRunsOncePerDestinationChange()
     {
-        TfrmMain w(QStringLiteral("/nonexistent"));
-        QSignalSpy dstFinChanges(w.eDstFin, &TJvDateEdit::changed);
-        w.eSrcDebut->setDate(QDate(2025, 3, 3));  // five steps after today
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
+        QSignalSpy dstFinChanges(c.destinationEnd, &DateEdit::changed);
+        c.sourceStart->setDate(QDate(2025, 3, 3));  // five steps after today
         QCOMPARE(dstFinChanges.count(), 5);
-        QCOMPARE(w.eDstFin->date(), QDate(2025, 3, 23));
+        QCOMPARE(c.destinationEnd->date(), QDate(2025, 3, 23));
     }
 };
 

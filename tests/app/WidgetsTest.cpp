@@ -2,17 +2,20 @@
 // dialogs and the default error box.
 #include "ApplicationErrorBox.h"
 #include "CalendarDialog.h"
+#include "CountEdit.h"
 #include "DateEdit.h"
 #include "DateFormat.h"
 #include "FakeDialogs.h"
-#include "SpinEdit.h"
 #include "Today.h"
 
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -46,11 +49,41 @@ private slots:
         QCOMPARE(format.parse(shown), QDate(2025, 2, 3));
     }
 
-    void twoDigitYearsStayWithinFiftyYears()
+    // Today is 12/03/2025: each two-digit year reads in the century that makes
+    // the date valid and nearest to today.
+    void twoDigitYearsReadInTheNearestValidCentury_data()
     {
-        const DateFormat format = DateFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(format.parse("02/03/74").year(), 2074);
-        QCOMPARE(format.parse("02/03/75").year(), 1975);
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("read");
+        const QLocale de(QLocale::German, QLocale::Germany);  // dd.MM.yy
+        const QLocale us(QLocale::English, QLocale::UnitedStates);  // M/d/yy
+        QTest::newRow("29 February 2000, not 1900") << de << "29.02.00" << QDate(2000, 2, 29);
+        QTest::newRow("29 February 2028") << de << "29.02.28" << QDate(2028, 2, 29);
+        QTest::newRow("49 years ahead") << us << "02/03/74" << QDate(2074, 2, 3);
+        QTest::newRow("nearer ahead than behind") << us << "02/03/75" << QDate(2075, 2, 3);
+        QTest::newRow("nearer behind than ahead") << us << "04/01/75" << QDate(1975, 4, 1);
+        QTest::newRow("this year") << de << "01.01.25" << QDate(2025, 1, 1);
+        QTest::newRow("impossible day") << de << "31.02.25" << QDate();
+        QTest::newRow("half typed") << de << "03.02.  " << QDate();
+    }
+    void twoDigitYearsReadInTheNearestValidCentury()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QFETCH(QDate, read);
+        QCOMPARE(DateFormat::fromLocale(locale).parse(text), read);
+    }
+
+    void aLeapDayInATwoDigitYearFieldReadsBackAsSet()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        DateEdit field;
+        QLocale::setDefault(previous);
+        field.setDate(QDate(2000, 2, 29));
+        QCOMPARE(field.text(), QString("29.02.00"));
+        QCOMPARE(field.date(), QDate(2000, 2, 29));
     }
 
     void dateFieldReadsUnreadableTextAsToday_data()
@@ -67,7 +100,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QDate, read);
-        TJvDateEdit field;
+        DateEdit field;
         QCOMPARE(field.text(), QString("12/03/2025"));
         field.lineEdit()->clear();
         QTest::keyClicks(field.lineEdit(), typed);
@@ -76,8 +109,8 @@ private slots:
 
     void settingADateNotifiesOnlyWhenTheTextChanges()
     {
-        TJvDateEdit field;
-        QSignalSpy changed(&field, &TJvDateEdit::changed);
+        DateEdit field;
+        QSignalSpy changed(&field, &DateEdit::changed);
         field.setDate(QDate(2025, 3, 12));
         QCOMPARE(changed.count(), 0);
         field.setDate(QDate(2025, 4, 1));
@@ -90,9 +123,9 @@ private slots:
 
     void everyKeystrokeThatAltersTheTextNotifies()
     {
-        TJvDateEdit field;
+        DateEdit field;
         field.lineEdit()->clear();
-        QSignalSpy changed(&field, &TJvDateEdit::changed);
+        QSignalSpy changed(&field, &DateEdit::changed);
         QTest::keyClicks(field.lineEdit(), "01042025");
         QCOMPARE(field.date(), QDate(2025, 4, 1));
         QCOMPARE(changed.count(), 8);
@@ -100,7 +133,7 @@ private slots:
 
     void keysStepTheDayAndGoToToday()
     {
-        TJvDateEdit field;
+        DateEdit field;
         field.setDate(QDate(2025, 2, 28));
         QTest::keyClick(field.lineEdit(), Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(field.date(), QDate(2025, 3, 1));
@@ -123,7 +156,7 @@ private slots:
     {
         FakeDialogs dialogs;
         QWidget window;
-        auto* field = new TJvDateEdit(&window);
+        auto* field = new DateEdit(&window);
         auto* other = new QLineEdit(&window);
         other->move(0, 40);
         window.show();
@@ -146,7 +179,7 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), "01012026");
-        QSignalSpy changed(field, &TJvDateEdit::changed);
+        QSignalSpy changed(field, &DateEdit::changed);
         other->setFocus();
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(changed.count(), 0);
@@ -155,9 +188,9 @@ private slots:
     void calendarSetsTheDateOrChangesNothing()
     {
         FakeDialogs dialogs;
-        TJvDateEdit field;
+        DateEdit field;
         field.setDate(QDate(2025, 5, 6));
-        QSignalSpy changed(&field, &TJvDateEdit::changed);
+        QSignalSpy changed(&field, &DateEdit::changed);
         dialogs.pickedDate = std::nullopt;
         field.button()->click();
         QCOMPARE(field.date(), QDate(2025, 5, 6));
@@ -217,7 +250,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, value);
         QFETCH(QString, shown);
-        TJvSpinEdit field;
+        CountEdit field;
         QLineEdit* edit = field.findChild<QLineEdit*>();
         edit->selectAll();
         QTest::keyClicks(&field, typed);
@@ -227,7 +260,7 @@ private slots:
 
     void clearingACountFieldShowsOne()
     {
-        TJvSpinEdit field;
+        CountEdit field;
         field.setValue(7);
         QLineEdit* edit = field.findChild<QLineEdit*>();
         edit->selectAll();
@@ -238,8 +271,8 @@ private slots:
 
     void countFieldNotifiesOnlyWhenTheValueChanges()
     {
-        TJvSpinEdit field;
-        QSignalSpy changed(&field, &TJvSpinEdit::changed);
+        CountEdit field;
+        QSignalSpy changed(&field, &CountEdit::changed);
         field.setValue(1);
         QCOMPARE(changed.count(), 0);
         QTest::keyClick(&field, Qt::Key_Up);
@@ -256,6 +289,36 @@ private slots:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&field, &wheel);
         QCOMPARE(field.value(), 51);
+    }
+
+    // Only steps of one exist: the keys and modifiers that would step a spin
+    // box by ten do nothing more than their plain form.
+    void countFieldStepsOnlyByOne_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("value");
+        QTest::newRow("Page Up") << "PageUp" << 20;
+        QTest::newRow("Page Down") << "PageDown" << 20;
+        QTest::newRow("Ctrl and the wheel away") << "CtrlWheelUp" << 21;
+        QTest::newRow("Ctrl and the wheel toward") << "CtrlWheelDown" << 19;
+        QTest::newRow("Shift and the wheel away") << "ShiftWheelUp" << 21;
+    }
+    void countFieldStepsOnlyByOne()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, value);
+        CountEdit field;
+        field.setValue(20);
+        if (input.startsWith("Page")) {
+            QTest::keyClick(&field, input == "PageUp" ? Qt::Key_PageUp : Qt::Key_PageDown);
+        } else {
+            const Qt::KeyboardModifier modifier = input.startsWith("Ctrl") ? Qt::ControlModifier : Qt::ShiftModifier;
+            const int delta = input.endsWith("Up") ? 120 : -120;
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, modifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&field, &wheel);
+        }
+        QCOMPARE(field.value(), value);
     }
 
     void applicationTitleFromTheProgramFile_data()
@@ -338,6 +401,59 @@ private slots:
                                                                                      : QString("OK"));
         QCOMPARE(box->windowModality(), Qt::ApplicationModal);
     }
+
+    // Themes order accept and reject buttons their own way: the confirmation
+    // reads "OK" then "Annuler" from left to right under every one of them,
+    // and each button still closes the box with its own answer.
+    void confirmationButtonsReadOkThenCancelOnEveryTheme_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Windows") << int(QDialogButtonBox::WinLayout);
+        QTest::newRow("macOS") << int(QDialogButtonBox::MacLayout);
+        QTest::newRow("KDE") << int(QDialogButtonBox::KdeLayout);
+        QTest::newRow("GNOME") << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("Android") << int(QDialogButtonBox::AndroidLayout);
+    }
+    void confirmationButtonsReadOkThenCancelOnEveryTheme()
+    {
+        QFETCH(int, layout);
+        const QString themeStyle = QApplication::style()->name();
+        QApplication::setStyle(new ButtonLayoutStyle(layout));
+        for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
+            std::unique_ptr<QMessageBox> box(buildMessageBox(MessageKind::Confirmation, "Copier le planning ?"));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            QAbstractButton* ok = nullptr;
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                (b->text() == "OK" ? ok : cancel) = b;
+            QVERIFY(ok && cancel);
+            QVERIFY2(ok->mapTo(box.get(), QPoint()).x() < cancel->mapTo(box.get(), QPoint()).x(),
+                     "OK must be left of Annuler");
+            QAbstractButton* pressed = answer == "OK" ? ok : cancel;
+            pressed->click();
+            QVERIFY(!box->isVisible());
+            QCOMPARE(box->clickedButton(), pressed);
+        }
+        QApplication::setStyle(QStyleFactory::create(themeStyle));
+    }
+
+private:
+    // A theme that orders dialog buttons in the given layout.
+    class ButtonLayoutStyle : public QProxyStyle {
+    public:
+        explicit ButtonLayoutStyle(int layout) : layout_(layout) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override
+        {
+            if (hint == SH_DialogButtonLayout)
+                return layout_;
+            return QProxyStyle::styleHint(hint, option, widget, data);
+        }
+
+    private:
+        int layout_;
+    };
 };
 
 QTEST_MAIN(WidgetsTest)

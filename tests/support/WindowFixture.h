@@ -1,27 +1,58 @@
 #pragma once
 
+#include "CountEdit.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
-#include "SpinEdit.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
-// Opens the private operations of the window to the tests.
-struct TfrmMainTestAccess {
-    static bool ConnectDatabase(TfrmMain& w) { return w.ConnectDatabase(); }
-    static bool CloseDatabase(TfrmMain& w) { return w.CloseDatabase(); }
-    static std::string GetDbPassword(TfrmMain& w) { return w.GetDbPassword(); }
+// The window's controls, found by the object names that automation tools
+// know them by.
+struct WindowControls {
+    explicit WindowControls(const MainWindow& w)
+        : centres(find<QComboBox>(w, "cbCentres")), localCentre(find<QLabel>(w, "lCentre")),
+          sourceStart(find<DateEdit>(w, "eSrcDebut")), weekCount(find<CountEdit>(w, "eSrcSemaines")),
+          sourceEnd(find<DateEdit>(w, "eSrcFin")), destinationStartLabel(find<QLabel>(w, "Label5")),
+          destinationStart(find<DateEdit>(w, "eDstDebut")), copyCount(find<CountEdit>(w, "eDstSemaines")),
+          destinationEnd(find<DateEdit>(w, "eDstFin")), copyButton(find<QPushButton>(w, "btnCopy")),
+          sourceTitle(find<QLabel>(w, "Label7"))
+    {
+    }
+
+    template <typename T>
+    static T* find(const MainWindow& w, const char* name)
+    {
+        T* child = w.findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no control named %s", name);
+        return child;
+    }
+
+    QComboBox* centres;
+    QLabel* localCentre;
+    DateEdit* sourceStart;
+    CountEdit* weekCount;
+    DateEdit* sourceEnd;
+    QLabel* destinationStartLabel;
+    DateEdit* destinationStart;
+    CountEdit* copyCount;
+    DateEdit* destinationEnd;
+    QPushButton* copyButton;
+    QLabel* sourceTitle;
 };
 
 // Types into the window's fields as a user would.
-inline void typeDate(TJvDateEdit* field, const QString& digits)
+inline void typeDate(DateEdit* field, const QString& digits)
 {
     field->lineEdit()->selectAll();
     QTest::keyClicks(field->lineEdit(), digits);
 }
 
-inline void typeCount(TJvSpinEdit* field, int value)
+inline void typeCount(CountEdit* field, int value)
 {
     field->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(field, QString::number(value));

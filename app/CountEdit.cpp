@@ -1,23 +1,24 @@
-#include "SpinEdit.h"
+#include "CountEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
-TJvSpinEdit::TJvSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
+CountEdit::CountEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     lineEdit()->setText(QString::number(value_));
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TJvSpinEdit::textEdited);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &CountEdit::onTextEdited);
 }
 
-int TJvSpinEdit::crop(int value)
+int CountEdit::crop(int value)
 {
     return std::clamp(value, kMinValue, kMaxValue);
 }
 
-int TJvSpinEdit::read(const QString& text)
+int CountEdit::read(const QString& text)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);
@@ -26,7 +27,7 @@ int TJvSpinEdit::read(const QString& text)
     return static_cast<int>(std::clamp<qlonglong>(v, kMinValue, kMaxValue));
 }
 
-void TJvSpinEdit::apply(int value)
+void CountEdit::apply(int value)
 {
     value_ = crop(value);
     const QString text = QString::number(value_);
@@ -36,29 +37,29 @@ void TJvSpinEdit::apply(int value)
         lineEdit()->setCursorPosition(std::min<int>(pos, static_cast<int>(text.size())));
     }
     update();
-    if (value_ != notified_) {
-        notified_ = value_;
+    if (value_ != notifiedValue_) {
+        notifiedValue_ = value_;
         emit changed();
     }
 }
 
-void TJvSpinEdit::setValue(int value)
+void CountEdit::setValue(int value)
 {
     apply(value);
 }
 
-void TJvSpinEdit::textEdited(const QString& text)
+void CountEdit::onTextEdited(const QString& text)
 {
     apply(read(text));
 }
 
-void TJvSpinEdit::stepBy(int steps)
+void CountEdit::stepBy(int steps)
 {
     apply(value_ + steps);
     selectAll();
 }
 
-QAbstractSpinBox::StepEnabled TJvSpinEdit::stepEnabled() const
+QAbstractSpinBox::StepEnabled CountEdit::stepEnabled() const
 {
     StepEnabled enabled = StepNone;
     if (value_ < kMaxValue)
@@ -68,7 +69,7 @@ QAbstractSpinBox::StepEnabled TJvSpinEdit::stepEnabled() const
     return enabled;
 }
 
-QValidator::State TJvSpinEdit::validate(QString& input, int&) const
+QValidator::State CountEdit::validate(QString& input, int&) const
 {
     for (const QChar c : input) {
         if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-'))
@@ -77,13 +78,18 @@ QValidator::State TJvSpinEdit::validate(QString& input, int&) const
     return QValidator::Acceptable;
 }
 
-void TJvSpinEdit::fixup(QString& input) const
+void CountEdit::fixup(QString& input) const
 {
     input = QString::number(read(input));
 }
 
-void TJvSpinEdit::keyPressEvent(QKeyEvent* event)
+void CountEdit::keyPressEvent(QKeyEvent* event)
 {
+    // The spin box would step by ten on these; the field has no such step.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QChar c = text.at(0);
@@ -96,7 +102,17 @@ void TJvSpinEdit::keyPressEvent(QKeyEvent* event)
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TJvSpinEdit::focusOutEvent(QFocusEvent* event)
+void CountEdit::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl would make the spin box step by ten: the wheel steps by one whatever
+    // the modifiers.
+    QWheelEvent plain(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                      event->buttons(), Qt::NoModifier, event->phase(), event->inverted(), event->source());
+    QAbstractSpinBox::wheelEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+void CountEdit::focusOutEvent(QFocusEvent* event)
 {
     apply(read(lineEdit()->text()));
     QAbstractSpinBox::focusOutEvent(event);

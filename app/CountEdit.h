@@ -4,14 +4,15 @@
 
 // A count field: a whole number kept within 1 … 52. Every change of the text
 // is read back and cropped at once (60 shows 52, empty shows 1); changed()
-// fires only when the value differs from the last one notified.
-class TJvSpinEdit : public QAbstractSpinBox {
+// fires only when the value differs from the last one notified. Arrows, the
+// Up and Down keys and the wheel step by one; there is no larger step.
+class CountEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
     static constexpr int kMinValue = 1;
     static constexpr int kMaxValue = 52;
 
-    explicit TJvSpinEdit(QWidget* parent = nullptr);
+    explicit CountEdit(QWidget* parent = nullptr);
 
     int value() const { return value_; }
     void setValue(int value);
@@ -26,14 +27,15 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     static int crop(int value);
     static int read(const QString& text);
-    void textEdited(const QString& text);
+    void onTextEdited(const QString& text);
     void apply(int value);
 
     int value_ = kMinValue;
-    int notified_ = kMinValue;
+    int notifiedValue_ = kMinValue;
 };
