@@ -15,6 +15,10 @@ struct ConnectionSettings {
     std::string connectionString() const;
 };
 
-// Reads oltrixq7.conf (missing values take their defaults) and oltrixq7.pwd
-// (unscrambled; empty when the file is missing) from the program's folder.
-ConnectionSettings readConnectionSettings(const std::string& programDir);
+// The server and database from oltrixq7.conf in the program's folder; missing
+// values, and a file that cannot be used, give the defaults. No password.
+ConnectionSettings readServerSettings(const std::string& programDir);
+
+// The password from oltrixq7.pwd in the program's folder: empty when the file
+// is missing; an error naming the file when it cannot be read or decoded.
+std::string readPassword(const std::string& programDir);

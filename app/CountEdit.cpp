@@ -27,14 +27,19 @@ int CountEdit::read(const QString& text)
     return static_cast<int>(std::clamp<qlonglong>(v, kMinValue, kMaxValue));
 }
 
-void CountEdit::apply(int value)
+void CountEdit::apply(int value, Rewrite rewrite)
 {
     value_ = crop(value);
     const QString text = QString::number(value_);
     if (lineEdit()->text() != text) {
         const int pos = lineEdit()->cursorPosition();
         lineEdit()->setText(text);
-        lineEdit()->setCursorPosition(std::min<int>(pos, static_cast<int>(text.size())));
+        // A rewrite of what was just typed is selected, so that the next
+        // digit replaces it: clearing then typing 5 gives 5, not 51.
+        if (rewrite == Rewrite::SelectIt)
+            lineEdit()->selectAll();
+        else
+            lineEdit()->setCursorPosition(std::min<int>(pos, static_cast<int>(text.size())));
     }
     update();
     if (value_ != notifiedValue_) {
@@ -50,7 +55,7 @@ void CountEdit::setValue(int value)
 
 void CountEdit::onTextEdited(const QString& text)
 {
-    apply(read(text));
+    apply(read(text), Rewrite::SelectIt);
 }
 
 void CountEdit::stepBy(int steps)

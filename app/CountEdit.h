@@ -34,7 +34,8 @@ private:
     static int crop(int value);
     static int read(const QString& text);
     void onTextEdited(const QString& text);
-    void apply(int value);
+    enum class Rewrite { KeepCaret, SelectIt };
+    void apply(int value, Rewrite rewrite = Rewrite::KeepCaret);
 
     int value_ = kMinValue;
     int notifiedValue_ = kMinValue;

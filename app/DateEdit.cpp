@@ -75,8 +75,12 @@ void DateEdit::openCalendar()
 void DateEdit::checkOnExit()
 {
     const QString text = edit_->displayText();
-    if (format_.isBlank(text))
+    if (format_.isBlank(text)) {
+        // A blank field reads as today: show it, and let the rules follow as
+        // after any change, so that what the window shows is what a run uses.
+        setDate(today());
         return;
+    }
     const QDate date = format_.parse(text);
     if (date.isValid()) {
         silent_ = true;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <memory>
@@ -21,13 +22,13 @@ void centreOnScreen(QWidget& dialog)
     }
 }
 
-// Runs a message box modally; true when OK closed it.
-bool run(MessageKind kind, const QString& text, const QString& title = QString())
+// Runs a message box modally; true when "OK" closed it.
+bool run(QMessageBox* built)
 {
-    std::unique_ptr<QMessageBox> box(buildMessageBox(kind, text, title));
+    std::unique_ptr<QMessageBox> box(built);
     centreOnScreen(*box);
     box->exec();
-    return box->clickedButton() == box->defaultButton();
+    return box->clickedButton() && box->clickedButton()->text() == QStringLiteral("OK");
 }
 
 }  // namespace
@@ -56,24 +57,42 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
     return box;
 }
 
+QMessageBox* buildQuestionBox(const Question& question)
+{
+    QMessageBox* box = buildMessageBox(MessageKind::Confirmation, question.text);
+    box->setInformativeText(question.details);
+    if (question.warning)
+        box->setIcon(QMessageBox::Warning);
+    if (question.cancelByDefault)
+        box->setDefaultButton(qobject_cast<QPushButton*>(box->escapeButton()));
+    return box;
+}
+
+QtDialogs::~QtDialogs()
+{
+    delete progress_;
+}
+
 void QtDialogs::error(const QString& text)
 {
-    run(MessageKind::Error, text);
+    run(buildMessageBox(MessageKind::Error, text));
 }
 
-bool QtDialogs::confirm(const QString& text)
+bool QtDialogs::confirm(const Question& question)
 {
-    return run(MessageKind::Confirmation, text);
+    return run(buildQuestionBox(question));
 }
 
-void QtDialogs::information(const QString& text)
+void QtDialogs::information(const QString& text, const QString& details)
 {
-    run(MessageKind::Information, text);
+    QMessageBox* box = buildMessageBox(MessageKind::Information, text);
+    box->setInformativeText(details);
+    run(box);
 }
 
 void QtDialogs::applicationError(const QString& title, const QString& text)
 {
-    run(MessageKind::Error, text, title);
+    run(buildMessageBox(MessageKind::Error, text, title));
 }
 
 std::optional<QDate> QtDialogs::pickDate(QWidget* field, const QDate& current)
@@ -83,6 +102,29 @@ std::optional<QDate> QtDialogs::pickDate(QWidget* field, const QDate& current)
     if (dialog.exec() == QDialog::Accepted)
         return dialog.selectedDate();
     return std::nullopt;
+}
+
+void QtDialogs::showProgress(const QString& text, std::function<void()> onStop)
+{
+    hideProgress();
+    progress_ = new QProgressDialog(text, QStringLiteral("Arrêter"), 0, 0);
+    progress_->setWindowTitle(QStringLiteral("Information"));
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    QObject::connect(progress_, &QProgressDialog::canceled, progress_, [onStop = std::move(onStop)] { onStop(); });
+    centreOnScreen(*progress_);
+    progress_->show();
+}
+
+void QtDialogs::hideProgress()
+{
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
 }
 
 Dialogs& dialogs()

@@ -2,9 +2,27 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
+
+// A question with "OK" and "Annuler": its text, an optional informative
+// text below it, the warning icon instead of the question mark, and
+// "Annuler" as the default button, so that Enter does not say yes.
+struct Question {
+    static Question plain(const QString& text)
+    {
+        Question question;
+        question.text = text;
+        return question;
+    }
+
+    QString text;
+    QString details;
+    bool warning = false;
+    bool cancelByDefault = false;
+};
 
 // Every modal dialog the window asks for goes through here, so that tests can
 // answer them directly instead of driving a real dialog.
@@ -14,33 +32,47 @@ public:
 
     // "Erreur", error icon, OK.
     virtual void error(const QString& text) = 0;
-    // "Confirmation", question icon, OK (default) and "Annuler". True for OK;
-    // Escape and the close box give Cancel.
-    virtual bool confirm(const QString& text) = 0;
+    // "Confirmation", question icon, "OK" (default) and "Annuler". True for
+    // OK; Escape and the close box give Cancel.
+    virtual bool confirm(const Question& question) = 0;
+    bool confirm(const QString& text) { return confirm(Question::plain(text)); }
     // "Information", information icon, OK.
-    virtual void information(const QString& text) = 0;
+    virtual void information(const QString& text, const QString& details = QString()) = 0;
     // The application's default error box, for errors no handler caught.
     virtual void applicationError(const QString& title, const QString& text) = 0;
     // The calendar of a date field; empty when cancelled.
     virtual std::optional<QDate> pickDate(QWidget* field, const QDate& current) = 0;
+    // A modal box with a busy indicator and a button "Arrêter", which calls
+    // onStop; it stays until hideProgress().
+    virtual void showProgress(const QString& text, std::function<void()> onStop) = 0;
+    virtual void hideProgress() = 0;
 };
 
 class QMessageBox;
+class QProgressDialog;
 
 enum class MessageKind { Error, Confirmation, Information };
 
 // The message box of a kind, ready to run: its title, icon and buttons ("OK",
-// and "Annuler" for a confirmation), OK the default, Escape giving Cancel.
+// and "Annuler" for a confirmation, left to right on every theme), OK the
+// default, Escape giving Cancel.
 QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QString& title = QString());
+QMessageBox* buildQuestionBox(const Question& question);
 
 // Real modal dialogs, centred on the screen.
 class QtDialogs : public Dialogs {
 public:
+    ~QtDialogs() override;
     void error(const QString& text) override;
-    bool confirm(const QString& text) override;
-    void information(const QString& text) override;
+    bool confirm(const Question& question) override;
+    void information(const QString& text, const QString& details) override;
     void applicationError(const QString& title, const QString& text) override;
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;
+    void showProgress(const QString& text, std::function<void()> onStop) override;
+    void hideProgress() override;
+
+private:
+    QProgressDialog* progress_ = nullptr;
 };
 
 // The dialogs in force: the real ones unless a test installed its own.

@@ -1,55 +1,82 @@
 #include "MainWindow.h"
 
 #include "ApplicationErrorBox.h"
+#include "ConnectionSettings.h"
 #include "CountEdit.h"
 #include "DateEdit.h"
-#include "CopyRun.h"
 #include "Dialogs.h"
 #include "PeriodRules.h"
 #include "PlanningSession.h"
 #include "ScreenPlacement.h"
+#include "SessionWorker.h"
 #include "Today.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
 namespace {
 
-db::CalendarDate toCalendarDate(const QDate& date)
-{
-    return {date.year(), date.month(), date.day()};
-}
+constexpr int kProgressDelayMs = 500;
 
 }  // namespace
 
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QWidget(parent), programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir),
-      session_(std::make_unique<PlanningSession>())
+      worker_(new SessionWorker(this))
 {
     setUpWindow();
     createSourceArea();
     createDestinationArea();
-    createCopyButton();
+    createButtons();
     setUpAccessibility();
     setUpTabOrder();
     showLocalCentre(QString());  // its design text is never seen
+
+    progressDelay_.setSingleShot(true);
+    progressDelay_.setInterval(kProgressDelayMs);
+    connect(&progressDelay_, &QTimer::timeout, this, [this] {
+        if (!working())
+            return;
+        progressShown_ = true;
+        dialogs().showProgress(progressText_, [this] { worker_->stop(); });
+    });
     connectSignals();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (progressShown_)
+        dialogs().hideProgress();
+}
+
+bool MainWindow::working() const
+{
+    return worker_->busy();
+}
+
+const PlanningSession& MainWindow::session() const
+{
+    return worker_->session();
+}
 
 void MainWindow::setVisible(bool visible)
 {
     if (visible && !startedUp_) {
         startedUp_ = true;
         runGuarded([this] { startUp(); });
+        startUpFinished_ = true;
+        if (quitRequested_ && !closedAtStartUp_) {
+            // Asked to end while starting: the window is never shown.
+            closedAtStartUp_ = true;
+            runGuarded([this] { shutDown(); });
+            QCoreApplication::quit();
+        }
         if (closedAtStartUp_)
             return;
         centreOnScreen();
@@ -68,8 +95,7 @@ void MainWindow::centreOnScreen()
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     assumedFrameMargins_ = margins;
     frameChecked_ = false;
-    const QSize frame = size().grownBy(margins);
-    move(centredFramePosition(screen->geometry(), screen->virtualGeometry(), frame));
+    move(centredFramePosition(screen->geometry(), screen->virtualGeometry(), size().grownBy(margins)));
 }
 
 bool MainWindow::event(QEvent* event)
@@ -80,7 +106,6 @@ bool MainWindow::event(QEvent* event)
         // A window manager frames the window only once it is mapped: centre
         // again, once, when the real frame differs from the one assumed.
         if (windowHandle()->frameMargins() != assumedFrameMargins_) {
-            frameChecked_ = true;
             centreOnScreen();
             frameChecked_ = true;
         } else if (type == QEvent::WindowActivate) {
@@ -92,14 +117,42 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (working()) {
+        // The work stops first; the window closes once it has.
+        event->ignore();
+        if (closeWhenIdle_)
+            return;
+        if (!quitRequested_ && !dialogs().confirm(QStringLiteral("Une copie est en cours. L'arrêter et fermer ?")))
+            return;
+        closeWhenIdle_ = true;
+        worker_->stop();
+        return;
+    }
     runGuarded([this] { shutDown(); });
     event->accept();
+}
+
+void MainWindow::quitAsRequested()
+{
+    quitRequested_ = true;
+    if (!startUpFinished_)
+        return;  // start-up ends first, then the window is not shown
+    // Open dialogs close as with Escape; the handlers behind them go on.
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        modal->close();
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void MainWindow::startUp()
 {
     if (connectToDatabase()) {
-        prepareDatabase();
+        const Outcome<Preparation> found =
+            worker_->runAndWait<Preparation>([](PlanningSession& session) { return session.prepare(); });
+        applyPreparation(found.get(), CentreChoice::SelectLocal);
         return;
     }
     // No connection: the window closes before it was ever shown, and the
@@ -111,18 +164,27 @@ void MainWindow::startUp()
 
 bool MainWindow::connectToDatabase()
 {
+    const std::string programDir = programDir_.toStdString();
+    const ConnectionSettings server = readServerSettings(programDir);
+    const Outcome<bool> connected = worker_->runAndWait<bool>([server, programDir](PlanningSession& session) {
+        ConnectionSettings settings = server;
+        settings.password = readPassword(programDir);
+        session.open(settings);
+        return session.connected();
+    });
     try {
-        session_->open(readConnectionSettings(programDir_.toStdString()));
+        return connected.get();
     } catch (const std::exception& error) {
-        dialogs().error(QStringLiteral("Impossible de se connecter\n\r") + QString::fromUtf8(error.what()));
+        // The server tried is named, so that a configuration that could not be
+        // read shows as what it led to.
+        dialogs().error(QStringLiteral("Impossible de se connecter\n\r") + QString::fromUtf8(error.what()) +
+                        QStringLiteral("\nServeur : ") + QString::fromStdString(server.connectionString()));
         return false;
     }
-    return session_->connected();
 }
 
-void MainWindow::prepareDatabase()
+void MainWindow::applyPreparation(const Preparation& found, CentreChoice choice)
 {
-    const Preparation found = session_->prepare();
     if (found.localCentreFound) {
         const QString localCentre = QString::fromStdString(found.localCentre);
         showLocalCentre(localCentre);
@@ -138,8 +200,11 @@ void MainWindow::prepareDatabase()
         dialogs().error(QStringLiteral("Erreur : ") + QString::fromStdString(found.error));
         return;
     }
-    centreCombo_->setCurrentIndex(0);
-    centreCombo_->setEditText(centreCombo_->itemText(0));
+    if (choice == CentreChoice::SelectLocal) {
+        centreCombo_->setCurrentIndex(0);
+        centreCombo_->setEditText(centreCombo_->itemText(0));
+    }
+    prepared_ = true;
     copyButton_->setEnabled(true);
 }
 
@@ -148,29 +213,7 @@ void MainWindow::shutDown()
     if (shutDown_)
         return;
     shutDown_ = true;
-    session_->close();
-}
-
-duplication::CopyRequest MainWindow::copyRequest() const
-{
-    duplication::CopyRequest request;
-    request.centre = centreCombo_->currentText().toStdString();
-    request.sourceStart = toCalendarDate(sourceStartEdit_->date());
-    request.weeks = weekCountEdit_->value();
-    request.destinationStart = toCalendarDate(destinationStartEdit_->date());
-    request.copies = copyCountEdit_->value();
-    return request;
-}
-
-void MainWindow::onCopyClicked()
-{
-    if (!dialogs().confirm(QStringLiteral("Copier le planning ?")))
-        return;
-    copyButton_->setEnabled(false);
-    // "GO" comes back in every case, before any error is shown.
-    const auto enableAgain = qScopeGuard([this] { copyButton_->setEnabled(true); });
-    session_->copy(copyRequest(), localCentreLabel_->text().toStdString());
-    dialogs().information(QStringLiteral("Copie terminée"));
+    worker_->runAndWait<bool>([](PlanningSession& session) { return session.close(); });
 }
 
 void MainWindow::onSourceChanged()

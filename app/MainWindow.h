@@ -2,15 +2,19 @@
 
 #include <QFont>
 #include <QMargins>
+#include <QTimer>
 #include <QWidget>
-#include <memory>
+#include <exception>
 
 class CountEdit;
 class DateEdit;
 class PlanningSession;
+class SessionWorker;
 class QComboBox;
 class QLabel;
 class QPushButton;
+struct Preparation;
+struct WorkTexts;
 
 namespace duplication {
 struct CopyRequest;
@@ -18,10 +22,12 @@ struct CopyRequest;
 
 // The tool's one window. The "Source" area picks a centre and a period of
 // whole weeks, the "Destination" area where its first copy starts and how many
-// copies follow, and "GO" copies. The window drives a PlanningSession: it
-// connects and prepares when first shown, copies on "GO", and closes the
-// session when it closes. Controls keep their historical object names
-// (eSrcDebut, btnCopy, …) for automation and accessibility tools.
+// copies follow; "GO" copies after saying what the copy will do, and
+// "Annuler la copie" takes the last copy back. The database work runs on a
+// SessionWorker's thread, so the window never freezes: start-up waits for it
+// before the window appears, a copy or an undo shows a box with "Arrêter" when
+// it lasts. Controls keep their historical object names (eSrcDebut, btnCopy,
+// …) for automation and accessibility tools.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,12 +41,21 @@ public:
 
     // True once the start-up found no connection and closed the window.
     bool closedAtStartUp() const { return closedAtStartUp_; }
+    // True while a copy or an undo runs.
+    bool working() const;
     // Layout scale: 1 at 96 dots per inch.
     double layoutScale() const { return scale_; }
-    const PlanningSession& session() const { return *session_; }
+    // For reading the session's state while no work runs.
+    const PlanningSession& session() const;
 
     // Tests stand in for a screen of another resolution; 0 restores the screen's.
     static void setScreenDpiForTesting(double dpi);
+
+public slots:
+    // Ends the program as the close box does, without asking anything: a
+    // running copy is stopped, open dialogs are closed (a question answers
+    // "Annuler"). Termination signals come here.
+    void quitAsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,13 +65,14 @@ private slots:
     void onSourceChanged();
     void onDestinationChanged();
     void onCopyClicked();
+    void onUndoClicked();
 
 private:
     // Layout, in MainWindowLayout.cpp.
     void setUpWindow();
     void createSourceArea();
     void createDestinationArea();
-    void createCopyButton();
+    void createButtons();
     void setUpAccessibility();
     void setUpTabOrder();
     void connectSignals();
@@ -68,16 +84,26 @@ private:
     void showLocalCentre(const QString& centre);
     void centreOnScreen();
 
-    // Start-up and stop.
+    // Start-up and stop, in MainWindow.cpp.
     void startUp();
     bool connectToDatabase();
-    void prepareDatabase();
+    // At start-up the local centre gets selected; after a reconnection the
+    // centre the user chose stays.
+    enum class CentreChoice { SelectLocal, Keep };
+    void applyPreparation(const Preparation& found, CentreChoice choice);
     void shutDown();
 
+    // Copy and undo, in MainWindowCopy.cpp.
     duplication::CopyRequest copyRequest() const;
+    void beginWork(const QString& progressText);
+    void endWork();
+    void settle();
+    void finishCopy();
+    void abandonCopy();
+    void showFailure(std::exception_ptr error, const WorkTexts& texts);
 
     QString programDir_;
-    std::unique_ptr<PlanningSession> session_;
+    SessionWorker* worker_ = nullptr;
     double scale_ = 1.0;
     QFont titleFont_;
 
@@ -100,11 +126,22 @@ private:
     QLabel* destinationEndLabel_ = nullptr;
     DateEdit* destinationEndEdit_ = nullptr;
 
+    QPushButton* undoButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
 
+    // The box with "Arrêter" appears when work lasts longer than this.
+    QTimer progressDelay_;
+    QString progressText_;
+    bool progressShown_ = false;
+
     bool startedUp_ = false;
+    bool startUpFinished_ = false;
     bool closedAtStartUp_ = false;
     bool shutDown_ = false;
+    bool prepared_ = false;
+    // Closing waits for the work to stop; quitting asks nothing.
+    bool closeWhenIdle_ = false;
+    bool quitRequested_ = false;
     // Under a window manager the frame is known only once the window is
     // mapped: centring is checked again against the real frame.
     QMargins assumedFrameMargins_;

@@ -25,6 +25,10 @@ constexpr int kDesignLineHeight = 13;
 constexpr int kLocalCentreRightEdge = 364;
 constexpr QSize kDateEditSize(95, 21);
 constexpr QSize kCountEditSize(73, 21);
+constexpr QRect kCopyButton(280, 280, 75, 25);
+// "Annuler la copie" sits left of "GO", on its line and of its height.
+constexpr int kUndoWidth = 96;
+constexpr int kButtonGap = 8;
 
 double dpiOverride = 0;
 
@@ -149,15 +153,22 @@ void MainWindow::createDestinationArea()
     destinationEndEdit_->setEnabled(false);
 }
 
-void MainWindow::createCopyButton()
+void MainWindow::createButtons()
 {
+    // Neither button is the default: Enter must not copy, nor undo.
+    undoButton_ = new QPushButton(QStringLiteral("Annuler la copie"), this);
+    undoButton_->setObjectName(QStringLiteral("btnUndo"));
+    undoButton_->setAutoDefault(false);
+    undoButton_->setEnabled(false);
+    place(undoButton_, QRect(kCopyButton.left() - kButtonGap - kUndoWidth, kCopyButton.top(), kUndoWidth,
+                             kCopyButton.height()));
+
     copyButton_ = new QPushButton(QStringLiteral("GO"), this);
     copyButton_->setObjectName(QStringLiteral("btnCopy"));
-    // Enter must not copy.
     copyButton_->setAutoDefault(false);
     copyButton_->setDefault(false);
     copyButton_->setEnabled(false);
-    place(copyButton_, QRect(280, 280, 75, 25));
+    place(copyButton_, kCopyButton);
 }
 
 // Screen readers name each field after its label.
@@ -188,7 +199,8 @@ void MainWindow::setUpTabOrder()
     setTabOrder(weekCountEdit_, destinationStartEdit_);
     setTabOrder(destinationStartEdit_, destinationEndEdit_);
     setTabOrder(destinationEndEdit_, copyCountEdit_);
-    setTabOrder(copyCountEdit_, copyButton_);
+    setTabOrder(copyCountEdit_, undoButton_);
+    setTabOrder(undoButton_, copyButton_);
 }
 
 // Attached only once every control holds its initial value, so that no rule
@@ -201,6 +213,7 @@ void MainWindow::connectSignals()
     connect(weekCountEdit_, &CountEdit::changed, this, guarded(&MainWindow::onSourceChanged));
     connect(destinationStartEdit_, &DateEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
     connect(copyCountEdit_, &CountEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
+    connect(undoButton_, &QPushButton::clicked, this, guarded(&MainWindow::onUndoClicked));
     connect(copyButton_, &QPushButton::clicked, this, guarded(&MainWindow::onCopyClicked));
 }
 

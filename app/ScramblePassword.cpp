@@ -1,7 +1,8 @@
-// Reads a password on standard input and prints the scrambled text that a
-// deployment keeps in oltrixq7.pwd. The rule is its own inverse.
+// Reads a password on standard input and prints the line that a deployment
+// keeps in oltrixq7.pwd: the password's ISO8859-1 bytes, scrambled, in base64.
 #include "Password.h"
 
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -14,6 +15,11 @@ int main()
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    std::cout << db::unscramblePassword(password) << "\r\n";
+    try {
+        std::cout << db::passwordFileLine(password) << "\r\n";
+    } catch (const std::exception& error) {
+        std::cerr << "scramble-password: " << error.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -59,7 +59,7 @@ int main()
            "'2026-03-02 12:00'), 'Entrée n° ' || :I, 2, IIF(MOD(:I, 10) = 0, 1, 0)); I = I + 1; END END");
     f.commit();
     duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
-    duplication::installDuplicationProcedure(*f.transaction, runner);
+    duplication::installDuplicationProcedure(*f.transaction, runner, *f.query);
     f.commit();
 
     const double procedure = medianMs(f, [&] {

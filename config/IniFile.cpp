@@ -37,8 +37,14 @@ std::optional<std::string> findValue(const std::string& path, std::string_view s
     bool inSection = false;
     bool sectionSeen = false;
     std::string line;
+    bool firstLine = true;
     while (std::getline(in, line)) {
-        const std::string_view text = trim(line);
+        std::string_view text = line;
+        // An editor may start a UTF-8 file with a byte-order mark.
+        if (firstLine && text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        firstLine = false;
+        text = trim(text);
         if (text.empty() || text.front() == ';')
             continue;
         if (text.front() == '[') {

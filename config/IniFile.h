@@ -8,7 +8,8 @@ namespace config {
 // Reads values from a Windows-style INI file the way the platform's
 // private-profile service does: section and key names compare without regard
 // to letter case, blanks around names and values are trimmed, a value wrapped
-// in matching quotes loses them, and the first occurrence wins. Opening only
+// in matching quotes loses them, and the first occurrence wins. A UTF-8
+// byte-order mark at the start of the file is skipped. Opening only
 // records the path; every read looks at the file afresh and never writes it.
 class IniFile {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,19 @@ public:
     // The client library refuses to detach with an active transaction.
     void close();
 
+    // Cancels the statement running on this connection in another thread; it
+    // fails there with a cancellation error. Does nothing when not connected.
+    void cancelRunningStatement();
+    // Forgets a cancellation that arrived when nothing was running, so that
+    // it does not fall on the next statement.
+    void clearCancellation();
+
     unsigned sqlDialect() const { return dialect_; }
+    // The server's number for this attachment (MON$ATTACHMENT_ID), 0 when not
+    // connected.
+    long long attachmentId() const { return attachmentId_; }
+    // The server's version text, as "LI-V3.0.11.33637 Firebird 3.0".
+    std::string serverVersion() const;
     Firebird::IAttachment* attachment() const { return attachment_; }
 
     // Transactions and queries report themselves so that close() can end them.
@@ -53,7 +66,11 @@ private:
     std::string dbName_;
     std::vector<std::string> dbParams_;
     unsigned dialect_ = 3;
+    long long attachmentId_ = 0;
     Firebird::IAttachment* attachment_ = nullptr;
+    // Opening and closing are kept apart from a cancellation sent by another
+    // thread; everything else runs on the connection's own thread.
+    std::mutex attachmentGuard_;
     std::vector<Transaction*> transactions_;
     std::vector<Query*> queries_;
 };

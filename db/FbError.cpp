@@ -3,11 +3,45 @@
 #include "FbClient.h"
 #include "Latin1.h"
 
+#include <algorithm>
 #include <ibase.h>
 
 namespace db {
 
-FbError::FbError(const std::string& message, long code) : std::runtime_error(message), code_(code) {}
+FbError::FbError(const std::string& message, long code)
+    : std::runtime_error(message), codes_(code ? std::vector<long>{code} : std::vector<long>{})
+{
+}
+
+FbError::FbError(const std::string& message, std::vector<long> codes)
+    : std::runtime_error(message), codes_(std::move(codes))
+{
+}
+
+bool FbError::has(long code) const noexcept
+{
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+bool FbError::connectionLost() const noexcept
+{
+    static constexpr long kLost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
+                                     isc_lost_db_connection, isc_conn_lost, isc_shutdown,
+                                     isc_att_shutdown,    isc_shutinprog,       isc_bad_db_handle};
+    return std::any_of(std::begin(kLost), std::end(kLost), [this](long c) { return has(c); });
+}
+
+bool FbError::concurrentChange() const noexcept
+{
+    static constexpr long kConflicts[] = {isc_deadlock, isc_update_conflict, isc_lock_conflict,
+                                          isc_unique_key_violation, isc_no_dup};
+    return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](long c) { return has(c); });
+}
+
+bool FbError::cancelled() const noexcept
+{
+    return has(isc_cancelled);
+}
 
 void checkStatus(Firebird::IStatus* status)
 {
@@ -16,12 +50,17 @@ void checkStatus(Firebird::IStatus* status)
     char buffer[2048];
     const unsigned length = fbUtil()->formatStatus(buffer, sizeof buffer - 1, status);
     buffer[length < sizeof buffer ? length : sizeof buffer - 1] = '\0';
-    long code = 0;
-    const intptr_t* errors = status->getErrors();
-    if (errors[0] == isc_arg_gds)
-        code = static_cast<long>(errors[1]);
+    // Codes follow isc_arg_gds; other arguments (texts, numbers) are skipped.
+    std::vector<long> codes;
+    const intptr_t* vector = status->getErrors();
+    for (int i = 0; vector[i] != isc_arg_end;) {
+        const intptr_t kind = vector[i];
+        if (kind == isc_arg_gds)
+            codes.push_back(static_cast<long>(vector[i + 1]));
+        i += kind == isc_arg_cstring ? 3 : 2;
+    }
     // Server texts travel in the connection's character set.
-    throw FbError(latin1ToUtf8Lenient(buffer), code);
+    throw FbError(latin1ToUtf8Lenient(buffer), std::move(codes));
 }
 
 }  // namespace db

@@ -1,27 +1,56 @@
 #include "Password.h"
 
+#include "Base64.h"
+#include "FbError.h"
+#include "Latin1.h"
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace db {
 
-std::string unscramblePassword(std::string text)
+std::string scrambleBytes(std::string bytes)
 {
-    for (size_t i = text.size(); i >= 1; --i) {
-        const auto code = static_cast<unsigned char>(text[i - 1]);
-        text[i - 1] = static_cast<char>((code ^ (2 * i)) & 0xFF);
+    for (size_t i = bytes.size(); i >= 1; --i) {
+        const auto code = static_cast<unsigned char>(bytes[i - 1]);
+        bytes[i - 1] = static_cast<char>((code ^ (2 * i)) & 0xFF);
     }
-    return text;
+    return bytes;
 }
 
-std::string readScrambledPassword(const std::string& path)
+std::string passwordFileLine(const std::string& password)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line))
+    return toBase64(scrambleBytes(utf8ToLatin1(password)));
+}
+
+std::string passwordFromFileText(const std::string& contents, const std::string& fileName)
+{
+    const size_t end = contents.find_first_of("\r\n");
+    std::string line = contents.substr(0, end);
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t");
+    line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    const auto scrambled = fromBase64(line);
+    if (!scrambled)
+        throw FbError("Le fichier de mot de passe « " + fileName +
+                      " » n'est pas valide : sa première ligne doit être le mot de passe brouillé en base64, "
+                      "tel que scramble-password l'écrit.");
+    return latin1ToUtf8(scrambleBytes(*scrambled));
+}
+
+std::string readPasswordFile(const std::string& path)
+{
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing))
         return {};
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-        line.pop_back();
-    return line;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, missing))
+        throw FbError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
+    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw FbError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
+    return passwordFromFileText(contents, path);
 }
 
 }  // namespace db

@@ -307,6 +307,16 @@ std::string Query::fieldAsString(unsigned column) const
     return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&outputBuffer_[offset + sizeof length]), length));
 }
 
+std::uint64_t Query::rowsAffected() const
+{
+    if (!statement_)
+        return 0;
+    Status status;
+    const std::uint64_t count = statement_->getAffectedRecords(&status);
+    status.check();
+    return count;
+}
+
 unsigned Query::fieldCount() const
 {
     if (!outputMeta_)

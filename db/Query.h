@@ -64,6 +64,9 @@ public:
     // Prepares when needed. A SELECT opens its result and fetches the first row.
     void execQuery();
 
+    // Rows inserted, updated or deleted by the last execution.
+    std::uint64_t rowsAffected() const;
+
     // The column of the current row as text; empty for NULL and with no row.
     std::string fieldAsString(unsigned column) const;
     unsigned fieldCount() const;

@@ -65,6 +65,19 @@ std::vector<unsigned char> Transaction::parameterBlock(std::string_view text)
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         if (line.empty())
             continue;
+        // "lock_timeout=N": wait at most N seconds for a lock.
+        constexpr std::string_view kLockTimeout = "lock_timeout=";
+        if (line.substr(0, kLockTimeout.size()) == kLockTimeout) {
+            const std::string_view digits = line.substr(kLockTimeout.size());
+            unsigned seconds = 0;
+            if (digits.empty() || digits.size() > 4 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos ||
+                (seconds = static_cast<unsigned>(std::stoul(std::string(digits)))) == 0)
+                throw FbError("Paramètre de transaction incorrect : " + std::string(line));
+            block.insert(block.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(seconds & 0xFF),
+                                       static_cast<unsigned char>(seconds >> 8), 0, 0});
+            continue;
+        }
         bool known = false;
         for (const TpbItem& item : kTpbItems) {
             if (item.name == line) {

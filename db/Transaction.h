@@ -15,6 +15,11 @@ class Connection;
 // Transaction parameter texts: one parameter name per line, CR LF between lines.
 inline constexpr std::string_view kWaitSet = "write\r\nwait\r\nrec_version\r\nread_committed";
 inline constexpr std::string_view kNoWaitSet = "write\r\nnowait\r\nrec_version\r\nread_committed";
+// The wait set with a bound: a lock held elsewhere (another instance
+// installing the procedure at the same moment) is waited for two seconds at
+// most, never for ever.
+inline constexpr std::string_view kBoundedWaitSet =
+    "write\r\nwait\r\nlock_timeout=2\r\nrec_version\r\nread_committed";
 
 // The one transaction of the connection, started from the parameter text in
 // force, used exactly as set.

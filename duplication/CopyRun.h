@@ -6,10 +6,8 @@
 #include <string>
 
 namespace db {
-class Connection;
-class Transaction;
 class Query;
-}  // namespace db
+}
 
 namespace duplication {
 
@@ -20,15 +18,30 @@ struct CopyRequest {
     std::int32_t weeks = 1;
     db::CalendarDate destinationStart;
     std::int32_t copies = 1;
+
+    // The source weeks end the day before this date.
+    db::CalendarDate sourceEnd() const { return sourceStart.plusDays(7L * weeks); }
+    // Every copy starts on or after the destination start and before this date.
+    db::CalendarDate destinationEnd() const { return destinationStart.plusDays(7L * weeks * copies); }
 };
 
-// Declares the tool's context for the local centre in the current transaction,
-// starting one when none is active. Does nothing without a connection.
-void activateContext(db::Connection& connection, db::Transaction& transaction, db::Query& query,
-                     const std::string& localCentre);
+// Declares the tool's context for the local centre in the transaction in force.
+void activateContext(db::Query& query, const std::string& localCentre);
 
-// Calls the duplication procedure with the request, then commits. On failure
-// the transaction is left active as it is.
-void runDuplication(db::Transaction& transaction, db::Query& query, const CopyRequest& request);
+// Calls the duplication procedure with the request; does not commit.
+void callDuplicationProcedure(db::Query& query, const CopyRequest& request);
+
+// What a run will do, counted on the server by one statement each, in the
+// transaction in force.
+struct CopyPreview {
+    // The entries the procedure copies: live, of the chosen centre, starting
+    // within the source weeks.
+    std::int64_t sourceEntries = 0;
+    // How many of the copies to be made already stand at the destination: a
+    // live entry of the local centre with the same employee, activity, place,
+    // start and end as the copy would have (NULLs alike).
+    std::int64_t existingCopies = 0;
+};
+CopyPreview previewCopy(db::Query& query, const CopyRequest& request, const std::string& localCentre);
 
 }  // namespace duplication

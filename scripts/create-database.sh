@@ -2,9 +2,9 @@
 # Creates a planning database on the sandbox server from sql/schema.sql, with
 # the sample data unless --empty is given. --date-columns makes PLAN_DEBUT and
 # PLAN_FIN plain DATE columns instead of timestamps.
-#   scripts/create-database.sh [--empty] [--date-columns] DATABASE_PATH
-# Needs FB_SANDBOX_HOST, FB_SANDBOX_PORT and FB_SANDBOX_PASSWORD (source the
-# sandbox's env file).
+#   scripts/create-database.sh [--empty] [--date-columns] [--env FILE] DATABASE_PATH
+# Needs FB_SANDBOX_HOST, FB_SANDBOX_PORT and FB_SANDBOX_PASSWORD: from the
+# environment, or from the sandbox env file that --env names.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 with_data=1
@@ -13,6 +13,13 @@ while [[ ${1:-} == --* ]]; do
     case $1 in
         --empty) with_data=0 ;;
         --date-columns) date_columns=1 ;;
+        --env)
+            shift
+            set -a
+            # shellcheck disable=SC1090
+            . "$1"
+            set +a
+            ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift

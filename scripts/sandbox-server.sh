@@ -3,6 +3,9 @@
 #
 #   scripts/sandbox-server.sh start DIR   start a server rooted in DIR, write DIR/env
 #   scripts/sandbox-server.sh stop DIR    stop it and forget its password
+#   scripts/sandbox-server.sh pause DIR   stop the server process only
+#   scripts/sandbox-server.sh resume DIR  start it again: same port, password
+#                                         and databases (a server restart)
 #
 # The server gets its own root (configuration, security database, lock folder,
 # messages), listens on a free loopback port and has a fresh random SYSDBA
@@ -31,6 +34,22 @@ PY
 random_password() {
     # Srp passwords: keep to letters and digits so no quoting can go wrong.
     python3 -c 'import secrets, string; a = string.ascii_letters + string.digits; print("".join(secrets.choice(a) for _ in range(20)))'
+}
+
+# Starts the server of an existing sandbox root and waits until it listens.
+launch() {
+    local dir=$1 port=$2 root=$1/root
+    FIREBIRD=$root FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp \
+        setsid "$SERVER_BIN" >"$dir/server.log" 2>&1 </dev/null &
+    echo $! >"$dir/server.pid"
+
+    local i
+    for i in $(seq 1 100); do
+        if (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+        kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { cat "$dir/server.log" >&2; die "server exited at start"; }
+        sleep 0.1
+    done
+    (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { stop "$dir"; die "server did not listen on port $port"; }
 }
 
 start() {
@@ -83,17 +102,7 @@ CONF
             isql-fb -q -user SYSDBA "$root/security3.fdb" >"$dir/setup.log" 2>&1 ||
         { cat "$dir/setup.log" >&2; die "could not set the SYSDBA password"; }
 
-    FIREBIRD=$root FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp \
-        setsid "$SERVER_BIN" >"$dir/server.log" 2>&1 </dev/null &
-    echo $! >"$dir/server.pid"
-
-    local i
-    for i in $(seq 1 100); do
-        if (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
-        kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { cat "$dir/server.log" >&2; die "server exited at start"; }
-        sleep 0.1
-    done
-    (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { stop "$dir"; die "server did not listen on port $port"; }
+    launch "$dir" "$port"
 
     (umask 077; cat >"$dir/env" <<ENV
 FB_SANDBOX_DIR=$dir
@@ -106,7 +115,8 @@ ENV
     echo "Connect with: isql-fb -user SYSDBA 127.0.0.1/$port:Q7_Gestion (password in $dir/env)"
 }
 
-stop() {
+# Ends the server process, leaving the sandbox as it is.
+halt() {
     local dir=$1
     if [[ -f $dir/server.pid ]]; then
         local pid
@@ -119,11 +129,26 @@ stop() {
         fi
         rm -f "$dir/server.pid"
     fi
+}
+
+stop() {
+    local dir=$1
+    halt "$dir"
     rm -f "$dir/env"
+}
+
+resume() {
+    local dir=$1
+    [[ -f $dir/env ]] || die "no sandbox in $dir"
+    local port
+    port=$(sed -n 's/^FB_SANDBOX_PORT=//p' "$dir/env")
+    launch "$dir" "$port"
 }
 
 case ${1:-} in
     start) [[ $# -eq 2 ]] || die "usage: $0 start DIR"; start "$2" ;;
     stop) [[ $# -eq 2 ]] || die "usage: $0 stop DIR"; stop "$2" ;;
-    *) die "usage: $0 start|stop DIR" ;;
+    pause) [[ $# -eq 2 ]] || die "usage: $0 pause DIR"; halt "$2" ;;
+    resume) [[ $# -eq 2 ]] || die "usage: $0 resume DIR"; resume "$2" ;;
+    *) die "usage: $0 start|stop|pause|resume DIR" ;;
 esac

@@ -1,16 +1,8 @@
-// The window as a whole: layout, start-up and stop, preparation and the "GO"
-// run, against the sandbox server, dialogs answered through the seam.
-#include "Connection.h"
-#include "DatabaseFixture.h"
-#include "FakeDialogs.h"
-#include "MainWindow.h"
-#include "Password.h"
-#include "PlanningSession.h"
+// The window as a whole: layout, start-up and stop, preparation, against the
+// sandbox server, dialogs answered through the seam.
 #include "Query.h"
-#include "Sandbox.h"
+#include "StartedWindow.h"
 #include "Today.h"
-#include "Transaction.h"
-#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,70 +18,7 @@
 #include <QTest>
 #include <fstream>
 
-namespace {
-
-// A program folder holding the configuration and password files.
-struct ProgramDir {
-    explicit ProgramDir(const std::string& alias, int port = testsupport::sandbox().port,
-                        const std::string& password = testsupport::sandbox().password)
-    {
-        std::ofstream(path("oltrixq7.conf"))
-            << "[Serveur0]\r\nIpServeur=" << testsupport::sandbox().host << "\r\nPortDonnee=" << port
-            << "\r\nAlias=" << alias << "\r\n";
-        std::ofstream(path("oltrixq7.pwd")) << db::unscramblePassword(password) << "\r\n";
-    }
-    std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
-    QTemporaryDir dir;
-};
-
-std::string aliasOf(const std::string& connectionString)
-{
-    return connectionString.substr(connectionString.find(':') + 1);
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-// A window started on a fresh sample database, its dialogs answered by the seam.
-struct StartedWindow {
-    explicit StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {},
-                           bool confirm = true)
-        : db(name, {.sampleData = true})
-    {
-        dialogs.confirmAnswer = confirm;
-        for (const std::string& sql : arrange) {
-            db.exec(sql);
-            db.commit();
-        }
-        program = std::make_unique<ProgramDir>(aliasOf(db.connectionString));
-        window = std::make_unique<MainWindow>(program->dir.path());
-        controls = std::make_unique<WindowControls>(*window);
-        window->show();
-    }
-
-    FakeDialogs dialogs;
-    testsupport::DatabaseFixture db;
-    std::unique_ptr<ProgramDir> program;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<WindowControls> controls;
-};
-
-const db::Connection& connectionOf(const MainWindow& w)
-{
-    return w.session().connection();
-}
-
-const db::Transaction& transactionOf(const MainWindow& w)
-{
-    return w.session().transaction();
-}
-
-}  // namespace
+using namespace testsupport;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -119,6 +48,7 @@ private slots:
         QTest::newRow("eDstSemaines") << "eDstSemaines" << QRect(192, 216, 73, 21) << "1";
         QTest::newRow("Label1") << "Label1" << QRect(80, 240, 53, 13) << "Date de fin";
         QTest::newRow("eDstFin") << "eDstFin" << QRect(80, 256, 95, 21) << "";
+        QTest::newRow("btnUndo") << "btnUndo" << QRect(176, 280, 96, 25) << "Annuler la copie";
         QTest::newRow("btnCopy") << "btnCopy" << QRect(280, 280, 75, 25) << "GO";
     }
     void layout()
@@ -139,8 +69,11 @@ private slots:
         } else {
             QCOMPARE(control->geometry(), geometry);
         }
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             QCOMPARE(button->text(), text);
+            if (name == "btnUndo")
+                QVERIFY(button->width() >= button->sizeHint().width());
+        }
         else if (auto* box = qobject_cast<QComboBox*>(control))
             QCOMPARE(box->currentText(), text);
         const bool title = name == "Label7" || name == "Label8";
@@ -212,6 +145,8 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"), qPrintable(dialogs.shown[0]));
         QVERIFY(dialogs.shown[0].size() > QString("error: Impossible de se connecter\n\r").size());
+        // The server tried closes the message, on a line of its own.
+        QVERIFY2(dialogs.shown[0].endsWith("\nServeur : " + connectionString), qPrintable(dialogs.shown[0]));
         QVERIFY(!connectionOf(w).connected());
     }
 
@@ -223,7 +158,8 @@ private slots:
         w.show();
         QCOMPARE(connectionOf(w).dbName(), std::string("127.0.0.1/3050:Q7_Gestion"));
         QCOMPARE(connectionOf(w).dbParams(),
-                 (std::vector<std::string>{"user_name=SYSDBA", "password=", "lc_ctype=ISO8859_1"}));
+                 (std::vector<std::string>{"user_name=SYSDBA", "password=", "lc_ctype=ISO8859_1",
+                                           "connect_timeout=15"}));
     }
 
     void aWindowsConfigurationFileIsReadInItsCodePage()
@@ -250,7 +186,7 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"));
         QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(wrong)));
-        QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(db::unscramblePassword(wrong))));
+        QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(db::passwordFileLine(wrong))));
     }
 
     void startUpPreparesTheWindow()
@@ -267,8 +203,11 @@ private slots:
         QCOMPARE(items(c.centres), (QStringList{"1", "2", "7", "10"}));
         QCOMPARE(c.centres->currentText(), QString("1"));
         QVERIFY(c.copyButton->isEnabled());
-        QVERIFY(transactionOf(w).active());
-        QCOMPARE(transactionOf(w).params(), std::string(db::kNoWaitSet));
+        QVERIFY(!c.undoButton->isEnabled());
+        // The start-up work is committed at once: the window waits holding
+        // no transaction.
+        QVERIFY(!transactionOf(w).active());
+        QCOMPARE(openTransactions(w, db.connectionString), std::string("0"));
         QCOMPARE(connectionOf(w).dbName(), db.connectionString);
 
         // Tab order: the disabled end dates are skipped.
@@ -372,20 +311,18 @@ private slots:
         QTest::addColumn<QString>("arrange");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("listed");
-        QTest::addColumn<QString>("params");
         QTest::newRow("no local centre")
             << "SET GENERATOR IDGENERIQUE TO 5000000000"
             << "error: Erreur : Aucun centre local : la valeur courante du générateur IDGENERIQUE "
                "n'appartient à la plage d'aucun centre."
-            << QStringList{""} << "nowait";
-        QTest::newRow("procedure refused") << "DROP TABLE PLANNING" << "error: Erreur : " << QStringList{} << "wait";
+            << QStringList{""};
+        QTest::newRow("procedure refused") << "DROP TABLE PLANNING" << "error: Erreur : " << QStringList{};
     }
     void preparationFailures()
     {
         QFETCH(QString, arrange);
         QFETCH(QString, message);
         QFETCH(QStringList, listed);
-        QFETCH(QString, params);
         StartedWindow s("window_unprepared", {arrange.toStdString()});
         FakeDialogs& dialogs = s.dialogs;
         MainWindow& w = *s.window;
@@ -397,162 +334,51 @@ private slots:
         QVERIFY(!c.copyButton->isEnabled());
         QCOMPARE(items(c.centres), listed);
         QCOMPARE(c.centres->currentText(), QString("cbCentres"));
-        QVERIFY(transactionOf(w).active());
-        QCOMPARE(transactionOf(w).params(), std::string(params == "wait" ? db::kWaitSet : db::kNoWaitSet));
-    }
-
-    void goCopiesCommitsAndReports()
-    {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("window_go");
-        FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        const testsupport::DatabaseFixture& db = s.db;
-        typeDate(c.sourceStart, "02032026");
-        QCOMPARE(c.destinationStart->text(), QString("09/03/2026"));
-        bool disabledDuringReport = false;
-        dialogs.onInformation = [&] { disabledDuringReport = !c.copyButton->isEnabled(); };
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
-        QVERIFY(disabledDuringReport);
-        QVERIFY(c.copyButton->isEnabled());
+        // What failed was rolled back: nothing stays open.
         QVERIFY(!transactionOf(w).active());
-        QVERIFY(!w.session().query().prepared());
-
-        // Seen from another connection: committed.
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
-        QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_NOTES, PLAN_CREATION_IDCTR FROM PLANNING "
-                             "WHERE PLAN_ID BETWEEN 100000501 AND 199999999 ORDER BY PLAN_DEBUT"),
-                 (testsupport::Rows{{"2026-03-09", "Accueil des stagiaires", "1"},
-                                    {"2026-03-09", "Révision des procédures", "1"},
-                                    {"2026-03-10", "Entretien préalable", "1"},
-                                    {"2026-03-12", "Séance collective - salle B", "1"}}));
-        QCOMPARE(reader.rows("SELECT CAL_TYPE, CAL_IDCTR, CAL_OUTIL FROM CONTEXT_ACTIVATION_LOG"),
-                 (testsupport::Rows{{"0", "1", "OUTILS"}}));
+        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
     }
 
-    void goWithAnotherCentreStillDeclaresTheLocalOne()
+    // The connection error shows the server it tried, whatever became of the
+    // configuration file; a byte-order mark at its start is skipped.
+    void theConnectionErrorNamesTheServerTried_data()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("window_other");
-        FakeDialogs& dialogs = s.dialogs;
-        const WindowControls& c = *s.controls;
-        const testsupport::DatabaseFixture& db = s.db;
-        c.centres->setCurrentIndex(1);
-        QCOMPARE(c.centres->currentText(), QString("2"));
-        typeDate(c.sourceStart, "02032026");
-        typeCount(c.weekCount, 2);
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR), MAX(PLAN_CREATION_IDCTR) FROM PLANNING "
-                             "WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
-                 (testsupport::Rows{{"3", "1", "1"}}));
-        QCOMPARE(reader.rows("SELECT CAL_IDCTR FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"1"}}));
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n")
+                                         << "127.0.0.1/1:Q7";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE[\0S\0", 6) << "127.0.0.1/3050:Q7_Gestion";
+    }
+    void theConnectionErrorNamesTheServerTried()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, server);
+        FakeDialogs dialogs;
+        QTemporaryDir dir;
+        QFile conf(QDir(dir.path()).filePath("oltrixq7.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(file);
+        conf.close();
+        MainWindow w(dir.path());
+        w.show();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].endsWith("\nServeur : " + server), qPrintable(dialogs.shown[0]));
     }
 
-    void cancelSendsNothing()
+    // A password file that is not in its form says so, naming the file.
+    void aPasswordFileInTheWrongFormIsNamed()
     {
-        StartedWindow s("window_cancel", {}, false);
-        FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        const testsupport::DatabaseFixture& db = s.db;
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown, QStringList{"confirm: Copier le planning ?"});
-        QVERIFY(c.copyButton->isEnabled());
-        QVERIFY(transactionOf(w).active());
-        w.close();
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
-    }
-
-    void badCentreTextsFailThenAGoodRunCommitsEverything_data()
-    {
-        QTest::addColumn<QString>("centre");
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("empty") << "";
-        QTest::newRow("statement") << "1; DELETE FROM PLANNING";
-        QTest::newRow("quote") << "1' OR '1'='1";
-    }
-    void badCentreTextsFailThenAGoodRunCommitsEverything()
-    {
-        QFETCH(QString, centre);
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("window_bad");
-        FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        const testsupport::DatabaseFixture& db = s.db;
-        typeDate(c.sourceStart, "02032026");
-        c.centres->setEditText(centre);
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown.size(), 2);
-        QVERIFY2(dialogs.shown[1].startsWith("application error [" +
-                                             applicationTitleForTests() + "]: "),
-                 qPrintable(dialogs.shown[1]));
-        QVERIFY(c.copyButton->isEnabled());
-        QVERIFY(transactionOf(w).active());
-
-        {
-            testsupport::DatabaseFixture::Reader reader(db.connectionString);
-            QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (testsupport::Rows{{"15"}}));
-            QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
-        }
-
-        dialogs.shown.clear();
-        c.centres->setEditText("1");
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
-        testsupport::DatabaseFixture::Reader reader(db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (testsupport::Rows{{"19"}}));
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"2"}}));
-    }
-
-    void aTypedCentreOutsideTheListIsPassedAsIs()
-    {
-        StartedWindow s("window_typed");
-        FakeDialogs& dialogs = s.dialogs;
-        const WindowControls& c = *s.controls;
-        c.centres->setEditText("424242");
-        c.copyButton->click();
-        QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
-    }
-
-    void closingCommitsWhatAFailedRunLeftActive()
-    {
-        StartedWindow s("window_close");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        c.centres->setEditText("abc");
-        c.copyButton->click();
-        QVERIFY(transactionOf(w).active());
-        w.close();
-        QVERIFY(!connectionOf(w).connected());
-        testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT CAL_IDCTR FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"1"}}));
-    }
-
-    void aCommitThatFailsAtCloseIsDroppedSilently()
-    {
-        // A commit trigger refuses transactions that declared the tool's context.
-        StartedWindow s("window_close_refused",
-                        {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
-                         "CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT("
-                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"});
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        c.centres->setEditText("abc");
-        c.copyButton->click();  // fails after the context call
-        s.dialogs.shown.clear();
-        w.close();
-        QVERIFY(s.dialogs.shown.isEmpty());
-        QVERIFY(!w.isVisible());
-        QVERIFY(connectionOf(w).connected());  // until the process ends
-        s.window.reset();  // process end: the connection goes, its work rolled back
-        testsupport::DatabaseFixture::Reader reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (testsupport::Rows{{"0"}}));
+        FakeDialogs dialogs;
+        testsupport::DatabaseFixture db("window_pwdform", {.sampleData = true});
+        ProgramDir program(aliasOf(db.connectionString), portOf(db.connectionString));
+        std::ofstream(program.path("oltrixq7.pwd"), std::ios::trunc) << "c`e%qu*il#faut\r\n";
+        MainWindow w(program.dir.path());
+        w.show();
+        QVERIFY(w.closedAtStartUp());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].contains(QString::fromStdString(program.path("oltrixq7.pwd"))),
+                 qPrintable(dialogs.shown[0]));
+        QVERIFY(dialogs.shown[0].contains("base64"));
     }
 
 private:

@@ -137,6 +137,25 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // A cleared source start shows today once left, and the rules follow it.
+    void aClearedDateShowsTodayAndTheRulesFollow()
+    {
+        FakeDialogs dialogs;
+        MainWindow w(QStringLiteral("/nonexistent"));
+        const WindowControls c(w);
+        w.QWidget::setVisible(true);  // shown without the start-up work
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        typeDate(c.sourceStart, "03032025");
+        QCOMPARE(c.destinationStart->text(), QString("17/03/2025"));
+        c.sourceStart->setFocus();
+        c.sourceStart->lineEdit()->clear();
+        QTest::keyClick(c.sourceStart->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(c.sourceStart->text(), QString("12/03/2025"));
+        QCOMPARE(c.sourceEnd->text(), QString("18/03/2025"));
+        QCOMPARE(c.destinationStart->text(), QString("12/03/2025"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     void nothingRunsDuringStartUp()
     {
         MainWindow w(QStringLiteral("/nonexistent"));

@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using testsupport::DatabaseFixture;
@@ -55,8 +63,12 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
     request.weeks = 2;
     request.destinationStart = {2026, 3, 16};
     request.copies = 1;
-    session.copy(request, found.localCentre);
+    const duplication::CopyPreview preview = session.beginCopy(request, found.localCentre);
+    EXPECT_EQ(preview.sourceEntries, 3);
+    EXPECT_EQ(preview.existingCopies, 0);
+    EXPECT_EQ(session.finishCopy(), 3);
     EXPECT_FALSE(session.transaction().active());
+    EXPECT_TRUE(session.canUndo());
     session.close();
     EXPECT_EQ(db.rows("SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
               (Rows{{"3", "1"}}));
@@ -76,6 +88,80 @@ TEST(PlanningSession, PreparationKeepsWhatItFoundBeforeAFailure)
     EXPECT_EQ(found.localCentre, "");
     EXPECT_TRUE(found.sourceCentres.empty());
     EXPECT_NE(found.error.find("Aucun centre local"), std::string::npos) << found.error;
+}
+
+// A server that accepts the connection and never answers: connecting gives up
+// after the time limit, with the client's own error and a French line.
+TEST(PlanningSession, ASilentServerIsGivenUpOn)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);  // the kernel accepts; nobody answers
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    ConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = ntohs(address.sin_port);
+    settings.alias = "Q7_Gestion";
+    PlanningSession session;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        session.open(settings);
+        ADD_FAILURE() << "connected to a silent server";
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << message;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(PlanningSession::kConnectTimeoutSeconds));
+    EXPECT_LT(waited, std::chrono::seconds(60));
+    close(listener);
+}
+
+// "Arrêter" from another thread: the running call is cancelled, the run
+// rolled back, and the next statement on the connection is not hit by it.
+TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
+{
+    DatabaseFixture db("session_stop", {.sampleData = true});
+    db.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO BEGIN INSERT INTO PLANNING "
+            "(PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (300000000 + :I, "
+            "TIMESTAMP '2026-03-03 08:00', TIMESTAMP '2026-03-03 09:00', 2, 0); I = I + 1; END END");
+    db.commit();
+    PlanningSession session;
+    session.open(settingsFor(db.connectionString));
+    ASSERT_TRUE(session.prepare().succeeded());
+    duplication::CopyRequest request{"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52};
+    ASSERT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
+
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+        // Wait until the procedure runs, then stop it.
+        testsupport::DatabaseSession watcher(db.connectionString);
+        for (int i = 0; i < 600 && !finished; ++i) {
+            if (watcher.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                              "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING "
+                              "'plg_dupliquer_semaine'") != "0") {
+                session.requestStop();
+                return;
+            }
+            watcher.commit();
+        }
+    });
+    EXPECT_THROW(session.finishCopy(), StoppedByUser);
+    finished = true;
+    stopper.join();
+    EXPECT_FALSE(session.transaction().active());
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), "20015");
+    // A later run is not cancelled by the stop that came before.
+    request.copies = 1;
+    EXPECT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
+    session.abandonCopy();
 }
 
 }  // namespace

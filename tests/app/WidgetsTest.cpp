@@ -172,11 +172,17 @@ private slots:
         QVERIFY(field->lineEdit()->hasFocus());
         QCOMPARE(field->text(), QString("31/02/2025"));
 
-        // Blanks only pass silently; a valid date is rewritten without notice.
+        // Blanks pass silently and show the date they stand for, today, with
+        // a change notice; a valid date is rewritten without notice.
         dialogs.shown.clear();
         field->lineEdit()->clear();
-        other->setFocus();
+        {
+            QSignalSpy changed(field, &DateEdit::changed);
+            other->setFocus();
+            QCOMPARE(changed.count(), 1);
+        }
         QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(field->text(), QString("12/03/2025"));
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), "01012026");
         QSignalSpy changed(field, &DateEdit::changed);
@@ -243,7 +249,9 @@ private slots:
         QTest::newRow("0") << "0" << 1 << "1";
         QTest::newRow("12") << "12" << 12 << "12";
         QTest::newRow("letters refused") << "1a2" << 12 << "12";
-        QTest::newRow("a lone sign reads as 1") << "-5" << 15 << "15";
+        QTest::newRow("a lone sign reads as 1, selected") << "-5" << 5 << "5";
+        QTest::newRow("a leading zero reads as 1, selected") << "05" << 5 << "5";
+        QTest::newRow("beyond the bound, then a digit") << "603" << 3 << "3";
     }
     void countFieldCropsEveryChange()
     {
@@ -267,6 +275,44 @@ private slots:
         QTest::keyClick(&field, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString("1"));
         QCOMPARE(field.value(), 1);
+        QCOMPARE(edit->selectedText(), QString("1"));
+    }
+
+    // What the field copies is what was typed: after a rewrite, the next digit
+    // replaces the rewritten text. Keys: digits, "<" Backspace, "^A" Ctrl+A.
+    void countFieldCopiesWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("value");
+        QTest::newRow("clear, 5") << "^A<5" << 5;
+        QTest::newRow("clear, 1") << "^A<1" << 1;
+        QTest::newRow("backspace at the end, 5") << "<5" << 5;
+        QTest::newRow("clear, 12") << "^A<12" << 12;
+        QTest::newRow("05") << "^A05" << 5;
+        QTest::newRow("-5") << "^A-5" << 5;
+        QTest::newRow("append to 7") << "3" << 52;  // 73 crops to 52
+        QTest::newRow("append to 1") << "^A13" << 13;
+    }
+    void countFieldCopiesWhatWasTyped()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, value);
+        CountEdit field;
+        field.setValue(7);
+        field.findChild<QLineEdit*>()->end(false);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar key = keys[i];
+            if (key == '^' && i + 1 < keys.size()) {
+                QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+                ++i;
+            } else if (key == '<') {
+                QTest::keyClick(&field, Qt::Key_Backspace);
+            } else {
+                QTest::keyClicks(&field, QString(key));
+            }
+        }
+        QCOMPARE(field.value(), value);
+        QCOMPARE(field.findChild<QLineEdit*>()->text(), QString::number(value));
     }
 
     void countFieldNotifiesOnlyWhenTheValueChanges()

@@ -31,6 +31,39 @@ protected:
     std::string path_;
 };
 
+// A byte-order mark is skipped; files the reader cannot use give the
+// defaults, which the connection error then names.
+TEST_F(ConfigFile, EncodingsAndUnusableFiles)
+{
+    struct Case {
+        const char* name;
+        std::string content;  // "<dir>" makes the path a folder
+        std::string host;
+        std::int32_t port;
+    };
+    const std::string keys = "[Serveur0]\r\nIpServeur=10.1.2.3\r\nPortDonnee=3051\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : keys)
+        utf16 += std::string{c, '\0'};
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + keys, "10.1.2.3", 3051},
+        {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + keys, "10.1.2.3", 3051},
+        {"plain", keys, "10.1.2.3", 3051},
+        {"UTF-16", utf16, "127.0.0.1", 3050},
+        {"a folder", "<dir>", "127.0.0.1", 3050},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path_);
+        if (c.content == "<dir>")
+            std::filesystem::create_directories(path_);
+        else
+            write(c.content);
+        const TConfigPrg read = config::readConfigFile(path_);
+        EXPECT_EQ(read.IpServeur, c.host) << c.name;
+        EXPECT_EQ(read.PortDonnee, c.port) << c.name;
+    }
+}
+
 TEST_F(ConfigFile, MissingFileGivesDefaults)
 {
     const TConfigPrg c = config::readConfigFile(path_);

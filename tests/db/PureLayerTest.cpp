@@ -1,4 +1,5 @@
 // Parts of the database layer that need no server.
+#include "Base64.h"
 #include "Connection.h"
 #include "FbError.h"
 #include "Latin1.h"
@@ -15,40 +16,106 @@
 
 namespace {
 
-TEST(Password, UnscramblesByPositionFromTheEnd)
+TEST(Password, ScramblesByPositionFromTheEnd)
 {
     // Position i (from 1) is XORed with 2 × i.
-    EXPECT_EQ(db::unscramblePassword(std::string("\x02\x04\x06", 3)), std::string("\0\0\0", 3));
-    EXPECT_EQ(db::unscramblePassword("a"), std::string(1, static_cast<char>('a' ^ 2)));
-    EXPECT_EQ(db::unscramblePassword(""), "");
+    EXPECT_EQ(db::scrambleBytes(std::string("\x02\x04\x06", 3)), std::string("\0\0\0", 3));
+    EXPECT_EQ(db::scrambleBytes("a"), std::string(1, static_cast<char>('a' ^ 2)));
+    EXPECT_EQ(db::scrambleBytes(""), "");
 }
 
 TEST(Password, RuleIsItsOwnInverseForAnyLength)
 {
     for (const std::string& password : {std::string("masterkey"), std::string("Secret_2024"), std::string(11, 'z'),
                                         std::string(300, 'k'), std::string("é\xff\x01")}) {
-        const std::string scrambled = db::unscramblePassword(password);
+        const std::string scrambled = db::scrambleBytes(password);
         EXPECT_NE(scrambled, password);
-        EXPECT_EQ(db::unscramblePassword(scrambled), password);
+        EXPECT_EQ(db::scrambleBytes(scrambled), password);
     }
 }
 
-TEST(Password, ReadsTheFirstLineWithoutItsLineEnd)
+TEST(Password, Base64BothWays)
+{
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\n\r", "/woN"}};
+    for (const auto& [bytes, text] : vectors) {
+        EXPECT_EQ(db::toBase64(bytes), text);
+        EXPECT_EQ(db::fromBase64(text), bytes);
+    }
+    EXPECT_EQ(db::fromBase64("Zg"), "f");  // padding left out
+    for (const char* bad : {"Zg=a", "Z", "Zm9v!", "Zm 9v", "Zh=="})
+        EXPECT_EQ(db::fromBase64(bad), std::nullopt) << bad;
+}
+
+// Every printable ISO8859-1 character at every position of passwords of 1 to
+// 40 characters comes back from the file's line: a scrambled byte may be a
+// line end ("*" at position 16 becomes LF), which the raw form lost.
+TEST(Password, AnyPasswordSurvivesTheFile)
+{
+    std::string printable;
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0)
+            printable += db::latin1ToUtf8(std::string(1, static_cast<char>(c)));
+    }
+    EXPECT_EQ(db::passwordFromFileText(db::passwordFileLine("") + "\r\n", "f"), "");
+    size_t checked = 0;
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (size_t k = 0; k < printable.size();) {
+                const size_t width = (static_cast<unsigned char>(printable[k]) & 0x80) ? 2 : 1;
+                const std::string character = printable.substr(k, width);
+                k += width;
+                std::string password;
+                for (size_t i = 0; i < length; ++i)
+                    password += i == at ? character : std::string("a");
+                const std::string line = db::passwordFileLine(password);
+                ASSERT_EQ(line.find_first_of("\r\n \t"), std::string::npos);
+                ASSERT_EQ(db::passwordFromFileText(line + "\r\n", "f"), password) << length << " " << at;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 820u * 191u);
+    EXPECT_THROW(db::passwordFileLine("€uro"), db::FbError);  // outside ISO8859-1
+}
+
+TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("pwd_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / db::kPasswordFileName).string();
+    const std::string line = db::passwordFileLine("abcdefghijklmno*xyz");
     struct Case {
         std::string content;
-        std::string expected;
+        std::string expected;  // "!" for an error naming the file
     };
-    for (const Case& c : {Case{"abc\r\nsecond\n", "abc"}, Case{"abc\n", "abc"}, Case{"abc", "abc"},
-                          Case{"\r\n", ""}, Case{"", ""}, Case{"a b\t\r\r\n", "a b\t"}}) {
+    const Case cases[] = {
+        {line + "\r\nsecond\n", "abcdefghijklmno*xyz"},
+        {"  " + line + " \t\r\n", "abcdefghijklmno*xyz"},
+        {line, "abcdefghijklmno*xyz"},
+        {"\r\n", ""},
+        {"", ""},
+        {"c`e\x7f", "!"},            // the raw form of old files
+        {"pas du base64 !\n", "!"},
+    };
+    for (const Case& c : cases) {
         std::ofstream(path, std::ios::binary) << c.content;
-        EXPECT_EQ(db::readScrambledPassword(path), c.expected);
+        if (c.expected == "!") {
+            try {
+                db::readPasswordFile(path);
+                ADD_FAILURE() << c.content;
+            } catch (const db::FbError& error) {
+                EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            }
+        } else {
+            EXPECT_EQ(db::readPasswordFile(path), c.expected);
+        }
     }
+    std::filesystem::remove(path);
+    EXPECT_EQ(db::readPasswordFile(path), "");  // missing: the server refuses the empty password
+    std::filesystem::create_directories(path);
+    EXPECT_THROW(db::readPasswordFile(path), db::FbError);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(db::readScrambledPassword(path), "");
 }
 
 TEST(Latin1, ConvertsBothWays)
@@ -107,11 +174,13 @@ TEST(TransactionParameters, ParamsCannotChangeWhileActiveButCanWhileIdle)
 
 TEST(ConnectionParameters, LinesBecomeAttachmentParametersInOrder)
 {
-    const auto block =
-        db::Connection::parameterBlock({"user_name=SYSDBA", "password=pw", "lc_ctype=ISO8859_1"});
+    const auto block = db::Connection::parameterBlock(
+        {"user_name=SYSDBA", "password=pé", "lc_ctype=ISO8859_1", "connect_timeout=15"});
+    // Texts travel as UTF-8, whatever the locale, and say so first.
     const std::vector<unsigned char> expected = {
-        isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A', isc_dpb_password, 2, 'p', 'w',
-        isc_dpb_lc_ctype, 9, 'I', 'S', 'O', '8', '8', '5', '9', '_', '1'};
+        isc_dpb_version1, isc_dpb_utf8_filename, 0, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
+        isc_dpb_password, 3, 'p', 0xC3, 0xA9, isc_dpb_lc_ctype, 9, 'I', 'S', 'O', '8', '8', '5', '9', '_', '1',
+        isc_dpb_connect_timeout, 4, 15, 0, 0, 0};
     EXPECT_EQ(block, expected);
     EXPECT_THROW(db::Connection::parameterBlock({"colour=blue"}), db::FbError);
 }

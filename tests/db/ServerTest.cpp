@@ -2,11 +2,16 @@
 #include "Connection.h"
 #include "ExecuteImmediate.h"
 #include "FbError.h"
+#include "Password.h"
 #include "Query.h"
 #include "Sandbox.h"
 #include "Transaction.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <ibase.h>
 
@@ -71,6 +76,39 @@ TEST_F(Server, OpeningFailuresCarryTheServersMessage)
         }
         EXPECT_FALSE(connection.connected());
     }
+}
+
+// The password file's form carries any ISO8859-1 password: a user whose
+// password has an accented letter logs in with what the file gives back.
+TEST_F(Server, APasswordWithAnAccentLogsInThroughThePasswordFile)
+{
+    const std::string user = "DUPLI_" + std::to_string(getpid());
+    const std::string password = "Mot-dé-passe*çà";
+    {
+        auto admin = testsupport::connect(database_);
+        db::Transaction transaction(*admin);
+        transaction.start();
+        db::executeImmediate(transaction, "CREATE OR ALTER USER " + user + " PASSWORD '" + password + "'");
+        transaction.commit();
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("pwdlogin_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / db::kPasswordFileName).string();
+    std::ofstream(path, std::ios::binary) << db::passwordFileLine(password) << "\r\n";
+
+    db::Connection connection;
+    connection.setDBName(database_);
+    connection.setDBParams({"user_name=" + user, "password=" + db::readPasswordFile(path), "lc_ctype=ISO8859_1"});
+    EXPECT_NO_THROW(connection.open());
+    EXPECT_TRUE(connection.connected());
+    connection.close();
+    std::filesystem::remove_all(dir);
+
+    auto admin = testsupport::connect(database_);
+    db::Transaction transaction(*admin);
+    transaction.start();
+    db::executeImmediate(transaction, "DROP USER " + user);
+    transaction.commit();
 }
 
 TEST_F(Server, SettingsCannotChangeWhileConnected)

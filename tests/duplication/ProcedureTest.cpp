@@ -3,8 +3,12 @@
 #include "FbError.h"
 #include "ProcedureInstaller.h"
 #include "ScriptRunner.h"
+#include "ScriptSplitter.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -19,11 +23,11 @@ void addCentres(DatabaseFixture& f)
     f.exec("SET GENERATOR IDGENERIQUE TO 100000100");
 }
 
-void install(DatabaseFixture& f)
+void install(testsupport::DatabaseSession& f)
 {
     f.commit();
     duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
-    duplication::installDuplicationProcedure(*f.transaction, runner);
+    duplication::installDuplicationProcedure(*f.transaction, runner, *f.query);
 }
 
 void addEntry(DatabaseFixture& f, int id, const std::string& start, int centre, const std::string& deleted = "0",
@@ -187,14 +191,22 @@ TEST(DuplicationProcedure, ManyCopiesInOneCall)
               (Rows{{"1500", "1500", "2000-01-10", "2028-10-02"}}));
 }
 
-TEST(Installation, CreatesThenReplacesAndLeavesANoWaitTransaction)
+TEST(Installation, CreatesItThenLeavesItAloneAndNoTransactionRunning)
 {
     DatabaseFixture f("install");
+    // Every data-definition statement leaves a line here.
+    f.exec("CREATE TABLE DDL_LOG (EVENEMENT VARCHAR(100))");
+    f.commit();
+    f.exec("CREATE TRIGGER DDL_LOG_T AFTER ANY DDL STATEMENT AS BEGIN INSERT INTO DDL_LOG VALUES "
+           "(RDB$GET_CONTEXT('DDL_TRIGGER', 'EVENT_TYPE') || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_TYPE') || ' ' || "
+           "RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME')); END");
+    f.commit();
     for (int run = 0; run < 2; ++run) {
         install(f);
-        EXPECT_TRUE(f.transaction->active());
+        EXPECT_FALSE(f.transaction->active());
         EXPECT_EQ(f.transaction->params(), db::kNoWaitSet);
     }
+    EXPECT_EQ(f.rows("SELECT EVENEMENT FROM DDL_LOG"), (Rows{{"CREATE PROCEDURE PLG_DUPLIQUER_SEMAINE"}}));
     EXPECT_EQ(f.rows("SELECT TRIM(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE, RDB$NULL_FLAG "
                      "FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE' "
                      "ORDER BY RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"),
@@ -209,7 +221,18 @@ TEST(Installation, CreatesThenReplacesAndLeavesANoWaitTransaction)
               "TRUE");
 }
 
-TEST(Installation, RefusedWhenAnObjectIsMissingLeavesTheEarlierDefinition)
+TEST(Installation, StoredSourceIsTheScriptsBodyLineEndingsAside)
+{
+    const std::string statement = "CREATE OR ALTER PROCEDURE P (A INTEGER)\r\nAS\r\nDECLARE VARIABLE X INTEGER;\r\n"
+                                  "BEGIN\r\n  X = 1;\r\nEND";
+    EXPECT_EQ(duplication::procedureSource(statement), "DECLARE VARIABLE X INTEGER;\nBEGIN\n  X = 1;\nEND");
+    EXPECT_EQ(duplication::procedureSource("CREATE TABLE T (A INTEGER)"), "");
+    const std::string source = duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
+    EXPECT_EQ(source.rfind("DECLARE VARIABLE DSTCENTRE", 0), 0u) << source;
+    EXPECT_EQ(source.substr(source.size() - 3), "END");
+}
+
+TEST(Installation, RefusedWhenAnObjectIsMissingKeepsTheEarlierDefinitionAndRollsBack)
 {
     DatabaseFixture f("install_refused");
     f.exec("CREATE PROCEDURE PLG_DUPLIQUER_SEMAINE AS BEGIN /* ANCIENNE */ END");
@@ -218,13 +241,62 @@ TEST(Installation, RefusedWhenAnObjectIsMissingLeavesTheEarlierDefinition)
     f.commit();
     f.transaction->start();  // left active, as the connection may leave it
     EXPECT_THROW(install(f), db::FbError);
-    // Stopped at the script: still active, still with the wait set.
-    EXPECT_TRUE(f.transaction->active());
-    EXPECT_EQ(f.transaction->params(), db::kWaitSet);
-    f.transaction->rollback();
+    EXPECT_FALSE(f.transaction->active());
     EXPECT_EQ(f.value("SELECT POSITION('ANCIENNE' IN CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000))) > 0 "
                       "FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'"),
               "TRUE");
+}
+
+// Ten instances starting at the same moment: the two CREATE OR ALTER collide
+// unless the losers retry, or find the procedure already installed.
+TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
+{
+    struct Case {
+        const char* name;
+        const char* before;  // arranged first, or nothing
+    };
+    const Case cases[] = {
+        {"no procedure yet", nullptr},
+        {"an older version", "CREATE PROCEDURE PLG_DUPLIQUER_SEMAINE AS BEGIN /* VERSION 0001 */ END"},
+    };
+    for (const Case& c : cases) {
+        DatabaseFixture f("install_together");
+        if (c.before)
+            f.exec(c.before);
+        f.commit();
+        constexpr int kInstances = 10;
+        std::vector<std::unique_ptr<testsupport::DatabaseSession>> sessions;
+        for (int i = 0; i < kInstances; ++i)
+            sessions.push_back(std::make_unique<testsupport::DatabaseSession>(f.connectionString));
+        std::atomic<int> ready{0};
+        std::vector<std::string> failures(kInstances);
+        std::vector<std::thread> instances;
+        for (int i = 0; i < kInstances; ++i) {
+            instances.emplace_back([&, i] {
+                ++ready;
+                while (ready < kInstances)
+                    std::this_thread::yield();
+                try {
+                    install(*sessions[i]);
+                } catch (const db::FbError& error) {
+                    failures[i] = error.what();
+                    for (long code : error.codes())
+                        failures[i] += " " + std::to_string(code);
+                } catch (const std::exception& error) {
+                    failures[i] = error.what();
+                }
+            });
+        }
+        for (std::thread& t : instances)
+            t.join();
+        for (int i = 0; i < kInstances; ++i)
+            EXPECT_EQ(failures[i], "") << c.name << ", instance " << i;
+        duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
+        f.transaction->start();
+        EXPECT_TRUE(duplication::storedSourceIs(*f.query, duplication::procedureSource(runner.statements()[0])))
+            << c.name;
+        f.commit();
+    }
 }
 
 TEST(ScriptRunner, RunsInOrderCommitsAfterDefinitionsAndStopsAtTheFirstError)

@@ -18,8 +18,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // enough to arrange rows and read them back.
 class DatabaseSession {
 public:
-    explicit DatabaseSession(const std::string& connectionString_)
-        : connectionString(connectionString_), connection(connect(connectionString)),
+    explicit DatabaseSession(const std::string& connectionString_, const std::string& password = sandbox().password)
+        : connectionString(connectionString_), connection(connect(connectionString, password)),
           transaction(std::make_unique<db::Transaction>(*connection)),
           query(std::make_unique<db::Query>(*connection, *transaction))
     {
@@ -85,6 +85,10 @@ public:
     using Reader = DatabaseSession;
     explicit DatabaseFixture(const std::string& name, DatabaseOptions options = {})
         : DatabaseSession(createDatabase(name, options))
+    {
+    }
+    DatabaseFixture(const Sandbox& server, const std::string& name, DatabaseOptions options = {})
+        : DatabaseSession(createDatabase(server, name, options), server.password)
     {
     }
 };

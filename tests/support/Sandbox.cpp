@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +44,12 @@ const Sandbox& sandbox()
 
 std::string createDatabase(const std::string& name, DatabaseOptions options)
 {
+    return createDatabase(sandbox(), name, options);
+}
+
+std::string createDatabase(const Sandbox& s, const std::string& name, DatabaseOptions options)
+{
     static std::atomic<int> counter{0};
-    const Sandbox& s = sandbox();
     const std::string path = s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" +
                              std::to_string(counter++) + ".fdb";
     std::filesystem::remove(path);
@@ -53,6 +58,7 @@ std::string createDatabase(const std::string& name, DatabaseOptions options)
         command += " --empty";
     if (options.dateColumns)
         command += " --date-columns";
+    command += " --env '" + s.dir + "/env'";
     command += " '" + path + "' >/dev/null";
     const int rc = std::system(command.c_str());
     if (rc != 0)
@@ -62,11 +68,69 @@ std::string createDatabase(const std::string& name, DatabaseOptions options)
 
 std::unique_ptr<db::Connection> connect(const std::string& connectionString)
 {
+    return connect(connectionString, sandbox().password);
+}
+
+std::unique_ptr<db::Connection> connect(const std::string& connectionString, const std::string& password)
+{
     auto connection = std::make_unique<db::Connection>();
     connection->setDBName(connectionString);
-    connection->setDBParams({"user_name=SYSDBA", "password=" + sandbox().password, "lc_ctype=ISO8859_1"});
+    connection->setDBParams({"user_name=SYSDBA", "password=" + password, "lc_ctype=ISO8859_1"});
     connection->open();
     return connection;
+}
+
+namespace {
+
+void runSandboxScript(const std::string& command, const std::string& dir)
+{
+    const std::string line =
+        std::string("'") + PROJECT_SOURCE_DIR + "/scripts/sandbox-server.sh' " + command + " '" + dir + "' >/dev/null";
+    if (std::system(line.c_str()) != 0)
+        throw std::runtime_error("sandbox-server.sh " + command + " failed for " + dir);
+}
+
+std::string envValue(const std::string& file, const std::string& name)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name + "=", 0) == 0)
+            return line.substr(name.size() + 1);
+    }
+    throw std::runtime_error(name + " missing from " + file);
+}
+
+}  // namespace
+
+PrivateServer::PrivateServer()
+{
+    static std::atomic<int> counter{0};
+    settings_.dir = sandbox().dir + "/private_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    runSandboxScript("start", settings_.dir);
+    const std::string env = settings_.dir + "/env";
+    settings_.host = envValue(env, "FB_SANDBOX_HOST");
+    settings_.port = std::stoi(envValue(env, "FB_SANDBOX_PORT"));
+    settings_.password = envValue(env, "FB_SANDBOX_PASSWORD");
+}
+
+PrivateServer::~PrivateServer()
+{
+    try {
+        runSandboxScript("stop", settings_.dir);
+    } catch (...) {
+        // Nothing more to do in a destructor.
+    }
+}
+
+void PrivateServer::pause()
+{
+    runSandboxScript("pause", settings_.dir);
+}
+
+void PrivateServer::resume()
+{
+    runSandboxScript("resume", settings_.dir);
 }
 
 }  // namespace testsupport

@@ -28,8 +28,27 @@ struct DatabaseOptions {
 // Creates a fresh planning database on the sandbox server and returns its
 // connection string, host/port:path.
 std::string createDatabase(const std::string& name, DatabaseOptions options = {});
+std::string createDatabase(const Sandbox& server, const std::string& name, DatabaseOptions options = {});
 
 // An open connection to that database as SYSDBA with ISO8859_1.
 std::unique_ptr<db::Connection> connect(const std::string& connectionString);
+std::unique_ptr<db::Connection> connect(const std::string& connectionString, const std::string& password);
+
+// A sandbox server of a test's own, for what a shared one must not undergo:
+// stopped and started again on the same port with the same databases.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    const Sandbox& settings() const { return settings_; }
+    void pause();
+    void resume();
+
+private:
+    Sandbox settings_;
+};
 
 }  // namespace testsupport

@@ -19,7 +19,7 @@ struct WindowControls {
           sourceEnd(find<DateEdit>(w, "eSrcFin")), destinationStartLabel(find<QLabel>(w, "Label5")),
           destinationStart(find<DateEdit>(w, "eDstDebut")), copyCount(find<CountEdit>(w, "eDstSemaines")),
           destinationEnd(find<DateEdit>(w, "eDstFin")), copyButton(find<QPushButton>(w, "btnCopy")),
-          sourceTitle(find<QLabel>(w, "Label7"))
+          undoButton(find<QPushButton>(w, "btnUndo")), sourceTitle(find<QLabel>(w, "Label7"))
     {
     }
 
@@ -42,6 +42,7 @@ struct WindowControls {
     CountEdit* copyCount;
     DateEdit* destinationEnd;
     QPushButton* copyButton;
+    QPushButton* undoButton;
     QLabel* sourceTitle;
 };
 
@@ -56,4 +57,10 @@ inline void typeCount(CountEdit* field, int value)
 {
     field->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(field, QString::number(value));
+}
+
+// Waits, the events going on, until the window's database work is over.
+inline bool waitUntilIdle(const MainWindow& w, int milliseconds = 60000)
+{
+    return QTest::qWaitFor([&] { return !w.working(); }, milliseconds);
 }

@@ -1,0 +1,101 @@
+#include "CopyMessages.h"
+
+#include "CopyRun.h"
+#include "PlanningSession.h"
+
+namespace CopyMessages {
+
+namespace {
+
+QDate toQDate(const db::CalendarDate& date)
+{
+    return QDate(date.year, date.month, date.day);
+}
+
+QString dayText(const db::CalendarDate& date)
+{
+    return toQDate(date).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString plural(std::int64_t count, const char* one, const char* many)
+{
+    return number(count) + QLatin1Char(' ') + QString::fromUtf8(count > 1 ? many : one);
+}
+
+}  // namespace
+
+QString number(std::int64_t value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QChar(0x202F));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString entries(std::int64_t count)
+{
+    return plural(count, "entrée", "entrées");
+}
+
+Question copyQuestion(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                      const QDate& today)
+{
+    const db::CalendarDate lastSourceDay = request.sourceEnd().plusDays(-1);
+    const db::CalendarDate lastCopyDay = request.destinationEnd().plusDays(-1);
+    QStringList lines;
+    lines << QStringLiteral("Centre %1 : %2 du %3 au %4.")
+                 .arg(QString::fromStdString(request.centre), entries(preview.sourceEntries),
+                      dayText(request.sourceStart), dayText(lastSourceDay));
+    lines << QStringLiteral("%1 : %2 du %3 au %4.")
+                 .arg(plural(request.copies, "copie", "copies"), entries(preview.sourceEntries * request.copies),
+                      dayText(request.destinationStart), dayText(lastCopyDay));
+    Question question = Question::plain(QStringLiteral("Copier le planning ?"));
+    if (preview.existingCopies > 0) {
+        lines << QStringLiteral("Attention : %1 de ces entrées %2 déjà à la destination (copie déjà faite ?).")
+                     .arg(number(preview.existingCopies),
+                          preview.existingCopies > 1 ? QStringLiteral("existent") : QStringLiteral("existe"));
+        question.warning = true;
+        question.cancelByDefault = true;
+    }
+    if (toQDate(request.destinationStart) < today) {
+        lines << QStringLiteral("Attention : la destination commence dans le passé.");
+        question.warning = true;
+    }
+    question.details = lines.join(QLatin1Char('\n'));
+    return question;
+}
+
+QString nothingToCopy(const duplication::CopyRequest& request)
+{
+    return QStringLiteral("Aucune entrée à copier : le centre %1 n'a aucune entrée du %2 au %3.")
+        .arg(QString::fromStdString(request.centre), dayText(request.sourceStart),
+             dayText(request.sourceEnd().plusDays(-1)));
+}
+
+QString created(std::int64_t count)
+{
+    if (count == 0)
+        return QStringLiteral("Aucune entrée créée.");
+    return plural(count, "entrée créée.", "entrées créées.");
+}
+
+Question undoQuestion(std::int64_t created)
+{
+    Question question;
+    question.text = created == 1 ? QStringLiteral("Supprimer l'entrée créée par la dernière copie ?")
+                                 : QStringLiteral("Supprimer les %1 entrées créées par la dernière copie ?")
+                                       .arg(number(created));
+    question.cancelByDefault = true;
+    return question;
+}
+
+QString undone(const UndoResult& result)
+{
+    QString text = QStringLiteral("Copie annulée : %1").arg(plural(result.deleted, "entrée supprimée.", "entrées supprimées."));
+    if (result.kept > 0)
+        text += QLatin1Char('\n') + plural(result.kept, "entrée modifiée depuis la copie a été gardée.",
+                                           "entrées modifiées depuis la copie ont été gardées.");
+    return text;
+}
+
+}  // namespace CopyMessages
