@@ -22,9 +22,18 @@ if ((asan)); then
 fi
 
 sandbox=$root/build/sandbox
-stop_server() { scripts/sandbox-server.sh stop "$sandbox" || true; }
+# Tests that restart a server run one of their own below the sandbox; a test
+# that died leaves it running, so it is stopped here too.
+stop_server() {
+    local private
+    for private in "$sandbox"/private_*; do
+        [[ -d $private ]] && scripts/sandbox-server.sh stop "$private" || true
+    done
+    scripts/sandbox-server.sh stop "$sandbox" || true
+}
 trap stop_server EXIT
 trap 'exit 130' INT TERM
+stop_server
 scripts/sandbox-server.sh start "$sandbox"
 set -a
 # shellcheck disable=SC1091

@@ -3,6 +3,7 @@
 #include "CalendarDialog.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -57,10 +58,22 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
     return box;
 }
 
+// Each line of an informative text says one thing: keep it on one line.
+static void setDetails(QMessageBox* box, const QString& details)
+{
+    box->setInformativeText(details);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        int widest = 0;
+        for (const QString& line : details.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
+    }
+}
+
 QMessageBox* buildQuestionBox(const Question& question)
 {
     QMessageBox* box = buildMessageBox(MessageKind::Confirmation, question.text);
-    box->setInformativeText(question.details);
+    setDetails(box, question.details);
     if (question.warning)
         box->setIcon(QMessageBox::Warning);
     if (question.cancelByDefault)
@@ -86,7 +99,7 @@ bool QtDialogs::confirm(const Question& question)
 void QtDialogs::information(const QString& text, const QString& details)
 {
     QMessageBox* box = buildMessageBox(MessageKind::Information, text);
-    box->setInformativeText(details);
+    setDetails(box, details);
     run(box);
 }
 

@@ -1,89 +1,181 @@
-// How the duplication procedure compares with the plainest way of inserting
-// the same rows, and with copying pass by pass. Prints ratios.
+// The procedure against the floor: the single plain INSERT … SELECT that
+// makes the same rows, copy numbers as its outer loop, as the procedure did
+// before. 52 copies of one week of centre 2, each run rolled back, rounds
+// interleaved after a warm-up. Prints medians, spreads, ratios, and the plans
+// the server chose.
+#include "BenchDatabases.h"
 #include "DatabaseFixture.h"
 #include "ProcedureInstaller.h"
+#include "Rounds.h"
 #include "ScriptRunner.h"
+#include "ScriptSplitter.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
+#include <unistd.h>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
-constexpr int kRows = 4000;   // entries of the source centre over four weeks
-constexpr int kCopies = 3;
-constexpr int kRepeats = 5;
+constexpr int kCopies = 52;
+constexpr int kRounds = 7;
+constexpr const char* kDestination = "2030-01-07";
 
 const char* kColumns =
     "PLAN_ID, PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, PLAN_PLACE, PLAN_IDPSER, "
     "PLAN_FORCE, PLAN_PLACE_SAISIE, PLAN_IDCOAC, PLAN_CREATION_IDCTR";
 
-std::string copySelect(const std::string& shift)
+struct Copy {
+    std::string source;  // Monday of the source week
+    int shift = 0;       // days from the source week to the first copy
+};
+
+// The plain statement: what the procedure did before, written out.
+std::string plainStatement(const Copy& copy)
 {
-    return "SELECT NEXT VALUE FOR IDGENERIQUE, PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, DATEADD(" + shift +
-           " DAY TO PLAN_DEBUT), DATEADD(" + shift +
-           " DAY TO PLAN_FIN), PLAN_NOTES, PLAN_PLACE, PLAN_IDPSER, PLAN_FORCE, PLAN_PLACE_SAISIE, PLAN_IDCOAC, 1 "
-           "FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= DATE '2026-03-02' AND PLAN_DEBUT < DATE "
-           "'2026-03-30' AND PLAN_CREATION_IDCTR = 2";
+    return std::string("INSERT INTO PLANNING (") + kColumns +
+           ") WITH RECURSIVE COPIES (BCL) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT BCL + 1 FROM COPIES "
+           "WHERE BCL + 1 < " + std::to_string(kCopies) +
+           ") SELECT NEXT VALUE FOR IDGENERIQUE, P.PLAN_IDPTAC, P.PLAN_IDEMP, P.PLAN_IDPLIE, DATEADD((" +
+           std::to_string(copy.shift) + " + 7 * C.BCL) DAY TO P.PLAN_DEBUT), DATEADD((" + std::to_string(copy.shift) +
+           " + 7 * C.BCL) DAY TO P.PLAN_FIN), P.PLAN_NOTES, P.PLAN_PLACE, P.PLAN_IDPSER, P.PLAN_FORCE, "
+           "P.PLAN_PLACE_SAISIE, P.PLAN_IDCOAC, 1 FROM COPIES C CROSS JOIN PLANNING P WHERE P.PLAN_SUPPRIME = 0 "
+           "AND P.PLAN_DEBUT >= DATE '" + copy.source + "' AND P.PLAN_DEBUT < DATEADD(7 DAY TO DATE '" + copy.source +
+           "') AND P.PLAN_CREATION_IDCTR = 2";
 }
 
-double medianMs(testsupport::DatabaseFixture& f, const std::function<void()>& run)
+std::string procedureCall(const Copy& copy)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-        f.transaction->start();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const auto end = std::chrono::steady_clock::now();
-        f.transaction->rollback();  // the same rows every time
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    return "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '" + copy.source + "', 1, DATE '" + kDestination +
+           "', " + std::to_string(kCopies) + ")";
+}
+
+// The procedure's body as an EXECUTE BLOCK with the same inputs, for isql.
+std::string procedureAsBlock(const Copy& copy)
+{
+    const std::string source =
+        duplication::procedureSource(duplication::splitScript(duplication::procedureScript()).at(0));
+    return "EXECUTE BLOCK AS\nDECLARE VARIABLE SRCCENTRE INTEGER = 2;\nDECLARE VARIABLE SRCDEBUT DATE = '" +
+           copy.source + "';\nDECLARE VARIABLE NBSEMAINES INTEGER = 1;\nDECLARE VARIABLE DSTCDEBUT DATE = '" +
+           kDestination + "';\nDECLARE VARIABLE NBCOPIES INTEGER = " + std::to_string(kCopies) + ";\n" + source;
+}
+
+// The plans isql prints for the statements, run and rolled back.
+std::vector<std::string> plansOf(const std::string& connectionString, const std::string& password,
+                                 const std::string& statement)
+{
+    char scriptPath[] = "/tmp/bench_plan_XXXXXX";
+    const int fd = mkstemp(scriptPath);
+    if (fd < 0)
+        return {"(no temporary file)"};
+    const std::string script = "SET PLAN ON;\nSET TERM ^ ;\n" + statement + "^\nROLLBACK^\n";
+    if (write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size()))
+        return {"(could not write the script)"};
+    close(fd);
+    // The password goes through the environment, never the command line.
+    setenv("ISC_USER", "SYSDBA", 1);
+    setenv("ISC_PASSWORD", password.c_str(), 1);
+    const std::string command = "isql-fb -q -ch UTF8 -i " + std::string(scriptPath) + " '" + connectionString + "' 2>&1";
+    std::vector<std::string> plans;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, out)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            if (text.rfind("PLAN", 0) == 0 && text.find("RDB$DATABASE NATURAL)") != text.size() - 21)
+                plans.push_back(text);
+        }
+        pclose(out);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    unsetenv("ISC_PASSWORD");
+    std::remove(scriptPath);
+    return plans;
+}
+
+struct Result {
+    std::string planning;
+    std::vector<bench::Samples> samples;  // plain first
+    long long rows = 0;
+};
+
+// Runs one statement in a transaction of its own, rolled back: the time of
+// the statement alone, and the rows it made.
+double timed(testsupport::DatabaseSession& db, const std::string& sql, long long* rows)
+{
+    db.commit();
+    const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+    const auto start = std::chrono::steady_clock::now();
+    db.exec(sql);
+    const double ms = bench::millisecondsSince(start);
+    *rows = std::stoll(db.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID > " + before + " AND PLAN_ID < 300000000"));
+    db.transaction->rollback();
+    return ms;
+}
+
+Result measure(const testsupport::Sandbox& server, const bench::PlanningShape& shape)
+{
+    const std::string connectionString = bench::ensurePlanning(server, shape);
+    testsupport::DatabaseSession db(connectionString, server.password);
+    db.commit();
+    duplication::ScriptRunner runner(*db.transaction, duplication::procedureScript());
+    duplication::installDuplicationProcedure(*db.transaction, runner, *db.query);
+    const int week = bench::weeksOf(shape) / 2;
+    const Copy copy{bench::mondayOfWeek(week), 0};
+    Copy shifted = copy;
+    shifted.shift = std::stoi(db.value("SELECT DATEDIFF(DAY FROM DATE '" + copy.source + "' TO DATE '" +
+                                       kDestination + "') FROM RDB$DATABASE"));
+    long long plainRows = 0, procedureRows = 0;
+    Result result{shape.name, {}, 0};
+    result.samples = bench::interleave(
+        {{"plain INSERT … SELECT", [&] { return timed(db, plainStatement(shifted), &plainRows); }},
+         {"procedure", [&] { return timed(db, procedureCall(copy), &procedureRows); }}},
+        kRounds);
+    if (plainRows != procedureRows) {
+        std::printf("!! %s: the plain statement made %lld rows, the procedure %lld\n", shape.name.c_str(), plainRows,
+                    procedureRows);
+        std::exit(1);
+    }
+    result.rows = procedureRows;
+    if (shape.rows >= 1000000 && !shape.compositeIndex) {
+        std::printf("\nPlans on %s:\n\n| statement | plan |\n|---|---|\n", shape.name.c_str());
+        for (const std::string& plan : plansOf(connectionString, server.password, procedureAsBlock(copy)))
+            std::printf("| procedure body | %s |\n", plan.c_str());
+        for (const std::string& plan : plansOf(connectionString, server.password, plainStatement(shifted)))
+            std::printf("| plain statement | %s |\n", plan.c_str());
+    }
+    return result;
 }
 
 }  // namespace
 
 int main()
 {
-    testsupport::DatabaseFixture f("bench_duplication");
-    f.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (1, 100000000)");
-    f.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (2, 200000000)");
-    f.exec("SET GENERATOR IDGENERIQUE TO 100000000");
-    f.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(kRows) +
-           ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDPTAC, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
-           "PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (200000000 + :I, MOD(:I, 50), MOD(:I, 200), "
-           "DATEADD(MOD(:I, 28) DAY TO TIMESTAMP '2026-03-02 08:00'), DATEADD(MOD(:I, 28) DAY TO TIMESTAMP "
-           "'2026-03-02 12:00'), 'Entrée n° ' || :I, 2, IIF(MOD(:I, 10) = 0, 1, 0)); I = I + 1; END END");
-    f.commit();
-    duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
-    duplication::installDuplicationProcedure(*f.transaction, runner, *f.query);
-    f.commit();
+    const testsupport::Sandbox& server = testsupport::sandbox();
+    const bench::PlanningShape shapes[] = {
+        {"planning_28k", 28000, false, 1344},
+        {"planning_1m", 1000000, false, 1344},
+        {"planning_1m_composite", 1000000, true, 1344},
+    };
+    std::vector<Result> results;
+    for (const bench::PlanningShape& shape : shapes)
+        results.push_back(measure(server, shape));
 
-    const double procedure = medianMs(f, [&] {
-        db::executeImmediate(*f.transaction,
-                             "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2026-03-02', 4, DATE '2026-04-06', " +
-                                 std::to_string(kCopies) + ")");
-    });
-    const double plain = medianMs(f, [&] {
-        for (int k = 0; k < kCopies; ++k)
-            db::executeImmediate(*f.transaction, std::string("INSERT INTO PLANNING (") + kColumns + ") " +
-                                                     copySelect(std::to_string(35 + 28 * k)));
-    });
-    const double passes = medianMs(f, [&] {
-        db::executeImmediate(*f.transaction,
-                             std::string("EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < ") +
-                                 std::to_string(kCopies) + ") DO BEGIN INSERT INTO PLANNING (" + kColumns + ") " +
-                                 copySelect("(35 + 28 * :K)") + "; K = K + 1; END END");
-    });
-
-    const int copied = (kRows - kRows / 10) * kCopies;
-    std::printf("rows copied per run: %d\n", copied);
-    std::printf("procedure: %.1f ms, plain INSERT ... SELECT per copy: %.1f ms, pass by pass: %.1f ms\n",
-                procedure, plain, passes);
-    std::printf("ratio procedure / plain insert: %.2f\n", procedure / plain);
-    std::printf("ratio procedure / pass by pass: %.2f\n", procedure / passes);
+    std::printf("\nOne week of centre 2 copied %d times, median of %d interleaved rounds after a warm-up, "
+                "[fastest–slowest] ms:\n\n",
+                kCopies, kRounds);
+    std::printf("| planning | rows made | plain INSERT … SELECT | procedure | procedure / plain |\n");
+    std::printf("|---|---|---|---|---|\n");
+    const double floor1m = results[1].samples[0].median();
+    for (const Result& r : results) {
+        const bench::Samples& plain = r.samples[0];
+        const bench::Samples& procedure = r.samples[1];
+        std::printf("| %s | %lld | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.2f |\n", r.planning.c_str(), r.rows,
+                    plain.median(), plain.low(), plain.high(), procedure.median(), procedure.low(), procedure.high(),
+                    procedure.median() / plain.median());
+    }
+    std::printf("\nWith the index on (PLAN_CREATION_IDCTR, PLAN_DEBUT) in place of the centre's: the plain "
+                "statement takes %.2f, the procedure %.2f of the plain statement's time on the usual indexes.\n",
+                results[2].samples[0].median() / floor1m, results[2].samples[1].median() / floor1m);
     return 0;
 }

@@ -11,7 +11,7 @@ AS
 DECLARE VARIABLE DSTCENTRE INTEGER NOT NULL;
 DECLARE VARIABLE DECALAGE INTEGER;
 BEGIN
-  /* VERSION 0002 (15.12.2026) */
+  /* VERSION 0003 (15.12.2026) */
 
   /* Copies belong to the local centre. Without one this assignment fails
      (NOT NULL) before anything is inserted. */
@@ -22,7 +22,53 @@ BEGIN
      stood before it began: a copy is never copied again. Copy BCL, from 0,
      is shifted NBSEMAINES weeks further than the one before it. The source
      weeks run from SRCDEBUT included to SRCDEBUT + 7 x NBSEMAINES excluded.
-     Copy numbers come from two recursions of at most 1000 steps each. */
+     The source rows are read once, through the start date: the centre test
+     stays off the centre's index, which would match a large part of the
+     table, and the copy numbers are joined to the rows found: by a hash on
+     ZERO, so that they are made once, or beyond 1000 copies by a left join,
+     which keeps the planning outside (there are copy numbers for every row).
+     A recursion counts at most 1024 steps: up to 1000 copies one suffices,
+     beyond that two of them make the copy numbers, as thousands and units. */
+  IF (NBCOPIES > 0 AND NBCOPIES <= 1000) THEN
+  INSERT INTO PLANNING (
+   PLAN_ID,
+   PLAN_IDPTAC,
+   PLAN_IDEMP,
+   PLAN_IDPLIE,
+   PLAN_DEBUT,
+   PLAN_FIN,
+   PLAN_NOTES,
+   PLAN_PLACE,
+   PLAN_IDPSER,
+   PLAN_FORCE,
+   PLAN_PLACE_SAISIE,
+   PLAN_IDCOAC,
+   PLAN_CREATION_IDCTR)
+  WITH RECURSIVE
+   COPIES (BCL, ZERO) AS (
+     SELECT 0, 0 FROM RDB$DATABASE
+     UNION ALL
+     SELECT BCL + 1, 0 FROM COPIES WHERE BCL + 1 < :NBCOPIES)
+  SELECT NEXT VALUE FOR IDGENERIQUE,
+   P.PLAN_IDPTAC,
+   P.PLAN_IDEMP,
+   P.PLAN_IDPLIE,
+   DATEADD((:DECALAGE + :NBSEMAINES * C.BCL * 7) DAY TO P.PLAN_DEBUT),
+   DATEADD((:DECALAGE + :NBSEMAINES * C.BCL * 7) DAY TO P.PLAN_FIN),
+   P.PLAN_NOTES,
+   P.PLAN_PLACE,
+   P.PLAN_IDPSER,
+   P.PLAN_FORCE,
+   P.PLAN_PLACE_SAISIE,
+   P.PLAN_IDCOAC,
+   :DSTCENTRE
+  FROM PLANNING P JOIN COPIES C ON C.ZERO = P.PLAN_ID * 0
+  WHERE P.PLAN_SUPPRIME = 0
+   AND P.PLAN_DEBUT >= :SRCDEBUT
+   AND P.PLAN_DEBUT < DATEADD((:NBSEMAINES * 7) DAY TO :SRCDEBUT)
+   AND P.PLAN_CREATION_IDCTR + 0 = :SRCCENTRE;
+
+  IF (NBCOPIES > 1000) THEN
   INSERT INTO PLANNING (
    PLAN_ID,
    PLAN_IDPTAC,
@@ -39,11 +85,11 @@ BEGIN
    PLAN_CREATION_IDCTR)
   WITH RECURSIVE
    UNITES (BCL) AS (
-     SELECT 0 FROM RDB$DATABASE WHERE :NBCOPIES > 0
+     SELECT 0 FROM RDB$DATABASE
      UNION ALL
-     SELECT BCL + 1 FROM UNITES WHERE BCL + 1 < MINVALUE(:NBCOPIES, 1000)),
+     SELECT BCL + 1 FROM UNITES WHERE BCL + 1 < 1000),
    MILLIERS (BCL) AS (
-     SELECT 0 FROM RDB$DATABASE WHERE :NBCOPIES > 0
+     SELECT 0 FROM RDB$DATABASE
      UNION ALL
      SELECT BCL + 1000 FROM MILLIERS WHERE BCL + 1000 < :NBCOPIES),
    COPIES (BCL) AS (
@@ -62,11 +108,11 @@ BEGIN
    P.PLAN_PLACE_SAISIE,
    P.PLAN_IDCOAC,
    :DSTCENTRE
-  FROM PLANNING P CROSS JOIN COPIES C
+  FROM PLANNING P LEFT JOIN COPIES C ON 1 = 1
   WHERE P.PLAN_SUPPRIME = 0
    AND P.PLAN_DEBUT >= :SRCDEBUT
    AND P.PLAN_DEBUT < DATEADD((:NBSEMAINES * 7) DAY TO :SRCDEBUT)
-   AND P.PLAN_CREATION_IDCTR = :SRCCENTRE;
+   AND P.PLAN_CREATION_IDCTR + 0 = :SRCCENTRE;
 END^
 
 SET TERM ; ^

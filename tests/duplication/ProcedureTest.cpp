@@ -216,7 +216,7 @@ TEST(Installation, CreatesItThenLeavesItAloneAndNoTransactionRunning)
                     {"DSTCDEBUT", "0", "1"},
                     {"NBCOPIES", "0", "1"}}));
     // The source is a text blob: look into it through a cast.
-    EXPECT_EQ(f.value("SELECT POSITION('/* VERSION 0002 (15.12.2026) */' IN CAST(RDB$PROCEDURE_SOURCE AS "
+    EXPECT_EQ(f.value("SELECT POSITION('/* VERSION 0003 (15.12.2026) */' IN CAST(RDB$PROCEDURE_SOURCE AS "
                       "VARCHAR(8000))) > 0 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'"),
               "TRUE");
 }

@@ -43,7 +43,7 @@ TEST(ScriptSplitter, TheProcedureScriptIsOneCreateStatement)
     const std::string& s = statements[0];
     EXPECT_EQ(s.rfind("CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (\r\n", 0), 0u);
     EXPECT_EQ(s.substr(s.size() - 5), "\r\nEND");
-    EXPECT_NE(s.find("  /* VERSION 0002 (15.12.2026) */\r\n"), std::string::npos);
+    EXPECT_NE(s.find("  /* VERSION 0003 (15.12.2026) */\r\n"), std::string::npos);
     EXPECT_EQ(s.find('^'), std::string::npos);
     EXPECT_TRUE(duplication::ScriptRunner::isDataDefinition(s));
     EXPECT_FALSE(duplication::ScriptRunner::isDataDefinition("  select 1 from rdb$database"));

@@ -50,8 +50,13 @@ std::string createDatabase(const std::string& name, DatabaseOptions options)
 std::string createDatabase(const Sandbox& s, const std::string& name, DatabaseOptions options)
 {
     static std::atomic<int> counter{0};
-    const std::string path = s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" +
-                             std::to_string(counter++) + ".fdb";
+    return createDatabaseAt(s, s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" +
+                                   std::to_string(counter++) + ".fdb",
+                            options);
+}
+
+std::string createDatabaseAt(const Sandbox& s, const std::string& path, DatabaseOptions options)
+{
     std::filesystem::remove(path);
     std::string command = std::string("'") + PROJECT_SOURCE_DIR + "/scripts/create-database.sh'";
     if (!options.sampleData)

@@ -29,6 +29,8 @@ struct DatabaseOptions {
 // connection string, host/port:path.
 std::string createDatabase(const std::string& name, DatabaseOptions options = {});
 std::string createDatabase(const Sandbox& server, const std::string& name, DatabaseOptions options = {});
+// The same at a path of the caller's; an existing file there is replaced.
+std::string createDatabaseAt(const Sandbox& server, const std::string& path, DatabaseOptions options = {});
 
 // An open connection to that database as SYSDBA with ISO8859_1.
 std::unique_ptr<db::Connection> connect(const std::string& connectionString);

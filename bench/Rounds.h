@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Timings of one way of doing something, in milliseconds.
+struct Samples {
+    std::string name;
+    std::vector<double> ms;
+
+    double median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double low() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+    double high() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// One way of doing it: runs once and returns the milliseconds it took, its
+// own set-up and clean-up left out of the count.
+using Contender = std::function<double()>;
+
+// A warm-up of each, then `rounds` rounds in which each runs once, the order
+// turning every round so that none always goes first.
+inline std::vector<Samples> interleave(const std::vector<std::pair<std::string, Contender>>& contenders, int rounds)
+{
+    std::vector<Samples> samples;
+    for (const auto& [name, run] : contenders) {
+        samples.push_back({name, {}});
+        run();  // warm-up
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < contenders.size(); ++k) {
+            const size_t which = (k + static_cast<size_t>(round)) % contenders.size();
+            samples[which].ms.push_back(contenders[which].second());
+        }
+    }
+    return samples;
+}
+
+inline double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace bench

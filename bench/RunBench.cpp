@@ -1,0 +1,114 @@
+// The tool's own work through its own code, without widgets, against what it
+// cannot do without: start-up (connect, the installation check, the two
+// centre queries) against connecting alone, and a whole run (counts, context
+// call, procedure, count of the rows made, commit) against the procedure and
+// its commit alone. Prints medians, spreads and ratios.
+#include "BenchDatabases.h"
+#include "CopyRun.h"
+#include "DatabaseFixture.h"
+#include "PlanningSession.h"
+#include "Rounds.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kStartUpRounds = 7;
+constexpr int kRunRounds = 3;
+constexpr int kCopies = 52;
+
+ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
+{
+    ConnectionSettings settings;
+    settings.host = server.host;
+    settings.port = server.port;
+    settings.alias = connectionString.substr(connectionString.find(':') + 1);
+    settings.password = server.password;
+    return settings;
+}
+
+void print(const char* title, const std::vector<bench::Samples>& samples)
+{
+    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first |\n|---|---|---|\n", title);
+    for (const bench::Samples& s : samples)
+        std::printf("| %s | %.0f [%.0f–%.0f] | %.2f |\n", s.name.c_str(), s.median(), s.low(), s.high(),
+                    s.median() / samples[0].median());
+}
+
+}  // namespace
+
+int main()
+{
+    const testsupport::Sandbox& server = testsupport::sandbox();
+
+    // Start-up, on the planning of a million entries.
+    const std::string large = bench::ensurePlanning(server, {"planning_1m", 1000000, false, 1344});
+    const ConnectionSettings largeSettings = settingsFor(server, large);
+    {
+        PlanningSession installer;  // the procedure in place: start-up only checks it
+        installer.open(largeSettings);
+        installer.prepare();
+    }
+    print("Start-up on a planning of 1,000,000 entries:",
+          bench::interleave({{"connect and disconnect",
+                              [&] {
+                                  const auto start = std::chrono::steady_clock::now();
+                                  testsupport::connect(large, server.password)->close();
+                                  return bench::millisecondsSince(start);
+                              }},
+                             {"start-up work, then close",
+                              [&] {
+                                  const auto start = std::chrono::steady_clock::now();
+                                  PlanningSession session;
+                                  session.open(largeSettings);
+                                  if (!session.prepare().succeeded())
+                                      std::abort();
+                                  session.close();
+                                  return bench::millisecondsSince(start);
+                              }}},
+                            kStartUpRounds));
+
+    // Whole runs: 52 copies of a week of 20,000 entries, each committed. Each
+    // run gets a fresh copy of the same planning, so that none meets what the
+    // one before left to clean.
+    const std::string base = bench::ensurePlanning(server, {"planning_20k_week", 40000, false, 20000});
+    {
+        PlanningSession installer;
+        installer.open(settingsFor(server, base));
+        installer.prepare();
+    }
+    const std::string basePath = base.substr(base.find(':') + 1);
+    const std::string roundPath = basePath.substr(0, basePath.size() - 4) + "_round.fdb";
+    const std::string roundDatabase = server.host + "/" + std::to_string(server.port) + ":" + roundPath;
+    const auto freshCopy = [&] {
+        std::filesystem::copy_file(basePath, roundPath, std::filesystem::copy_options::overwrite_existing);
+    };
+    const duplication::CopyRequest request{"2", {2019, 1, 7}, 1, {2040, 1, 2}, kCopies};
+    print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
+          bench::interleave(
+              {{"procedure and commit alone",
+                [&] {
+                    freshCopy();
+                    testsupport::DatabaseSession db(roundDatabase, server.password);
+                    db.commit();
+                    const auto start = std::chrono::steady_clock::now();
+                    db.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2019-01-07', 1, DATE '2040-01-02', " +
+                            std::to_string(kCopies) + ")");
+                    db.commit();
+                    return bench::millisecondsSince(start);
+                }},
+               {"whole run of the tool",
+                [&] {
+                    freshCopy();
+                    PlanningSession session;
+                    session.open(settingsFor(server, roundDatabase));
+                    const auto start = std::chrono::steady_clock::now();
+                    session.beginCopy(request, "1");
+                    session.finishCopy();
+                    return bench::millisecondsSince(start);
+                }}},
+              kRunRounds));
+    std::filesystem::remove(roundPath);
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The texts that say what a run will do and did, without a window.
+#include "CopyMessages.h"
+#include "CopyRun.h"
+#include "PlanningSession.h"
+
+#include <QTest>
+
+class CopyMessagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numbersUseANarrowSpaceBetweenThousands_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        const QString thin(QChar(0x202F));
+        QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("999") << qint64(999) << "999";
+        QTest::newRow("1000") << qint64(1000) << "1" + thin + "000";
+        QTest::newRow("1236") << qint64(1236) << "1" + thin + "236";
+        QTest::newRow("1040104") << qint64(1040104) << "1" + thin + "040" + thin + "104";
+        QTest::newRow("-1236") << qint64(-1236) << "-1" + thin + "236";
+    }
+    void numbersUseANarrowSpaceBetweenThousands()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(CopyMessages::number(value), text);
+    }
+
+    void singularAndPlural()
+    {
+        QCOMPARE(CopyMessages::entries(1), QString("1 entrée"));
+        QCOMPARE(CopyMessages::entries(2), QString("2 entrées"));
+        QCOMPARE(CopyMessages::created(0), QString("Aucune entrée créée."));
+        QCOMPARE(CopyMessages::created(1), QString("1 entrée créée."));
+        QCOMPARE(CopyMessages::created(1236), "1" + QString(QChar(0x202F)) + "236 entrées créées.");
+        QCOMPARE(CopyMessages::undoQuestion(1).text, QString("Supprimer l'entrée créée par la dernière copie ?"));
+        QCOMPARE(CopyMessages::undoQuestion(4).text,
+                 QString("Supprimer les 4 entrées créées par la dernière copie ?"));
+        QVERIFY(CopyMessages::undoQuestion(4).cancelByDefault);
+        QCOMPARE(CopyMessages::undone({4, 0}), QString("Copie annulée : 4 entrées supprimées."));
+        QCOMPARE(CopyMessages::undone({3, 1}), QString("Copie annulée : 3 entrées supprimées.\n"
+                                                       "1 entrée modifiée depuis la copie a été gardée."));
+        QCOMPARE(CopyMessages::undone({1, 12}), QString("Copie annulée : 1 entrée supprimée.\n"
+                                                        "12 entrées modifiées depuis la copie ont été gardées."));
+    }
+
+    // Two source weeks copied three times: the last copy ends six weeks after
+    // the destination start, less a day.
+    void theQuestionOfARunOfThreeCopies()
+    {
+        const duplication::CopyRequest request{"2", {2026, 11, 2}, 2, {2026, 12, 21}, 3};
+        const Question question = CopyMessages::copyQuestion(request, {412, 1}, QDate(2026, 11, 20));
+        const QString thin(QChar(0x202F));
+        QCOMPARE(question.text, QString("Copier le planning ?"));
+        QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
+                                   "3 copies : 1" + thin + "236 entrées du 21/12/2026 au 31/01/2027.\n"
+                                   "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?).");
+        QVERIFY(question.warning && question.cancelByDefault);
+        QCOMPARE(CopyMessages::nothingToCopy(request),
+                 QString("Aucune entrée à copier : le centre 2 n'a aucune entrée du 02/11/2026 au 15/11/2026."));
+    }
+};
+
+QTEST_GUILESS_MAIN(CopyMessagesTest)
+#include "CopyMessagesTest.moc"

@@ -1,0 +1,177 @@
+// The dialogs and the default error box, offscreen: titles, icons, buttons
+// and their order on every theme, the application's title, the full stop.
+#include "ApplicationErrorBox.h"
+#include "Dialogs.h"
+#include "FakeDialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applicationTitleFromTheProgramFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/opt/tool/duplication-semaine" << "Duplication-semaine";
+        QTest::newRow("windows") << "C:/Outils/DUPLICATION.SEMAINE.EXE" << "Duplication";
+        QTest::newRow("one letter") << "x.exe" << "X";
+    }
+    void applicationTitleFromTheProgramFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
+    }
+
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Erreur" << "Erreur.";
+        QTest::newRow("digit") << "code 3" << "code 3.";
+        QTest::newRow("colon") << "voici :" << "voici :.";
+        QTest::newRow("full stop") << "Fin." << "Fin.";
+        QTest::newRow("bang") << "Attention !" << "Attention !";
+        QTest::newRow("paren") << "(x)" << "(x)";
+        QTest::newRow("accent") << "terminée" << "terminée.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(withFullStop(message), shown);
+    }
+
+    void guardedHandlersReachTheDefaultErrorBoxAndGoOn()
+    {
+        FakeDialogs dialogs;
+        bool after = false;
+        runGuarded([] { throw std::runtime_error("Échec du serveur"); });
+        after = true;
+        QVERIFY(after);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].endsWith("]: Échec du serveur."));
+    }
+
+    void messageBoxesFollowTheConventions_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("error") << int(MessageKind::Error) << "Erreur" << int(QMessageBox::Critical)
+                               << QStringList{"OK"};
+        QTest::newRow("confirmation") << int(MessageKind::Confirmation) << "Confirmation"
+                                      << int(QMessageBox::Question) << QStringList{"OK", "Annuler"};
+        QTest::newRow("information") << int(MessageKind::Information) << "Information"
+                                     << int(QMessageBox::Information) << QStringList{"OK"};
+    }
+    void messageBoxesFollowTheConventions()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttons);
+        std::unique_ptr<QMessageBox> box(buildMessageBox(static_cast<MessageKind>(kind), "Texte"));
+        QCOMPARE(box->windowTitle(), title);
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->text(), QString("Texte"));
+        QStringList captions;
+        for (QAbstractButton* b : box->buttons())
+            captions << b->text();
+        captions.sort();
+        buttons.sort();
+        QCOMPARE(captions, buttons);
+        QCOMPARE(box->defaultButton()->text(), QString("OK"));
+        QCOMPARE(box->escapeButton()->text(), kind == int(MessageKind::Confirmation) ? QString("Annuler")
+                                                                                     : QString("OK"));
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    }
+
+    // Themes order accept and reject buttons their own way: the confirmation
+    // reads "OK" then "Annuler" from left to right under every one of them,
+    // and each button still closes the box with its own answer.
+    void confirmationButtonsReadOkThenCancelOnEveryTheme_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Windows") << int(QDialogButtonBox::WinLayout);
+        QTest::newRow("macOS") << int(QDialogButtonBox::MacLayout);
+        QTest::newRow("KDE") << int(QDialogButtonBox::KdeLayout);
+        QTest::newRow("GNOME") << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("Android") << int(QDialogButtonBox::AndroidLayout);
+    }
+    void confirmationButtonsReadOkThenCancelOnEveryTheme()
+    {
+        QFETCH(int, layout);
+        const QString themeStyle = QApplication::style()->name();
+        QApplication::setStyle(new ButtonLayoutStyle(layout));
+        for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
+            std::unique_ptr<QMessageBox> box(buildMessageBox(MessageKind::Confirmation, "Copier le planning ?"));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            QAbstractButton* ok = nullptr;
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                (b->text() == "OK" ? ok : cancel) = b;
+            QVERIFY(ok && cancel);
+            QVERIFY2(ok->mapTo(box.get(), QPoint()).x() < cancel->mapTo(box.get(), QPoint()).x(),
+                     "OK must be left of Annuler");
+            QAbstractButton* pressed = answer == "OK" ? ok : cancel;
+            pressed->click();
+            QVERIFY(!box->isVisible());
+            QCOMPARE(box->clickedButton(), pressed);
+        }
+        QApplication::setStyle(QStyleFactory::create(themeStyle));
+    }
+
+    // The real progress box: modal, a busy indicator rather than a
+    // percentage, and "Arrêter", which asks the work to stop.
+    void theProgressBoxOffersToStop()
+    {
+        QtDialogs real;
+        int stops = 0;
+        real.showProgress("Copie en cours…", [&] { ++stops; });
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->labelText(), QString("Copie en cours…"));
+        QCOMPARE(box->minimum(), 0);
+        QCOMPARE(box->maximum(), 0);
+        QPushButton* stop = box->findChild<QPushButton*>();
+        QVERIFY(stop);
+        QCOMPARE(stop->text(), QString("Arrêter"));
+        stop->click();
+        QCOMPARE(stops, 1);
+        real.hideProgress();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+private:
+    // A theme that orders dialog buttons in the given layout.
+    class ButtonLayoutStyle : public QProxyStyle {
+    public:
+        explicit ButtonLayoutStyle(int layout) : layout_(layout) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override
+        {
+            if (hint == SH_DialogButtonLayout)
+                return layout_;
+            return QProxyStyle::styleHint(hint, option, widget, data);
+        }
+
+    private:
+        int layout_;
+    };
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

@@ -1,0 +1,117 @@
+// The program as a process: termination signals end it the way the close box
+// does, with exit code 0 and its connection closed.
+#include "DatabaseFixture.h"
+#include "Password.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using testsupport::DatabaseFixture;
+
+bool pollFor(const std::function<bool()>& condition, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// The program copied into a folder of its own, beside its two files.
+struct InstalledProgram {
+    explicit InstalledProgram(const std::string& connectionString)
+    {
+        dir = std::filesystem::temp_directory_path() / ("dupli_program_" + std::to_string(getpid()) + "_" +
+                                                        std::to_string(counter++));
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(DUPLICATION_PROGRAM, dir / "duplication-semaine");
+        const auto slash = connectionString.find('/');
+        const auto colon = connectionString.find(':');
+        std::ofstream(dir / "oltrixq7.conf") << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash)
+                                             << "\r\nPortDonnee=" << connectionString.substr(slash + 1, colon - slash - 1)
+                                             << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
+        std::ofstream(dir / "oltrixq7.pwd") << db::passwordFileLine(testsupport::sandbox().password) << "\r\n";
+    }
+    ~InstalledProgram() { std::filesystem::remove_all(dir); }
+
+    pid_t start() const
+    {
+        std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen"};
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 && std::string(*e).rfind("FB_SANDBOX_", 0) != 0)
+                variables.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const std::string program = (dir / "duplication-semaine").string();
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+    std::filesystem::path dir;
+    static inline int counter = 0;
+};
+
+TEST(Termination, SignalsCloseTheWindowAsTheCloseBoxDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        DatabaseFixture db("termination", {.sampleData = true});
+        db.commit();
+        InstalledProgram program(db.connectionString);
+        const pid_t pid = program.start();
+        ASSERT_GT(pid, 0);
+        const std::string attachments = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " +
+                                        std::to_string(pid);
+        // Ready: attached, the procedure installed, nothing left open.
+        const bool ready = pollFor(
+            [&] {
+                testsupport::DatabaseSession reader(db.connectionString);
+                return reader.value(attachments) == "1" &&
+                       reader.value("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                                    "'PLG_DUPLIQUER_SEMAINE'") == "1" &&
+                       reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON "
+                                    "A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PID = " +
+                                    std::to_string(pid)) == "0";
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(ready) << "signal " << signal;
+
+        ASSERT_EQ(kill(pid, signal), 0);
+        int status = 0;
+        const bool ended = pollFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(ended) << "signal " << signal << ": the program did not end";
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal << ": killed by the signal";
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << signal;
+        }
+        // The stop sequence ran: the connection was closed, not dropped.
+        testsupport::DatabaseSession reader(db.connectionString);
+        EXPECT_EQ(reader.value(attachments), "0") << "signal " << signal;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// "Annuler la copie" through the real window: exactly what the last run made
+// and nobody changed since is marked deleted, in one transaction.
+#include "ApplicationErrorBox.h"
+#include "CopyFixture.h"
+#include "Today.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace testsupport;
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanup() { setTodayForTesting(QDate()); }
+
+    void undoTakesBackExactlyTheLastCopy()
+    {
+        setTodayForTesting(QDate(2026, 3, 4));
+        StartedWindow s("copy_undo");
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        const Rows untouched = otherRows(reader);
+        typeDate(c.sourceStart, "02032026");
+        c.copyButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QVERIFY(c.undoButton->isEnabled());
+        s.dialogs.shown.clear();
+
+        c.undoButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Supprimer les 4 entrées créées par la dernière copie ?",
+                                               "information: Copie annulée : 4 entrées supprimées."}));
+        QVERIFY(s.dialogs.questions.last().cancelByDefault);
+        QVERIFY(!c.undoButton->isEnabled());
+        QVERIFY(c.copyButton->isEnabled());
+        DatabaseFixture::Reader after(s.db.connectionString);
+        QCOMPARE(after.rows("SELECT COUNT(*), MIN(PLAN_SUPPRIME), MAX(PLAN_SUPPRIME) FROM PLANNING "
+                            "WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
+                 (Rows{{"4", "1", "1"}}));
+        QCOMPARE(otherRows(after), untouched);
+        // The undo declared the tool's context too.
+        QCOMPARE(after.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"2"}}));
+        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+    }
+
+    void undoKeepsWhatWasChangedSinceAndAnswersNo()
+    {
+        setTodayForTesting(QDate(2026, 3, 4));
+        StartedWindow s("copy_undo_kept");
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        typeDate(c.sourceStart, "02032026");
+        c.copyButton->click();
+        QVERIFY(waitUntilIdle(w));
+        // A planner edits one of the copies in the meantime.
+        s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID = 100000501");
+        s.db.commit();
+
+        s.dialogs.answers = {false};  // the first answer: no
+        c.undoButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QVERIFY(c.undoButton->isEnabled());
+        s.dialogs.shown.clear();
+        c.undoButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QCOMPARE(s.dialogs.shown.last(), "information: Copie annulée : 3 entrées supprimées.\n"
+                                         "1 entrée modifiée depuis la copie a été gardée.");
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        QCOMPARE(reader.rows("SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND "
+                             "199999999 ORDER BY PLAN_ID"),
+                 (Rows{{"100000501", "0"}, {"100000502", "1"}, {"100000503", "1"}, {"100000504", "1"}}));
+    }
+
+    // An entry being changed on another workstation makes the undo fail: it is
+    // rolled back, says why, and can be tried again.
+    void aFailedUndoIsRolledBackAndCanBeTriedAgain()
+    {
+        setTodayForTesting(QDate(2026, 3, 4));
+        StartedWindow s("copy_undo_locked");
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        typeDate(c.sourceStart, "02032026");
+        c.copyButton->click();
+        QVERIFY(waitUntilIdle(w));
+        DatabaseSession other(s.db.connectionString);
+        other.exec("UPDATE PLANNING SET PLAN_PLACE = PLAN_PLACE WHERE PLAN_ID = 100000502");  // not committed
+
+        s.dialogs.shown.clear();
+        c.undoButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QVERIFY2(s.dialogs.shown[1].startsWith("error: La copie n'a pas été annulée : des entrées sont modifiées"),
+                 qPrintable(s.dialogs.shown[1]));
+        QVERIFY(c.undoButton->isEnabled());
+        {
+            DatabaseFixture::Reader reader(s.db.connectionString);
+            QCOMPARE(reader.rows("SELECT MAX(PLAN_SUPPRIME) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND "
+                                 "199999999"),
+                     (Rows{{"0"}}));
+        }
+        other.transaction->rollback();
+        c.undoButton->click();
+        QVERIFY(waitUntilIdle(w));
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
+    }
+};
+
+QTEST_MAIN(UndoTest)
+#include "UndoTest.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the window tests of copies and undo share: filling the fields, rows
+// that must not move, plannings large enough for a run of many seconds.
+#include "StartedWindow.h"
+
+namespace testsupport {
+
+// The copies of a run: rows of the local centre beyond the sample's own.
+inline const char* kCopies = "SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999";
+
+// Every row but the run's copies, as text, to see that nothing else moved.
+inline Rows otherRows(DatabaseSession& reader)
+{
+    return reader.rows("SELECT PLAN_ID, PLAN_SUPPRIME, PLAN_NOTES, CAST(PLAN_DEBUT AS VARCHAR(24)) FROM PLANNING "
+                       "WHERE PLAN_ID NOT BETWEEN 100000501 AND 199999999 ORDER BY PLAN_ID");
+}
+
+// Sets the window's fields as a user would: centre, source start, weeks,
+// then destination start and copies.
+inline void fill(const WindowControls& c, const QString& centre, const QString& sourceStart, int weeks,
+                 const QString& destinationStart, int copies)
+{
+    c.centres->setEditText(centre);
+    typeDate(c.sourceStart, sourceStart);
+    typeCount(c.weekCount, weeks);
+    typeDate(c.destinationStart, destinationStart);
+    typeCount(c.copyCount, copies);
+}
+
+// Rows enough for a run of many seconds: `count` entries of centre 2 in the
+// week of 2 March 2026.
+inline std::string manyEntries(int count)
+{
+    return "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(count) +
+           ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
+           "PLAN_SUPPRIME) VALUES (300000000 + :I, :I, DATEADD(MOD(:I, 5) DAY TO TIMESTAMP '2026-03-02 08:00'), "
+           "DATEADD(MOD(:I, 5) DAY TO TIMESTAMP '2026-03-02 12:00'), 2, 0); I = I + 1; END END";
+}
+
+}  // namespace testsupport
