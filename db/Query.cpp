@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "FbClient.h"
 #include "FbError.h"
+#include "InputMessage.h"
+#include "InterfaceRef.h"
 #include "Latin1.h"
 #include "NamedParameters.h"
 #include "Transaction.h"
@@ -14,8 +16,6 @@ namespace db {
 
 namespace {
 
-// ISO8859_1's identifier in the server's catalogue of character sets.
-constexpr unsigned kCharsetLatin1 = 21;
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kNumberAsTextLength = 64;
 
@@ -28,23 +28,6 @@ bool isBinaryType(unsigned type)
 {
     return type == SQL_BLOB || type == SQL_ARRAY;
 }
-
-template <typename T>
-void releaseInterface(T*& p) noexcept
-{
-    if (p) {
-        p->release();
-        p = nullptr;
-    }
-}
-
-// Releases a reference-counted interface when leaving scope.
-template <typename T>
-struct Ref {
-    T* p = nullptr;
-    ~Ref() { releaseInterface(p); }
-    T* operator->() const { return p; }
-};
 
 }  // namespace
 
@@ -188,75 +171,20 @@ void Query::execQuery()
     Status status;
     Ref<Firebird::IMessageMetadata> declared{statement_->getInputMetadata(&status)};
     status.check();
-    Ref<Firebird::IMessageMetadata> inputMeta;
-    std::vector<unsigned char> inputBuffer;
-    std::vector<std::string> latin1Texts(markerNames_.size());
-
-    if (!markerNames_.empty()) {
-        Ref<Firebird::IMetadataBuilder> builder{declared->getBuilder(&status)};
-        status.check();
-        for (unsigned i = 0; i < markerNames_.size(); ++i) {
-            const Parameter& p = paramByName(markerNames_[i]);
-            if (const auto* text = std::get_if<std::string>(&p.value())) {
-                const bool nullForEmpty = !isTextType(p.declaredType()) && !isBinaryType(p.declaredType());
-                if (text->empty() && nullForEmpty)
-                    continue;  // declared type kept; the null flag is set below
-                latin1Texts[i] = utf8ToLatin1(*text);
-                builder->setType(&status, i, SQL_VARYING);
-                builder->setLength(&status, i, static_cast<unsigned>(std::max<size_t>(1, latin1Texts[i].size())));
-                builder->setCharSet(&status, i, kCharsetLatin1);
-            } else if (std::holds_alternative<CalendarDate>(p.value())) {
-                builder->setType(&status, i, SQL_TYPE_DATE);
-                builder->setLength(&status, i, sizeof(ISC_DATE));
-            } else if (std::holds_alternative<std::int32_t>(p.value())) {
-                builder->setType(&status, i, SQL_LONG);
-                builder->setLength(&status, i, sizeof(ISC_LONG));
-                builder->setScale(&status, i, 0);
-            }
-            status.check();
-        }
-        inputMeta.p = builder->getMetadata(&status);
-        status.check();
-        inputBuffer.assign(inputMeta->getMessageLength(&status), 0);
-        status.check();
-
-        for (unsigned i = 0; i < markerNames_.size(); ++i) {
-            const Parameter& p = paramByName(markerNames_[i]);
-            const unsigned offset = inputMeta->getOffset(&status, i);
-            const unsigned nullOffset = inputMeta->getNullOffset(&status, i);
-            const unsigned type = inputMeta->getType(&status, i);
-            status.check();
-            auto* nullFlag = reinterpret_cast<short*>(&inputBuffer[nullOffset]);
-            *nullFlag = 0;
-            unsigned char* data = &inputBuffer[offset];
-            if (const auto* text = std::get_if<std::string>(&p.value()); text && type == SQL_VARYING) {
-                const auto length = static_cast<unsigned short>(latin1Texts[i].size());
-                std::memcpy(data, &length, sizeof length);
-                std::memcpy(data + sizeof length, latin1Texts[i].data(), length);
-            } else if (const auto* date = std::get_if<CalendarDate>(&p.value())) {
-                const ISC_DATE encoded = fbUtil()->encodeDate(static_cast<unsigned>(date->year),
-                                                               static_cast<unsigned>(date->month),
-                                                               static_cast<unsigned>(date->day));
-                std::memcpy(data, &encoded, sizeof encoded);
-            } else if (const auto* number = std::get_if<std::int32_t>(&p.value())) {
-                const ISC_LONG v = *number;
-                std::memcpy(data, &v, sizeof v);
-            } else {
-                *nullFlag = -1;
-            }
-        }
-    }
+    std::vector<const Parameter*> markers;
+    for (const std::string& name : markerNames_)
+        markers.push_back(&paramByName(name));
+    InputMessage input(declared.p, markers);
 
     if (isSelect_) {
-        Firebird::IResultSet* cursor = statement_->openCursor(&status, transaction_.handle(), inputMeta.p,
-                                                              inputMeta.p ? inputBuffer.data() : nullptr,
-                                                              outputMeta_, 0);
+        Firebird::IResultSet* cursor =
+            statement_->openCursor(&status, transaction_.handle(), input.metadata(), input.data(), outputMeta_, 0);
         status.check();
         cursor_ = cursor;
         fetch();
     } else {
         const bool hasOutput = outputMeta_ && outputMeta_->getCount(&status) > 0;
-        statement_->execute(&status, transaction_.handle(), inputMeta.p, inputMeta.p ? inputBuffer.data() : nullptr,
+        statement_->execute(&status, transaction_.handle(), input.metadata(), input.data(),
                             hasOutput ? outputMeta_ : nullptr, hasOutput ? outputBuffer_.data() : nullptr);
         status.check();
         hasRow_ = false;

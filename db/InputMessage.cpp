@@ -1,0 +1,89 @@
+#include "InputMessage.h"
+
+#include "FbClient.h"
+#include "Latin1.h"
+#include "Query.h"
+
+#include <cstring>
+#include <ibase.h>
+
+namespace db {
+
+namespace {
+
+// ISO8859_1's identifier in the server's catalogue of character sets.
+constexpr unsigned kCharsetLatin1 = 21;
+
+bool isTextType(unsigned type)
+{
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
+bool isBinaryType(unsigned type)
+{
+    return type == SQL_BLOB || type == SQL_ARRAY;
+}
+
+}  // namespace
+
+InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vector<const Parameter*>& markers)
+{
+    if (markers.empty())
+        return;
+    Status status;
+    std::vector<std::string> latin1Texts(markers.size());
+    Ref<Firebird::IMetadataBuilder> builder{declared->getBuilder(&status)};
+    status.check();
+    for (unsigned i = 0; i < markers.size(); ++i) {
+        const Parameter& p = *markers[i];
+        if (const auto* text = std::get_if<std::string>(&p.value())) {
+            const bool nullForEmpty = !isTextType(p.declaredType()) && !isBinaryType(p.declaredType());
+            if (text->empty() && nullForEmpty)
+                continue;  // declared type kept; the null flag is set below
+            latin1Texts[i] = utf8ToLatin1(*text);
+            builder->setType(&status, i, SQL_VARYING);
+            builder->setLength(&status, i, static_cast<unsigned>(std::max<size_t>(1, latin1Texts[i].size())));
+            builder->setCharSet(&status, i, kCharsetLatin1);
+        } else if (std::holds_alternative<CalendarDate>(p.value())) {
+            builder->setType(&status, i, SQL_TYPE_DATE);
+            builder->setLength(&status, i, sizeof(ISC_DATE));
+        } else if (std::holds_alternative<std::int32_t>(p.value())) {
+            builder->setType(&status, i, SQL_LONG);
+            builder->setLength(&status, i, sizeof(ISC_LONG));
+            builder->setScale(&status, i, 0);
+        }
+        status.check();
+    }
+    metadata_.p = builder->getMetadata(&status);
+    status.check();
+    buffer_.assign(metadata_->getMessageLength(&status), 0);
+    status.check();
+
+    for (unsigned i = 0; i < markers.size(); ++i) {
+        const Parameter& p = *markers[i];
+        const unsigned offset = metadata_->getOffset(&status, i);
+        const unsigned nullOffset = metadata_->getNullOffset(&status, i);
+        const unsigned type = metadata_->getType(&status, i);
+        status.check();
+        auto* nullFlag = reinterpret_cast<short*>(&buffer_[nullOffset]);
+        *nullFlag = 0;
+        unsigned char* value = &buffer_[offset];
+        if (const auto* text = std::get_if<std::string>(&p.value()); text && type == SQL_VARYING) {
+            const auto length = static_cast<unsigned short>(latin1Texts[i].size());
+            std::memcpy(value, &length, sizeof length);
+            std::memcpy(value + sizeof length, latin1Texts[i].data(), length);
+        } else if (const auto* date = std::get_if<CalendarDate>(&p.value())) {
+            const ISC_DATE encoded =
+                fbUtil()->encodeDate(static_cast<unsigned>(date->year), static_cast<unsigned>(date->month),
+                                     static_cast<unsigned>(date->day));
+            std::memcpy(value, &encoded, sizeof encoded);
+        } else if (const auto* number = std::get_if<std::int32_t>(&p.value())) {
+            const ISC_LONG v = *number;
+            std::memcpy(value, &v, sizeof v);
+        } else {
+            *nullFlag = -1;
+        }
+    }
+}
+
+}  // namespace db
