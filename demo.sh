@@ -48,16 +48,4 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     echo "No display: the window opens on the virtual display $DISPLAY."
 fi
 echo "Sample database: local centre 1; centres 2, 7 and 10 share their plannings (weeks from 2 March 2026)."
-if [[ -n ${DEMO_SCREENSHOT:-} ]]; then
-    # For the README: capture the window on the virtual display, then close it.
-    # Needs xwd (x11-apps) and convert (imagemagick).
-    build/duplication-semaine &
-    program=$!
-    sleep 3
-    xwd -root -silent | /usr/bin/convert xwd:- -trim "$DEMO_SCREENSHOT"
-    # The client library catches SIGTERM: end the capture run outright.
-    kill -KILL "$program"
-    wait "$program" 2>/dev/null || true
-    exit 0
-fi
 build/duplication-semaine

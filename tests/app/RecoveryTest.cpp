@@ -5,6 +5,8 @@
 #include "Today.h"
 
 #include <QApplication>
+#include <atomic>
+#include <thread>
 #include <QTest>
 
 using namespace testsupport;
@@ -154,6 +156,50 @@ private slots:
                        {"2026-03-16", "2"}, {"2026-03-17", "1"}, {"2026-03-19", "1"},
                        {"2026-03-23", "2"}, {"2026-03-24", "1"}, {"2026-03-26", "1"}}));
         w.close();
+    }
+
+    // The server goes while the commit is on its way: the tool cannot know
+    // whether the copy was made, and says to look before copying again. A
+    // commit trigger marks the moment (in a transaction of its own) and then
+    // takes its time, so that the server can be stopped right then.
+    void aConnectionLostDuringTheCommitSaysToCheck()
+    {
+        setTodayForTesting(QDate(2026, 3, 4));
+        PrivateServer server;
+        StartedWindow s(server.settings(), "copy_commit_lost",
+                        {"CREATE TABLE EN_VALIDATION (N INTEGER)",
+                         "CREATE TRIGGER LENTE_VALIDATION ON TRANSACTION COMMIT AS "
+                         "DECLARE T TIMESTAMP; BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN "
+                         "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_VALIDATION VALUES (1); "
+                         "T = CAST('NOW' AS TIMESTAMP); "
+                         "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 20000) DO T = T; END END"});
+        MainWindow& w = *s.window;
+        const WindowControls& c = *s.controls;
+        typeDate(c.sourceStart, "02032026");
+        std::atomic<bool> stopped{false};
+        std::thread stopper([&] {
+            // The trigger has begun: the commit is on its way.
+            for (int i = 0; i < 600 && !stopped; ++i) {
+                DatabaseSession reader(s.db.connectionString, server.settings().password);
+                if (reader.value("SELECT COUNT(*) FROM EN_VALIDATION") != "0") {
+                    server.pause();
+                    stopped = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        c.copyButton->click();
+        QVERIFY(waitUntilIdle(w));
+        stopper.join();
+        QVERIFY(stopped);
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue pendant la validation "
+                                               "de la copie : elle a pu être faite ou non. Vérifiez le planning"),
+                 qPrintable(s.dialogs.shown[1]));
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(!c.undoButton->isEnabled());  // what is not known cannot be undone
+        server.resume();
     }
 };
 
