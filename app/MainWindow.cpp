@@ -86,16 +86,20 @@ void MainWindow::setVisible(bool visible)
 
 void MainWindow::centreOnScreen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
     // The frame's size is the inner size plus the margins the platform gives
     // the native window, which only exists once created.
     create();
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    assumedFrameMargins_ = margins;
+    moveToCentre(windowHandle() ? windowHandle()->frameMargins() : QMargins());
     frameChecked_ = false;
-    move(centredFramePosition(screen->geometry(), screen->virtualGeometry(), size().grownBy(margins)));
+}
+
+void MainWindow::moveToCentre(const QMargins& frameMargins)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    assumedFrameMargins_ = frameMargins;
+    move(centredFramePosition(screen->geometry(), screen->virtualGeometry(), size().grownBy(frameMargins)));
 }
 
 bool MainWindow::event(QEvent* event)
@@ -105,9 +109,10 @@ bool MainWindow::event(QEvent* event)
         (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && windowHandle()) {
         // A window manager frames the window only once it is mapped: centre
         // again, once, when the real frame differs from the one assumed.
-        if (windowHandle()->frameMargins() != assumedFrameMargins_) {
-            centreOnScreen();
+        const QMargins real = windowHandle()->frameMargins();
+        if (real != assumedFrameMargins_) {
             frameChecked_ = true;
+            moveToCentre(real);
         } else if (type == QEvent::WindowActivate) {
             frameChecked_ = true;
         }

@@ -83,6 +83,7 @@ private:
     int scaled(int designPixels) const;
     void showLocalCentre(const QString& centre);
     void centreOnScreen();
+    void moveToCentre(const QMargins& frameMargins);
 
     // Start-up and stop, in MainWindow.cpp.
     void startUp();

@@ -3,6 +3,7 @@
 #include "FbClient.h"
 #include "Latin1.h"
 #include "Query.h"
+#include "SqlTypes.h"
 
 #include <cstring>
 #include <ibase.h>
@@ -13,16 +14,6 @@ namespace {
 
 // ISO8859_1's identifier in the server's catalogue of character sets.
 constexpr unsigned kCharsetLatin1 = 21;
-
-bool isTextType(unsigned type)
-{
-    return type == SQL_TEXT || type == SQL_VARYING;
-}
-
-bool isBinaryType(unsigned type)
-{
-    return type == SQL_BLOB || type == SQL_ARRAY;
-}
 
 }  // namespace
 

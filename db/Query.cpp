@@ -7,6 +7,7 @@
 #include "InterfaceRef.h"
 #include "Latin1.h"
 #include "NamedParameters.h"
+#include "SqlTypes.h"
 #include "Transaction.h"
 
 #include <cstring>
@@ -18,16 +19,6 @@ namespace {
 
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kNumberAsTextLength = 64;
-
-bool isTextType(unsigned type)
-{
-    return type == SQL_TEXT || type == SQL_VARYING;
-}
-
-bool isBinaryType(unsigned type)
-{
-    return type == SQL_BLOB || type == SQL_ARRAY;
-}
 
 }  // namespace
 
@@ -233,6 +224,15 @@ std::string Query::fieldAsString(unsigned column) const
     unsigned short length = 0;
     std::memcpy(&length, &outputBuffer_[offset], sizeof length);
     return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&outputBuffer_[offset + sizeof length]), length));
+}
+
+std::string Query::firstValue()
+{
+    execQuery();
+    std::string value = fieldAsString(0);
+    close();
+    freeHandle();
+    return value;
 }
 
 std::uint64_t Query::rowsAffected() const

@@ -64,6 +64,10 @@ public:
     // Prepares when needed. A SELECT opens its result and fetches the first row.
     void execQuery();
 
+    // Runs the statement and gives the first column of its first row as text
+    // (empty without a row), then closes and frees the statement.
+    std::string firstValue();
+
     // Rows inserted, updated or deleted by the last execution.
     std::uint64_t rowsAffected() const;
 

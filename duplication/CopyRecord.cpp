@@ -24,11 +24,7 @@ void bindRecord(db::Query& query, const CopyRecord& record)
 std::int64_t currentTransaction(db::Query& query)
 {
     query.setSQL("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
-    query.execQuery();
-    const std::string value = query.fieldAsString(0);
-    query.close();
-    query.freeHandle();
-    return std::stoll(value);
+    return std::stoll(query.firstValue());
 }
 
 CopyRecord recordOf(db::Query& query, const CopyRequest& request, const std::string& localCentre)
@@ -45,10 +41,7 @@ std::int64_t countRecordedRows(db::Query& query, const CopyRecord& record)
 {
     query.setSQL(std::string("SELECT COUNT(*) FROM PLANNING WHERE ") + kRecordedRows);
     bindRecord(query, record);
-    query.execQuery();
-    const std::string value = query.fieldAsString(0);
-    query.close();
-    query.freeHandle();
+    const std::string value = query.firstValue();
     return value.empty() ? 0 : std::stoll(value);
 }
 

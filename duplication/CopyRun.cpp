@@ -8,10 +8,7 @@ namespace {
 
 std::int64_t firstCount(db::Query& query)
 {
-    query.execQuery();
-    const std::string value = query.fieldAsString(0);
-    query.close();
-    query.freeHandle();
+    const std::string value = query.firstValue();
     return value.empty() ? 0 : std::stoll(value);
 }
 

@@ -66,11 +66,7 @@ void pause()
 std::string firstValue(db::Query& query, const char* sql)
 {
     query.setSQL(sql);
-    query.execQuery();
-    std::string value = query.fieldAsString(0);
-    query.close();
-    query.freeHandle();
-    return value;
+    return query.firstValue();
 }
 
 // Runs one short transaction of its own; rolled back when it fails.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ibase.h>
+
+namespace db {
+
+inline bool isTextType(unsigned type)
+{
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
+inline bool isBinaryType(unsigned type)
+{
+    return type == SQL_BLOB || type == SQL_ARRAY;
+}
+
+}  // namespace db
