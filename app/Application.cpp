@@ -10,6 +10,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    runGuarded(dialogs_, [&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialogs.h"
+
 #include <QApplication>
 
 // Catches what escapes an event handler, shows it in the default error box and
@@ -8,4 +10,10 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The real dialogs, centred on the screen.
+    Dialogs& dialogs() { return dialogs_; }
+
+private:
+    QtDialogs dialogs_;
 };

@@ -25,12 +25,7 @@ QString withFullStop(const QString& message)
     return message;
 }
 
-void showApplicationError(const QString& message)
+void showApplicationError(Dialogs& dialogs, const QString& message)
 {
-    dialogs().applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message));
-}
-
-void showApplicationError(const std::exception& error)
-{
-    showApplicationError(QString::fromUtf8(error.what()));
+    dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message));
 }

@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+class Dialogs;
+
 // The application's title: the program file's name without its folder, cut
 // before its first ".", its first character a capital and every other in
 // lower case.
@@ -13,19 +15,18 @@ QString applicationTitle(const QString& programPath);
 QString withFullStop(const QString& message);
 
 // Shows the default error box for an error that no handler caught.
-void showApplicationError(const QString& message);
-void showApplicationError(const std::exception& error);
+void showApplicationError(Dialogs& dialogs, const QString& message);
 
 // Runs a handler; whatever error escapes it goes to the default error box and
 // the program goes on.
 template <typename Handler>
-void runGuarded(Handler&& handler)
+void runGuarded(Dialogs& dialogs, Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        showApplicationError(error);
+        showApplicationError(dialogs, QString::fromUtf8(error.what()));
     } catch (...) {
-        showApplicationError(QStringLiteral("Erreur inconnue"));
+        showApplicationError(dialogs, QStringLiteral("Erreur inconnue"));
     }
 }

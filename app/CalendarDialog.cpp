@@ -1,6 +1,5 @@
 #include "CalendarDialog.h"
 
-#include "Today.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -17,7 +16,7 @@ CalendarDialog::CalendarDialog(const QDate& current, QWidget* parent)
     setModal(true);
     calendar_->setFirstDayOfWeek(Qt::Monday);
     calendar_->setGridVisible(true);
-    calendar_->setSelectedDate(current.isValid() ? current : today());
+    calendar_->setSelectedDate(current.isValid() ? current : QDate::currentDate());
     QTextCharFormat weekend;
     weekend.setForeground(QColor(255, 0, 0));
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);

@@ -2,7 +2,6 @@
 
 #include "ApplicationErrorBox.h"
 #include "Dialogs.h"
-#include "Today.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -10,8 +9,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-DateEdit::DateEdit(QWidget* parent)
-    : QWidget(parent), format_(DateFormat::fromLocale(QLocale())), edit_(new QLineEdit(this)),
+DateEdit::DateEdit(Dialogs& dialogs, std::function<QDate()> today, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), today_(std::move(today)), format_(DateFormat::fromLocale(QLocale())), edit_(new QLineEdit(this)),
       button_(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -21,7 +20,7 @@ DateEdit::DateEdit(QWidget* parent)
     layout->addWidget(button_);
 
     edit_->setInputMask(format_.inputMask);
-    edit_->setText(format_.format(today()));
+    edit_->setText(format_.format(today_()));
     edit_->installEventFilter(this);
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
@@ -36,7 +35,7 @@ DateEdit::DateEdit(QWidget* parent)
         if (!silent_)
             emit changed();
     });
-    connect(button_, &QToolButton::clicked, this, [this] { runGuarded([this] { openCalendar(); }); });
+    connect(button_, &QToolButton::clicked, this, [this] { runGuarded(dialogs_, [this] { openCalendar(); }); });
 }
 
 QString DateEdit::text() const
@@ -46,13 +45,13 @@ QString DateEdit::text() const
 
 QDate DateEdit::date() const
 {
-    const QDate date = format_.parse(edit_->displayText());
-    return date.isValid() ? date : today();
+    const QDate date = format_.parse(edit_->displayText(), today_());
+    return date.isValid() ? date : today_();
 }
 
 void DateEdit::setDate(const QDate& date)
 {
-    const QString text = format_.format(date.isValid() ? date : today());
+    const QString text = format_.format(date.isValid() ? date : today_());
     if (text == edit_->displayText())
         return;
     edit_->setText(text);
@@ -68,7 +67,7 @@ void DateEdit::openCalendar()
 {
     if (!isEnabled())
         return;
-    if (const auto picked = dialogs().pickDate(this, date()))
+    if (const auto picked = dialogs_.pickDate(this, date()))
         setDate(*picked);
 }
 
@@ -78,10 +77,10 @@ void DateEdit::checkOnExit()
     if (format_.isBlank(text)) {
         // A blank field reads as today: show it, and let the rules follow as
         // after any change, so that what the window shows is what a run uses.
-        setDate(today());
+        setDate(today_());
         return;
     }
-    const QDate date = format_.parse(text);
+    const QDate date = format_.parse(text, today_());
     if (date.isValid()) {
         silent_ = true;
         edit_->setText(format_.format(date));
@@ -91,7 +90,7 @@ void DateEdit::checkOnExit()
     // Keep the focus here and say why.
     checking_ = true;
     edit_->setFocus(Qt::OtherFocusReason);
-    showApplicationError(QStringLiteral("'%1' n'est pas une date correcte").arg(text));
+    showApplicationError(dialogs_, QStringLiteral("'%1' n'est pas une date correcte").arg(text));
     edit_->setFocus(Qt::OtherFocusReason);
     checking_ = false;
 }
@@ -103,7 +102,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             const bool keypad = key->modifiers() & Qt::KeypadModifier;
             if (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
-                runGuarded([this] { openCalendar(); });
+                runGuarded(dialogs_, [this] { openCalendar(); });
                 return true;
             }
             if (keypad && key->key() == Qt::Key_Plus) {
@@ -115,7 +114,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (key->key() == Qt::Key_T && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                setDate(today());
+                setDate(today_());
                 edit_->selectAll();
                 return true;
             }

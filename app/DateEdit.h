@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
+
+class Dialogs;
 
 class QLineEdit;
 class QToolButton;
@@ -15,7 +18,8 @@ class QToolButton;
 class DateEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit DateEdit(QWidget* parent = nullptr);
+    // today: the date that a blank or unreadable text stands for.
+    DateEdit(Dialogs& dialogs, std::function<QDate()> today, QWidget* parent = nullptr);
 
     QDate date() const;
     // An invalid date shows today. Fires changed() once when the text changes.
@@ -39,6 +43,8 @@ private:
     void stepDays(int days);
     void checkOnExit();
 
+    Dialogs& dialogs_;
+    std::function<QDate()> today_;
     DateFormat format_;
     QLineEdit* edit_;
     QToolButton* button_;

@@ -1,6 +1,5 @@
 #include "DateFormat.h"
 
-#include "Today.h"
 
 #include <QStringList>
 
@@ -68,7 +67,7 @@ QString DateFormat::format(const QDate& date) const
     return date.toString(pattern);
 }
 
-QDate DateFormat::parse(const QString& text) const
+QDate DateFormat::parse(const QString& text, const QDate& today) const
 {
     QString compact = text;
     compact.remove(QLatin1Char(' '));
@@ -96,7 +95,7 @@ QDate DateFormat::parse(const QString& text) const
         else
             yearDigits = value;
     }
-    return nearestWithYearDigits(yearDigits, month, day, today());
+    return nearestWithYearDigits(yearDigits, month, day, today);
 }
 
 QDate nearestWithYearDigits(int yearDigits, int month, int day, const QDate& today)

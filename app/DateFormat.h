@@ -17,7 +17,7 @@ struct DateFormat {
     QString format(const QDate& date) const;
     // Invalid when the text does not read as a valid date. A two-digit year
     // reads in the century that makes the date valid and nearest to today.
-    QDate parse(const QString& text) const;
+    QDate parse(const QString& text, const QDate& today) const;
     // True when the text holds nothing but blanks and separators.
     bool isBlank(const QString& text) const;
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-Dialogs* installed = nullptr;
-
 void centreOnScreen(QWidget& dialog)
 {
     dialog.adjustSize();
@@ -138,15 +136,4 @@ void QtDialogs::hideProgress()
         progress_->deleteLater();
         progress_ = nullptr;
     }
-}
-
-Dialogs& dialogs()
-{
-    static QtDialogs real;
-    return installed ? *installed : real;
-}
-
-void setDialogs(Dialogs* replacement)
-{
-    installed = replacement;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Question.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -7,25 +9,8 @@
 
 class QWidget;
 
-// A question with "OK" and "Annuler": its text, an optional informative
-// text below it, the warning icon instead of the question mark, and
-// "Annuler" as the default button, so that Enter does not say yes.
-struct Question {
-    static Question plain(const QString& text)
-    {
-        Question question;
-        question.text = text;
-        return question;
-    }
-
-    QString text;
-    QString details;
-    bool warning = false;
-    bool cancelByDefault = false;
-};
-
-// Every modal dialog the window asks for goes through here, so that tests can
-// answer them directly instead of driving a real dialog.
+// Every dialog the window and its fields open goes through here, so that
+// tests can answer them directly instead of driving a real dialog.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -74,7 +59,3 @@ public:
 private:
     QProgressDialog* progress_ = nullptr;
 };
-
-// The dialogs in force: the real ones unless a test installed its own.
-Dialogs& dialogs();
-void setDialogs(Dialogs* replacement);

@@ -1,147 +1,170 @@
+// The window's life and what it does with what the controller says: start-up
+// and stop, the question before a copy, the outcomes of runs and undos, the
+// rules that tie the date fields together.
 #include "MainWindow.h"
 
 #include "ApplicationErrorBox.h"
-#include "ConnectionSettings.h"
+#include "BusyBox.h"
+#include "CopyController.h"
 #include "CountEdit.h"
 #include "DateEdit.h"
 #include "Dialogs.h"
+#include "OutcomeTexts.h"
 #include "PeriodRules.h"
-#include "PlanningSession.h"
-#include "ScreenPlacement.h"
-#include "SessionWorker.h"
-#include "Today.h"
+#include "WindowCentring.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 namespace {
 
-constexpr int kProgressDelayMs = 500;
+db::CalendarDate toCalendarDate(const QDate& date)
+{
+    return {date.year(), date.month(), date.day()};
+}
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& programDir, QWidget* parent)
-    : QWidget(parent), programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir),
-      worker_(new SessionWorker(this))
+MainWindow::MainWindow(CopyController& controller, Dialogs& dialogs, WindowOptions options, QWidget* parent)
+    : QWidget(parent), controller_(controller), dialogs_(dialogs), options_(std::move(options)),
+      busyBox_(new BusyBox(dialogs, [this] { controller_.stop(); }, this)),
+      form_(*this, dialogs, options_.today, options_.screenDpi), centring_(new WindowCentring(*this))
 {
-    setUpWindow();
-    createSourceArea();
-    createDestinationArea();
-    createButtons();
-    setUpAccessibility();
-    setUpTabOrder();
-    showLocalCentre(QString());  // its design text is never seen
-
-    progressDelay_.setSingleShot(true);
-    progressDelay_.setInterval(kProgressDelayMs);
-    connect(&progressDelay_, &QTimer::timeout, this, [this] {
-        if (!working())
-            return;
-        progressShown_ = true;
-        dialogs().showProgress(progressText_, [this] { worker_->stop(); });
-    });
     connectSignals();
+    connectController();
+    updateControls();
 }
 
-MainWindow::~MainWindow()
+MainWindow::~MainWindow() = default;
+
+// Attached only once every control holds its initial value, so that no rule
+// runs while the window is built. Whatever escapes a handler reaches the
+// default error box.
+void MainWindow::connectSignals()
 {
-    if (progressShown_)
-        dialogs().hideProgress();
+    auto guarded = [this](void (MainWindow::*slot)()) { return [this, slot] { runGuarded(dialogs_, [&] { (this->*slot)(); }); }; };
+    connect(form_.sourceStartEdit, &DateEdit::changed, this, guarded(&MainWindow::onSourceChanged));
+    connect(form_.weekCountEdit, &CountEdit::changed, this, guarded(&MainWindow::onSourceChanged));
+    connect(form_.destinationStartEdit, &DateEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
+    connect(form_.copyCountEdit, &CountEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
+    connect(form_.undoButton, &QPushButton::clicked, this, guarded(&MainWindow::onUndoClicked));
+    connect(form_.copyButton, &QPushButton::clicked, this, guarded(&MainWindow::onCopyClicked));
 }
 
-bool MainWindow::working() const
+
+void MainWindow::connectController()
 {
-    return worker_->busy();
+    connect(&controller_, &CopyController::ready, this, &MainWindow::onReady);
+    connect(&controller_, &CopyController::connectionFailed, this, &MainWindow::onConnectionFailed);
+    connect(&controller_, &CopyController::reconnected, this, &MainWindow::showFindings);
+    connect(&controller_, &CopyController::previewReady, this, &MainWindow::onPreviewReady);
+    connect(&controller_, &CopyController::nothingToCopy, this, &MainWindow::onNothingToCopy);
+    connect(&controller_, &CopyController::copied, this, &MainWindow::onCopied);
+    connect(&controller_, &CopyController::undone, this, &MainWindow::onUndone);
+    connect(&controller_, &CopyController::failed, this, &MainWindow::onFailed);
+    connect(&controller_, &CopyController::sessionClosed, this, &MainWindow::onSessionClosed);
 }
 
-const PlanningSession& MainWindow::session() const
+void MainWindow::start()
 {
-    return worker_->session();
+    controller_.start();
 }
 
-void MainWindow::setVisible(bool visible)
+void MainWindow::setState(State state)
 {
-    if (visible && !startedUp_) {
-        startedUp_ = true;
-        runGuarded([this] { startUp(); });
-        startUpFinished_ = true;
-        if (quitRequested_ && !closedAtStartUp_) {
-            // Asked to end while starting: the window is never shown.
-            closedAtStartUp_ = true;
-            runGuarded([this] { shutDown(); });
-            QCoreApplication::quit();
-        }
-        if (closedAtStartUp_)
-            return;
-        centreOnScreen();
-    }
-    QWidget::setVisible(visible);
+    state_ = state;
+    updateControls();
 }
 
-void MainWindow::centreOnScreen()
+void MainWindow::updateControls()
 {
-    // The frame's size is the inner size plus the margins the platform gives
-    // the native window, which only exists once created.
-    create();
-    moveToCentre(windowHandle() ? windowHandle()->frameMargins() : QMargins());
-    frameChecked_ = false;
+    const bool ready = state_ == State::Ready;
+    form_.copyButton->setEnabled(ready);
+    form_.undoButton->setEnabled(ready && controller_.undoableEntries().has_value());
 }
 
-void MainWindow::moveToCentre(const QMargins& frameMargins)
+bool MainWindow::ending() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    return state_ == State::Closing || state_ == State::Quitting || state_ == State::Closed;
+}
+
+void MainWindow::onReady(const StartUpFindings& found)
+{
+    if (ending())
         return;
-    assumedFrameMargins_ = frameMargins;
-    move(centredFramePosition(screen->geometry(), screen->virtualGeometry(), size().grownBy(frameMargins)));
+    showFindings(found);
+    // The preparation's error shows before the window does.
+    if (!found.succeeded())
+        dialogs_.error(QStringLiteral("Erreur : ") + found.error);
+    if (ending())
+        return;
+    if (found.succeeded()) {
+        form_.centreCombo->setCurrentIndex(0);
+        form_.centreCombo->setEditText(form_.centreCombo->itemText(0));
+    }
+    setState(found.succeeded() ? State::Ready : State::Unprepared);
+    centring_->centre();
+    show();
 }
 
-bool MainWindow::event(QEvent* event)
+void MainWindow::onConnectionFailed(const QString& message)
 {
-    const QEvent::Type type = event->type();
-    if (!frameChecked_ && isVisible() &&
-        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && windowHandle()) {
-        // A window manager frames the window only once it is mapped: centre
-        // again, once, when the real frame differs from the one assumed.
-        const QMargins real = windowHandle()->frameMargins();
-        if (real != assumedFrameMargins_) {
-            frameChecked_ = true;
-            moveToCentre(real);
-        } else if (type == QEvent::WindowActivate) {
-            frameChecked_ = true;
-        }
-    }
-    return QWidget::event(event);
+    // The window is never shown: the program ends once the session is closed.
+    if (!ending())
+        dialogs_.error(message);
+    if (state_ != State::Quitting)
+        setState(State::Closing);
+    controller_.shutDown();
+}
+
+// After a reconnection the centre the user chose stays: the items change, the
+// text shown stays until an item is selected.
+void MainWindow::showFindings(const StartUpFindings& found)
+{
+    if (!found.localCentreFound)
+        return;
+    form_.showLocalCentre(found.localCentre);
+    const QString shown = form_.centreCombo->currentText();
+    form_.centreCombo->clear();
+    form_.centreCombo->addItem(found.localCentre);
+    form_.centreCombo->addItems(found.sourceCentres);
+    form_.centreCombo->setEditText(shown);
+}
+
+void MainWindow::onSessionClosed()
+{
+    setState(State::Closed);
+    hide();
+    emit finished();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (working()) {
-        // The work stops first; the window closes once it has.
-        event->ignore();
-        if (closeWhenIdle_)
-            return;
-        if (!quitRequested_ && !dialogs().confirm(QStringLiteral("Une copie est en cours. L'arrêter et fermer ?")))
-            return;
-        closeWhenIdle_ = true;
-        worker_->stop();
+    if (state_ == State::Closed) {
+        event->accept();
         return;
     }
-    runGuarded([this] { shutDown(); });
-    event->accept();
+    // The window goes once the session is closed.
+    event->ignore();
+    if (ending() || state_ == State::Starting)
+        return;
+    if (state_ == State::Working &&
+        !dialogs_.confirm(Question::plain(QStringLiteral("Une copie est en cours. L'arrêter et fermer ?"))))
+        return;
+    if (ending())
+        return;
+    setState(State::Closing);
+    controller_.shutDown();
 }
 
 void MainWindow::quitAsRequested()
 {
-    quitRequested_ = true;
-    if (!startUpFinished_)
-        return;  // start-up ends first, then the window is not shown
+    if (state_ == State::Quitting || state_ == State::Closed)
+        return;
+    setState(State::Quitting);
     // Open dialogs close as with Escape; the handlers behind them go on.
     for (int i = 0; i < 8; ++i) {
         QWidget* modal = QApplication::activeModalWidget();
@@ -149,94 +172,123 @@ void MainWindow::quitAsRequested()
             break;
         modal->close();
     }
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    controller_.shutDown();
 }
 
-void MainWindow::startUp()
+duplication::CopyRequest MainWindow::copyRequest() const
 {
-    if (connectToDatabase()) {
-        const Outcome<Preparation> found =
-            worker_->runAndWait<Preparation>([](PlanningSession& session) { return session.prepare(); });
-        applyPreparation(found.get(), CentreChoice::SelectLocal);
+    duplication::CopyRequest request;
+    request.centre = form_.centreCombo->currentText().toStdString();
+    request.sourceStart = toCalendarDate(form_.sourceStartEdit->date());
+    request.weeks = form_.weekCountEdit->value();
+    request.destinationStart = toCalendarDate(form_.destinationStartEdit->date());
+    request.copies = form_.copyCountEdit->value();
+    return request;
+}
+
+void MainWindow::beginWork(const QString& progressText)
+{
+    setState(State::Working);
+    busyBox_->begin(progressText);
+}
+
+void MainWindow::endWork()
+{
+    busyBox_->end();
+    if (!ending())
+        setState(State::Ready);
+}
+
+void MainWindow::onCopyClicked()
+{
+    if (state_ != State::Ready)
+        return;
+    beginWork(OutcomeTexts::copyTexts().progress);
+    controller_.previewCopy(copyRequest());
+}
+
+void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview)
+{
+    busyBox_->end();
+    if (ending())
+        return;
+    setState(State::Asking);
+    const bool copy = dialogs_.confirm(OutcomeTexts::copyQuestion(request, preview, options_.today()));
+    if (ending())
+        return;
+    if (!copy) {
+        controller_.abandonCopy();
+        endWork();
         return;
     }
-    // No connection: the window closes before it was ever shown, and the
-    // program ends.
-    closedAtStartUp_ = true;
-    shutDown();
-    QCoreApplication::quit();
+    beginWork(OutcomeTexts::copyTexts().progress);
+    controller_.confirmCopy();
 }
 
-bool MainWindow::connectToDatabase()
+void MainWindow::onNothingToCopy(const duplication::CopyRequest& request)
 {
-    const std::string programDir = programDir_.toStdString();
-    const ConnectionSettings server = readServerSettings(programDir);
-    const Outcome<bool> connected = worker_->runAndWait<bool>([server, programDir](PlanningSession& session) {
-        ConnectionSettings settings = server;
-        settings.password = readPassword(programDir);
-        session.open(settings);
-        return session.connected();
-    });
-    try {
-        return connected.get();
-    } catch (const std::exception& error) {
-        // The server tried is named, so that a configuration that could not be
-        // read shows as what it led to.
-        dialogs().error(QStringLiteral("Impossible de se connecter\n\r") + QString::fromUtf8(error.what()) +
-                        QStringLiteral("\nServeur : ") + QString::fromStdString(server.connectionString()));
-        return false;
-    }
+    busyBox_->end();
+    if (!ending())
+        dialogs_.information(OutcomeTexts::nothingToCopy(request));
+    endWork();
 }
 
-void MainWindow::applyPreparation(const Preparation& found, CentreChoice choice)
+void MainWindow::onCopied(std::int64_t created)
 {
-    if (found.localCentreFound) {
-        const QString localCentre = QString::fromStdString(found.localCentre);
-        showLocalCentre(localCentre);
-        // The items change; the text shown stays until an item is selected.
-        const QString shown = centreCombo_->currentText();
-        centreCombo_->clear();
-        centreCombo_->addItem(localCentre);
-        for (const std::string& centre : found.sourceCentres)
-            centreCombo_->addItem(QString::fromStdString(centre));
-        centreCombo_->setEditText(shown);
-    }
-    if (!found.succeeded()) {
-        dialogs().error(QStringLiteral("Erreur : ") + QString::fromStdString(found.error));
+    busyBox_->end();
+    if (state_ != State::Quitting)
+        dialogs_.information(QStringLiteral("Copie terminée"), OutcomeTexts::created(created));
+    endWork();
+}
+
+void MainWindow::onUndoClicked()
+{
+    const auto entries = controller_.undoableEntries();
+    if (state_ != State::Ready || !entries)
         return;
-    }
-    if (choice == CentreChoice::SelectLocal) {
-        centreCombo_->setCurrentIndex(0);
-        centreCombo_->setEditText(centreCombo_->itemText(0));
-    }
-    prepared_ = true;
-    copyButton_->setEnabled(true);
+    if (!dialogs_.confirm(OutcomeTexts::undoQuestion(*entries)) || state_ != State::Ready)
+        return;
+    beginWork(OutcomeTexts::undoTexts().progress);
+    controller_.undo();
 }
 
-void MainWindow::shutDown()
+void MainWindow::onUndone(const UndoResult& result)
 {
-    if (shutDown_)
-        return;
-    shutDown_ = true;
-    worker_->runAndWait<bool>([](PlanningSession& session) { return session.close(); });
+    busyBox_->end();
+    if (state_ != State::Quitting)
+        dialogs_.information(OutcomeTexts::undone(result));
+    endWork();
+}
+
+void MainWindow::onFailed(const Failure& failure)
+{
+    busyBox_->end();
+    if (state_ != State::Quitting) {
+        if (failure.display == Failure::Display::Information)
+            dialogs_.information(failure.text);
+        else if (failure.display == Failure::Display::Error)
+            dialogs_.error(failure.text);
+        else
+            showApplicationError(dialogs_, failure.text);
+    }
+    endWork();
 }
 
 void MainWindow::onSourceChanged()
 {
-    sourceEndEdit_->setDate(PeriodRules::periodEnd(sourceStartEdit_->date(), weekCountEdit_->value()));
-    // The destination walks a day at a time from today to the proposal, both
-    // dates read from the fields at every test; each step runs the destination
-    // rule, so its end and label follow the last one.
-    destinationStartEdit_->setDate(today());
-    while (!PeriodRules::isProposable(destinationStartEdit_->date(), sourceStartEdit_->date(), today()))
-        destinationStartEdit_->setDate(destinationStartEdit_->date().addDays(1));
+    const QDate today = options_.today();
+    form_.sourceEndEdit->setDate(PeriodRules::periodEnd(form_.sourceStartEdit->date(), form_.weekCountEdit->value()));
+    // From today to the proposal: each change of the field runs the
+    // destination rule, so that its end and label follow the last one.
+    form_.destinationStartEdit->setDate(today);
+    form_.destinationStartEdit->setDate(PeriodRules::proposedDestinationStart(form_.sourceStartEdit->date(), today));
 }
 
 void MainWindow::onDestinationChanged()
 {
-    const bool sameWeekday = PeriodRules::sameWeekday(sourceStartEdit_->date(), destinationStartEdit_->date());
-    QPalette palette = destinationStartLabel_->palette();
+    const bool sameWeekday = PeriodRules::sameWeekday(form_.sourceStartEdit->date(), form_.destinationStartEdit->date());
+    QPalette palette = form_.destinationStartLabel->palette();
     palette.setColor(QPalette::WindowText, sameWeekday ? QColor(0, 0, 0) : QColor(255, 0, 0));
-    destinationStartLabel_->setPalette(palette);
-    destinationEndEdit_->setDate(PeriodRules::periodEnd(destinationStartEdit_->date(), copyCountEdit_->value()));
+    form_.destinationStartLabel->setPalette(palette);
+    form_.destinationEndEdit->setDate(PeriodRules::periodEnd(form_.destinationStartEdit->date(), form_.copyCountEdit->value()));
 }

@@ -1,55 +1,64 @@
 #pragma once
 
-#include <QFont>
-#include <QMargins>
-#include <QTimer>
-#include <QWidget>
-#include <exception>
+#include "PlanningForm.h"
 
-class CountEdit;
-class DateEdit;
-class PlanningSession;
-class SessionWorker;
-class QComboBox;
-class QLabel;
-class QPushButton;
-struct Preparation;
-struct WorkTexts;
+#include <QDate>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class BusyBox;
+class CopyController;
+class Dialogs;
+class WindowCentring;
+struct Failure;
+struct StartUpFindings;
+struct UndoResult;
 
 namespace duplication {
 struct CopyRequest;
-}
+struct CopyPreview;
+}  // namespace duplication
+
+// What the window takes from its surroundings.
+struct WindowOptions {
+    // Today's date, read whenever a rule needs it.
+    std::function<QDate()> today = &QDate::currentDate;
+    // The screen's resolution in dots per inch; 0: the primary screen's own.
+    double screenDpi = 0;
+};
 
 // The tool's one window. The "Source" area picks a centre and a period of
 // whole weeks, the "Destination" area where its first copy starts and how many
-// copies follow; "GO" copies after saying what the copy will do, and
-// "Annuler la copie" takes the last copy back. The database work runs on a
-// SessionWorker's thread, so the window never freezes: start-up waits for it
-// before the window appears, a copy or an undo shows a box with "Arrêter" when
-// it lasts. Controls keep their historical object names (eSrcDebut, btnCopy,
-// …) for automation and accessibility tools.
+// copies follow; "GO" asks the controller what the copy will do, asks the
+// user and has it copy; "Annuler la copie" takes the last copy back. The
+// window holds widgets and their wiring only: the work and what is said of
+// its outcomes come from the controller. Controls keep their historical object
+// names (eSrcDebut, btnCopy, …) for automation and accessibility tools.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // programDir: where the configuration and password files lie; by default
-    // the folder of the running program.
-    explicit MainWindow(const QString& programDir = QString(), QWidget* parent = nullptr);
+    // Every control's enabled state follows from this, in updateControls().
+    enum class State {
+        Starting,    // the controller connects; the window is not shown yet
+        Unprepared,  // connected, but the preparation failed: GO stays disabled
+        Ready,
+        Asking,      // the question before a copy is on screen
+        Working,     // a copy or an undo runs
+        Closing,     // the user closed the window: the session closes first
+        Quitting,    // ending on a termination signal: nothing more is said
+        Closed,      // the session is closed
+    };
+
+    MainWindow(CopyController& controller, Dialogs& dialogs, WindowOptions options = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The first show runs the start-up before the window appears.
-    void setVisible(bool visible) override;
-
-    // True once the start-up found no connection and closed the window.
-    bool closedAtStartUp() const { return closedAtStartUp_; }
-    // True while a copy or an undo runs.
-    bool working() const;
+    // Starts the controller; the window appears once it is ready, or never
+    // when no connection could be made.
+    void start();
+    State state() const { return state_; }
     // Layout scale: 1 at 96 dots per inch.
-    double layoutScale() const { return scale_; }
-    // For reading the session's state while no work runs.
-    const PlanningSession& session() const;
-
-    // Tests stand in for a screen of another resolution; 0 restores the screen's.
-    static void setScreenDpiForTesting(double dpi);
+    double layoutScale() const { return form_.scale(); }
 
 public slots:
     // Ends the program as the close box does, without asking anything: a
@@ -57,9 +66,12 @@ public slots:
     // "Annuler"). Termination signals come here.
     void quitAsRequested();
 
+signals:
+    // The session is closed: the program may end.
+    void finished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private slots:
     void onSourceChanged();
@@ -68,83 +80,33 @@ private slots:
     void onUndoClicked();
 
 private:
-    // Layout, in MainWindowLayout.cpp.
-    void setUpWindow();
-    void createSourceArea();
-    void createDestinationArea();
-    void createButtons();
-    void setUpAccessibility();
-    void setUpTabOrder();
     void connectSignals();
-    QLabel* createLabel(const char* objectName, const QString& text, const QRect& designGeometry);
-    DateEdit* createDateEdit(const char* objectName, const QPoint& designPosition);
-    CountEdit* createCountEdit(const char* objectName, const QPoint& designPosition);
-    void place(QWidget* widget, const QRect& designGeometry);
-    int scaled(int designPixels) const;
-    void showLocalCentre(const QString& centre);
-    void centreOnScreen();
-    void moveToCentre(const QMargins& frameMargins);
 
-    // Start-up and stop, in MainWindow.cpp.
-    void startUp();
-    bool connectToDatabase();
-    // At start-up the local centre gets selected; after a reconnection the
-    // centre the user chose stays.
-    enum class CentreChoice { SelectLocal, Keep };
-    void applyPreparation(const Preparation& found, CentreChoice choice);
-    void shutDown();
+    // What the controller says.
+    void connectController();
+    void onReady(const StartUpFindings& found);
+    void onConnectionFailed(const QString& message);
+    void showFindings(const StartUpFindings& found);
+    void onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview);
+    void onNothingToCopy(const duplication::CopyRequest& request);
+    void onCopied(std::int64_t created);
+    void onUndone(const UndoResult& result);
+    void onFailed(const Failure& failure);
+    void onSessionClosed();
 
-    // Copy and undo, in MainWindowCopy.cpp.
     duplication::CopyRequest copyRequest() const;
+    void setState(State state);
+    void updateControls();
+    bool ending() const;
     void beginWork(const QString& progressText);
+    // Back to waiting, unless the window is closing.
     void endWork();
-    void settle();
-    void finishCopy();
-    void abandonCopy();
-    void showFailure(std::exception_ptr error, const WorkTexts& texts);
 
-    QString programDir_;
-    SessionWorker* worker_ = nullptr;
-    double scale_ = 1.0;
-    QFont titleFont_;
-
-    QLabel* sourceTitleLabel_ = nullptr;
-    QLabel* localCentreLabel_ = nullptr;
-    QLabel* centreLabel_ = nullptr;
-    QComboBox* centreCombo_ = nullptr;
-    QLabel* sourceStartLabel_ = nullptr;
-    DateEdit* sourceStartEdit_ = nullptr;
-    QLabel* weekCountLabel_ = nullptr;
-    CountEdit* weekCountEdit_ = nullptr;
-    QLabel* sourceEndLabel_ = nullptr;
-    DateEdit* sourceEndEdit_ = nullptr;
-
-    QLabel* destinationTitleLabel_ = nullptr;
-    QLabel* destinationStartLabel_ = nullptr;
-    DateEdit* destinationStartEdit_ = nullptr;
-    QLabel* copyCountLabel_ = nullptr;
-    CountEdit* copyCountEdit_ = nullptr;
-    QLabel* destinationEndLabel_ = nullptr;
-    DateEdit* destinationEndEdit_ = nullptr;
-
-    QPushButton* undoButton_ = nullptr;
-    QPushButton* copyButton_ = nullptr;
-
-    // The box with "Arrêter" appears when work lasts longer than this.
-    QTimer progressDelay_;
-    QString progressText_;
-    bool progressShown_ = false;
-
-    bool startedUp_ = false;
-    bool startUpFinished_ = false;
-    bool closedAtStartUp_ = false;
-    bool shutDown_ = false;
-    bool prepared_ = false;
-    // Closing waits for the work to stop; quitting asks nothing.
-    bool closeWhenIdle_ = false;
-    bool quitRequested_ = false;
-    // Under a window manager the frame is known only once the window is
-    // mapped: centring is checked again against the real frame.
-    QMargins assumedFrameMargins_;
-    bool frameChecked_ = true;
+    CopyController& controller_;
+    Dialogs& dialogs_;
+    WindowOptions options_;
+    State state_ = State::Starting;
+    BusyBox* busyBox_ = nullptr;
+    PlanningForm form_;
+    WindowCentring* centring_;
 };

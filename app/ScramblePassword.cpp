@@ -1,6 +1,6 @@
 // Reads a password on standard input and prints the line that a deployment
 // keeps in oltrixq7.pwd: the password's ISO8859-1 bytes, scrambled, in base64.
-#include "Password.h"
+#include "PasswordFile.h"
 
 #include <exception>
 #include <iostream>
@@ -16,7 +16,7 @@ int main()
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
     try {
-        std::cout << db::passwordFileLine(password) << "\r\n";
+        std::cout << passwordFileLine(password) << "\r\n";
     } catch (const std::exception& error) {
         std::cerr << "scramble-password: " << error.what() << "\n";
         return 1;

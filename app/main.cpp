@@ -1,6 +1,9 @@
 #include "Application.h"
+#include "CopyController.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -9,11 +12,15 @@ int main(int argc, char** argv)
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
-    MainWindow window;
+    CopyController controller(QCoreApplication::applicationDirPath());
+    MainWindow window(controller, app.dialogs());
+    QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     const TerminationWatcher watcher(&window);
-    window.show();
-    if (!window.closedAtStartUp())
-        Application::exec();
+    window.start();
+    Application::exec();
+    // Work stuck on a server that never answers is not waited for.
+    if (controller.busy())
+        std::_Exit(0);
     // Every orderly end, a failed connection and a termination signal
     // included, ends with 0.
     return 0;

@@ -119,7 +119,7 @@ Result measure(const testsupport::Sandbox& server, const bench::PlanningShape& s
     testsupport::DatabaseSession db(connectionString, server.password);
     db.commit();
     duplication::ScriptRunner runner(*db.transaction, duplication::procedureScript());
-    duplication::installDuplicationProcedure(*db.transaction, runner, *db.query);
+    duplication::installDuplicationProcedure(*db.transaction, runner);
     const int week = bench::weeksOf(shape) / 2;
     const Copy copy{bench::mondayOfWeek(week), 0};
     Copy shifted = copy;

@@ -21,9 +21,9 @@ constexpr int kCopies = 52;
 ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
 {
     ConnectionSettings settings;
-    settings.host = server.host;
-    settings.port = server.port;
-    settings.alias = connectionString.substr(connectionString.find(':') + 1);
+    settings.server.host = server.host;
+    settings.server.port = server.port;
+    settings.server.alias = connectionString.substr(connectionString.find(':') + 1);
     settings.password = server.password;
     return settings;
 }

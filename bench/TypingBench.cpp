@@ -2,7 +2,8 @@
 // running on every keystroke, against typing into a plain masked line edit.
 #include "DateEdit.h"
 #include "MainWindow.h"
-#include "Today.h"
+#include "CopyController.h"
+#include "Dialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,9 +34,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    setTodayForTesting(QDate(2025, 3, 12));
-
-    MainWindow window(QStringLiteral("/nonexistent"));
+    QtDialogs dialogs;
+    CopyController controller(QStringLiteral("/nonexistent"));
+    MainWindow window(controller, dialogs, {[] { return QDate(2025, 3, 12); }});
     auto* sourceStart = window.findChild<DateEdit*>(QStringLiteral("eSrcDebut"));
     QLineEdit* field = sourceStart->lineEdit();
     const double withRules = usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); });

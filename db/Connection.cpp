@@ -1,8 +1,8 @@
 #include "Connection.h"
 
 #include "FbClient.h"
-#include "FbError.h"
-#include "Query.h"
+#include "Errors.h"
+#include "Statement.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -11,20 +11,6 @@
 namespace db {
 
 namespace {
-
-struct DpbItem {
-    const char* name;
-    unsigned char tag;
-    bool integer;
-};
-
-constexpr DpbItem kDpbItems[] = {
-    {"user_name", isc_dpb_user_name, false},
-    {"password", isc_dpb_password, false},
-    {"lc_ctype", isc_dpb_lc_ctype, false},
-    {"sql_role_name", isc_dpb_sql_role_name, false},
-    {"connect_timeout", isc_dpb_connect_timeout, true},
-};
 
 // One integer item of the attachment's information.
 long long integerInfo(Firebird::IAttachment* attachment, unsigned char item, long long otherwise)
@@ -50,7 +36,7 @@ Connection::Connection() = default;
 std::string Connection::serverVersion() const
 {
     if (!attachment_)
-        throw FbError("La connexion n'est pas ouverte");
+        throw UsageError("La connexion n'est pas ouverte");
     Status status;
     const unsigned char items[] = {isc_info_firebird_version, isc_info_version, isc_info_end};
     unsigned char buffer[1024] = {};
@@ -83,25 +69,7 @@ Connection::~Connection()
     }
 }
 
-void Connection::ensureClosed(const char* what) const
-{
-    if (connected())
-        throw FbError(std::string("Impossible de changer ") + what + " : la connexion est ouverte");
-}
-
-void Connection::setDBName(const std::string& name)
-{
-    ensureClosed("le nom de la base");
-    dbName_ = name;
-}
-
-void Connection::setDBParams(std::vector<std::string> params)
-{
-    ensureClosed("les paramètres de connexion");
-    dbParams_ = std::move(params);
-}
-
-std::vector<unsigned char> Connection::parameterBlock(const std::vector<std::string>& params)
+std::vector<unsigned char> Connection::parameterBlock(const ConnectionOptions& options)
 {
     Status status;
     Firebird::IXpbBuilder* builder = fbUtil()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -113,20 +81,19 @@ std::vector<unsigned char> Connection::parameterBlock(const std::vector<std::str
         // a password with an accented letter.
         builder->insertTag(&status, isc_dpb_utf8_filename);
         status.check();
-        for (const std::string& line : params) {
-            const auto eq = line.find('=');
-            const std::string name = line.substr(0, eq);
-            const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-            const auto item = std::find_if(std::begin(kDpbItems), std::end(kDpbItems),
-                                           [&](const DpbItem& i) { return name == i.name; });
-            if (item == std::end(kDpbItems))
-                throw FbError("Paramètre de connexion inconnu : " + name);
-            if (item->integer)
-                builder->insertInt(&status, item->tag, std::stoi(value));
-            else
-                builder->insertString(&status, item->tag, value.c_str());
+        const auto text = [&](unsigned char tag, const std::string& value) {
+            builder->insertString(&status, tag, value.c_str());
+            status.check();
+        };
+        text(isc_dpb_user_name, options.user);
+        text(isc_dpb_password, options.password);
+        text(isc_dpb_lc_ctype, options.characterSet);
+        if (options.connectTimeoutSeconds > 0) {
+            builder->insertInt(&status, isc_dpb_connect_timeout, options.connectTimeoutSeconds);
             status.check();
         }
+        if (!options.processName.empty())
+            text(isc_dpb_process_name, options.processName);
         const unsigned char* buffer = builder->getBuffer(&status);
         status.check();
         const unsigned length = builder->getBufferLength(&status);
@@ -140,15 +107,16 @@ std::vector<unsigned char> Connection::parameterBlock(const std::vector<std::str
     return block;
 }
 
-void Connection::open()
+void Connection::open(const ConnectionOptions& options)
 {
     if (connected())
-        return;
-    const std::vector<unsigned char> dpb = parameterBlock(dbParams_);
+        throw UsageError("La connexion est déjà ouverte");
+    options_ = options;
+    const std::vector<unsigned char> dpb = parameterBlock(options_);
     Status status;
     Firebird::IProvider* provider = fbMaster()->getDispatcher();
-    Firebird::IAttachment* attachment =
-        provider->attachDatabase(&status, dbName_.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    Firebird::IAttachment* attachment = provider->attachDatabase(
+        &status, options_.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     provider->release();
     status.check();
     try {
@@ -175,6 +143,15 @@ void Connection::cancelRunningStatement()
     // Nothing running is not an error worth reporting.
 }
 
+void Connection::abort()
+{
+    const std::lock_guard guard(attachmentGuard_);
+    if (!attachment_)
+        return;
+    Status status;
+    attachment_->cancelOperation(&status, fb_cancel_abort);
+}
+
 void Connection::clearCancellation()
 {
     const std::lock_guard guard(attachmentGuard_);
@@ -190,8 +167,8 @@ void Connection::close()
 {
     if (!connected())
         return;
-    for (Query* query : queries_)
-        query->abandon();
+    for (Statement* statement : statements_)
+        statement->abandon();
     for (Transaction* transaction : transactions_)
         transaction->abandon();
     const std::lock_guard guard(attachmentGuard_);
@@ -220,14 +197,14 @@ void Connection::detach(Transaction* transaction)
     std::erase(transactions_, transaction);
 }
 
-void Connection::attach(Query* query)
+void Connection::attach(Statement* statement)
 {
-    queries_.push_back(query);
+    statements_.push_back(statement);
 }
 
-void Connection::detach(Query* query)
+void Connection::detach(Statement* statement)
 {
-    std::erase(queries_, query);
+    std::erase(statements_, statement);
 }
 
 }  // namespace db

@@ -11,10 +11,22 @@ class IAttachment;
 namespace db {
 
 class Transaction;
-class Query;
+class Statement;
 
-// The one database connection. DBName is host/port:database; DBParams are
-// name=value lines turned into attachment parameters in line order.
+// How to attach: the database as host/port:path, who connects, the
+// connection's character set.
+struct ConnectionOptions {
+    std::string database;
+    std::string user = "SYSDBA";
+    std::string password;
+    std::string characterSet = "ISO8859_1";
+    // Gives up on a server that does not answer; 0 leaves the client's own limit.
+    int connectTimeoutSeconds = 0;
+    // The name administrators see in MON$ATTACHMENTS; empty: the program's path.
+    std::string processName;
+};
+
+// One database connection.
 class Connection {
 public:
     Connection();
@@ -24,14 +36,10 @@ public:
 
     bool connected() const { return attachment_ != nullptr; }
 
-    // Both refused while connected.
-    void setDBName(const std::string& name);
-    const std::string& dbName() const { return dbName_; }
-    void setDBParams(std::vector<std::string> params);
-    const std::vector<std::string>& dbParams() const { return dbParams_; }
-
-    // Attaches, then lowers the dialect in force to the database's own.
-    void open();
+    // Attaches with these options, then lowers the dialect in force to the
+    // database's own. Refused while connected.
+    void open(const ConnectionOptions& options);
+    const ConnectionOptions& options() const { return options_; }
     // Releases open statements, rolls back an active transaction, detaches.
     // The client library refuses to detach with an active transaction.
     void close();
@@ -42,6 +50,10 @@ public:
     // Forgets a cancellation that arrived when nothing was running, so that
     // it does not fall on the next statement.
     void clearCancellation();
+    // Cuts the attachment's link at once, from any thread: the call waiting
+    // on the server fails there with a network error, and the server rolls
+    // the attachment's work back when it notices.
+    void abort();
 
     unsigned sqlDialect() const { return dialect_; }
     // The server's number for this attachment (MON$ATTACHMENT_ID), 0 when not
@@ -51,20 +63,18 @@ public:
     std::string serverVersion() const;
     Firebird::IAttachment* attachment() const { return attachment_; }
 
-    // Transactions and queries report themselves so that close() can end them.
+    // Transactions and statements report themselves so that close() can end them.
     void attach(Transaction* transaction);
     void detach(Transaction* transaction);
-    void attach(Query* query);
-    void detach(Query* query);
+    void attach(Statement* statement);
+    void detach(Statement* statement);
 
-    // Builds the attachment parameter block from name=value lines.
-    static std::vector<unsigned char> parameterBlock(const std::vector<std::string>& params);
+    // The attachment parameter block of these options, in the order the
+    // options are declared.
+    static std::vector<unsigned char> parameterBlock(const ConnectionOptions& options);
 
 private:
-    void ensureClosed(const char* what) const;
-
-    std::string dbName_;
-    std::vector<std::string> dbParams_;
+    ConnectionOptions options_;
     unsigned dialect_ = 3;
     long long attachmentId_ = 0;
     Firebird::IAttachment* attachment_ = nullptr;
@@ -72,7 +82,7 @@ private:
     // thread; everything else runs on the connection's own thread.
     std::mutex attachmentGuard_;
     std::vector<Transaction*> transactions_;
-    std::vector<Query*> queries_;
+    std::vector<Statement*> statements_;
 };
 
 }  // namespace db

@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "FbClient.h"
-#include "FbError.h"
+#include "Errors.h"
 #include "Latin1.h"
 #include "Transaction.h"
 
@@ -11,7 +11,7 @@ namespace db {
 void executeImmediate(Transaction& transaction, const std::string& utf8Sql)
 {
     if (!transaction.active())
-        throw FbError("La transaction n'est pas active");
+        throw UsageError("La transaction n'est pas active");
     Connection& connection = transaction.connection();
     const std::string text = utf8ToLatin1(utf8Sql);
     Status status;

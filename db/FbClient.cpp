@@ -1,6 +1,6 @@
 #include "FbClient.h"
 
-#include "FbError.h"
+#include "Errors.h"
 
 namespace db {
 

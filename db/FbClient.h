@@ -20,7 +20,7 @@ public:
     Firebird::CheckStatusWrapper* operator&() { return &wrapper_; }
     Firebird::CheckStatusWrapper* get() { return &wrapper_; }
     bool failed() const;
-    // Throws FbError when the last call failed, then clears the vector.
+    // Throws ServerError when the last call failed, then clears the vector.
     void check();
 
 private:

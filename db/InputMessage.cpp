@@ -2,7 +2,7 @@
 
 #include "FbClient.h"
 #include "Latin1.h"
-#include "Query.h"
+#include "Statement.h"
 #include "SqlTypes.h"
 
 #include <cstring>
@@ -17,7 +17,7 @@ constexpr unsigned kCharsetLatin1 = 21;
 
 }  // namespace
 
-InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vector<const Parameter*>& markers)
+InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vector<const BoundValue*>& markers)
 {
     if (markers.empty())
         return;
@@ -26,19 +26,19 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
     Ref<Firebird::IMetadataBuilder> builder{declared->getBuilder(&status)};
     status.check();
     for (unsigned i = 0; i < markers.size(); ++i) {
-        const Parameter& p = *markers[i];
-        if (const auto* text = std::get_if<std::string>(&p.value())) {
-            const bool nullForEmpty = !isTextType(p.declaredType()) && !isBinaryType(p.declaredType());
+        const BoundValue& p = *markers[i];
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
+            const bool nullForEmpty = !isTextType(p.declaredType) && !isBinaryType(p.declaredType);
             if (text->empty() && nullForEmpty)
                 continue;  // declared type kept; the null flag is set below
             latin1Texts[i] = utf8ToLatin1(*text);
             builder->setType(&status, i, SQL_VARYING);
             builder->setLength(&status, i, static_cast<unsigned>(std::max<size_t>(1, latin1Texts[i].size())));
             builder->setCharSet(&status, i, kCharsetLatin1);
-        } else if (std::holds_alternative<CalendarDate>(p.value())) {
+        } else if (std::holds_alternative<CalendarDate>(p.value)) {
             builder->setType(&status, i, SQL_TYPE_DATE);
             builder->setLength(&status, i, sizeof(ISC_DATE));
-        } else if (std::holds_alternative<std::int32_t>(p.value())) {
+        } else if (std::holds_alternative<std::int32_t>(p.value)) {
             builder->setType(&status, i, SQL_LONG);
             builder->setLength(&status, i, sizeof(ISC_LONG));
             builder->setScale(&status, i, 0);
@@ -51,7 +51,7 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
     status.check();
 
     for (unsigned i = 0; i < markers.size(); ++i) {
-        const Parameter& p = *markers[i];
+        const BoundValue& p = *markers[i];
         const unsigned offset = metadata_->getOffset(&status, i);
         const unsigned nullOffset = metadata_->getNullOffset(&status, i);
         const unsigned type = metadata_->getType(&status, i);
@@ -59,16 +59,16 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
         auto* nullFlag = reinterpret_cast<short*>(&buffer_[nullOffset]);
         *nullFlag = 0;
         unsigned char* value = &buffer_[offset];
-        if (const auto* text = std::get_if<std::string>(&p.value()); text && type == SQL_VARYING) {
+        if (const auto* text = std::get_if<std::string>(&p.value); text && type == SQL_VARYING) {
             const auto length = static_cast<unsigned short>(latin1Texts[i].size());
             std::memcpy(value, &length, sizeof length);
             std::memcpy(value + sizeof length, latin1Texts[i].data(), length);
-        } else if (const auto* date = std::get_if<CalendarDate>(&p.value())) {
+        } else if (const auto* date = std::get_if<CalendarDate>(&p.value)) {
             const ISC_DATE encoded =
                 fbUtil()->encodeDate(static_cast<unsigned>(date->year), static_cast<unsigned>(date->month),
                                      static_cast<unsigned>(date->day));
             std::memcpy(value, &encoded, sizeof encoded);
-        } else if (const auto* number = std::get_if<std::int32_t>(&p.value())) {
+        } else if (const auto* number = std::get_if<std::int32_t>(&p.value)) {
             const ISC_LONG v = *number;
             std::memcpy(value, &v, sizeof v);
         } else {

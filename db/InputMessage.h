@@ -11,7 +11,7 @@ class IMessageMetadata;
 
 namespace db {
 
-class Parameter;
+struct BoundValue;
 
 // The message that carries a statement's parameter values, one per marker,
 // typed after the values set rather than as declared: text travels as
@@ -19,7 +19,7 @@ class Parameter;
 // INTEGER. An empty text is NULL for a parameter declared numeric or date.
 class InputMessage {
 public:
-    InputMessage(Firebird::IMessageMetadata* declared, const std::vector<const Parameter*>& markers);
+    InputMessage(Firebird::IMessageMetadata* declared, const std::vector<const BoundValue*>& markers);
 
     Firebird::IMessageMetadata* metadata() const { return metadata_.p; }
     unsigned char* data() { return metadata_.p ? buffer_.data() : nullptr; }

@@ -1,6 +1,6 @@
 #include "Latin1.h"
 
-#include "FbError.h"
+#include "Errors.h"
 
 namespace db {
 
@@ -76,9 +76,9 @@ std::string utf8ToLatin1(std::string_view utf8)
     while (i < utf8.size()) {
         const long cp = decodeUtf8(utf8, i);
         if (cp < 0)
-            throw FbError("Texte invalide : ce n'est pas de l'UTF-8");
+            throw EncodingError("Texte invalide : ce n'est pas de l'UTF-8");
         if (cp > 0xFF)
-            throw FbError("Caractère absent du jeu de caractères ISO8859_1");
+            throw EncodingError("Caractère absent du jeu de caractères ISO8859_1");
         out.push_back(static_cast<char>(cp));
     }
     return out;

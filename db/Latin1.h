@@ -10,7 +10,7 @@ namespace db {
 
 std::string latin1ToUtf8(std::string_view latin1);
 
-// Throws FbError when the text holds a character that ISO8859_1 lacks or is not
+// Throws EncodingError when the text holds a character that ISO8859_1 lacks or is not
 // valid UTF-8.
 std::string utf8ToLatin1(std::string_view utf8);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Firebird {
@@ -12,17 +11,37 @@ namespace db {
 
 class Connection;
 
-// Transaction parameter texts: one parameter name per line, CR LF between lines.
-inline constexpr std::string_view kWaitSet = "write\r\nwait\r\nrec_version\r\nread_committed";
-inline constexpr std::string_view kNoWaitSet = "write\r\nnowait\r\nrec_version\r\nread_committed";
-// The wait set with a bound: a lock held elsewhere (another instance
-// installing the procedure at the same moment) is waited for two seconds at
-// most, never for ever.
-inline constexpr std::string_view kBoundedWaitSet =
-    "write\r\nwait\r\nlock_timeout=2\r\nrec_version\r\nread_committed";
+// What a transaction may do and how it meets other transactions' locks.
+struct TransactionOptions {
+    enum class Access { ReadWrite, ReadOnly };
+    enum class OnLock { Wait, NoWait };
 
-// The one transaction of the connection, started from the parameter text in
-// force, used exactly as set.
+    Access access = Access::ReadWrite;
+    OnLock onLock = OnLock::NoWait;
+    // With Wait: seconds waited at most for a lock held elsewhere; 0 waits
+    // for as long as it takes.
+    unsigned lockTimeoutSeconds = 0;
+    // Read committed: each statement sees what others committed before it
+    // ran; with recordVersion, a row changed by a transaction not yet
+    // committed is read in its last committed version instead of waiting.
+    bool recordVersion = true;
+
+    // The installation's set: read-write, waits for locks.
+    static TransactionOptions waiting() { return {Access::ReadWrite, OnLock::Wait, 0, true}; }
+    // Everything after it: read-write, fails at once on a lock conflict.
+    static TransactionOptions noWait() { return {Access::ReadWrite, OnLock::NoWait, 0, true}; }
+    // Waits for a lock held elsewhere, but never for ever.
+    static TransactionOptions boundedWait(unsigned seconds) { return {Access::ReadWrite, OnLock::Wait, seconds, true}; }
+    // Reads only, sees what others committed.
+    static TransactionOptions readOnly() { return {Access::ReadOnly, OnLock::NoWait, 0, true}; }
+
+    // The transaction parameter block: version 3, then access, lock
+    // resolution, lock timeout, record version and isolation, in this order.
+    std::vector<unsigned char> parameterBlock() const;
+};
+
+// A transaction of a connection; started again and again, each time with
+// the options given.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -32,26 +51,23 @@ public:
 
     bool active() const { return handle_ != nullptr; }
 
-    // Refused while active.
-    void setParams(std::string_view text);
-    const std::string& params() const { return params_; }
-
-    void start();
+    // Refused while active or without a connection.
+    void start(const TransactionOptions& options);
+    // On failure the transaction stays active, as the server left it.
     void commit();
     void rollback();
+    // Rolls back when active, dropping any error: the connection may be gone,
+    // and the server rolls back on its own then.
+    void rollbackQuietly() noexcept;
 
     Firebird::ITransaction* handle() const { return handle_; }
     Connection& connection() const { return connection_; }
-
-    // Version byte 3, then one byte per known parameter name, in line order.
-    static std::vector<unsigned char> parameterBlock(std::string_view text);
 
     // Called by the connection when it closes: roll back, dropping any error.
     void abandon() noexcept;
 
 private:
     Connection& connection_;
-    std::string params_;
     Firebird::ITransaction* handle_ = nullptr;
 };
 

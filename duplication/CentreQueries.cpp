@@ -1,6 +1,6 @@
 #include "CentreQueries.h"
 
-#include "Query.h"
+#include "Statement.h"
 
 namespace duplication {
 
@@ -10,30 +10,22 @@ NoLocalCentreError::NoLocalCentreError()
 {
 }
 
-std::string findLocalCentre(db::Query& query)
+std::string findLocalCentre(db::Transaction& transaction)
 {
-    query.setSQL("SELECT FIRST 1 CTR_ID FROM CENTRE WHERE GEN_ID(IDGENERIQUE,0) BETWEEN CTR_GENERATOR AND "
-                 "CTR_GENERATOR+99999999");
-    query.execQuery();
-    std::string centre = query.fieldAsString(0);
-    query.close();
-    return centre;
+    db::Statement local(transaction, "SELECT FIRST 1 CTR_ID FROM CENTRE WHERE GEN_ID(IDGENERIQUE,0) BETWEEN "
+                                     "CTR_GENERATOR AND CTR_GENERATOR+99999999");
+    return local.firstValue();
 }
 
-void listSourceCentres(db::Query& query, const std::string& localCentre,
+void listSourceCentres(db::Transaction& transaction, const std::string& localCentre,
                        const std::function<void(const std::string&)>& add)
 {
     if (localCentre.empty())
         throw NoLocalCentreError();
-    query.setSQL("SELECT CTR_ID FROM CENTRE WHERE CTR_GENERATOR > 1 AND CTR_ID <> :centre ORDER BY 1");
-    query.prepare();
-    query.paramByName("centre").setAsString(localCentre);
-    query.execQuery();
-    while (!query.eof()) {
-        add(query.fieldAsString(0));
-        query.next();
-    }
-    query.close();
+    db::Statement others(transaction, "SELECT CTR_ID FROM CENTRE WHERE CTR_GENERATOR > 1 AND CTR_ID <> :centre ORDER BY 1");
+    others.bind("centre", localCentre).execute();
+    while (others.fetch())
+        add(others.text(0));
 }
 
 }  // namespace duplication

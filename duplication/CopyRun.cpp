@@ -1,55 +1,45 @@
 #include "CopyRun.h"
 
-#include "Query.h"
+#include "Statement.h"
 
 namespace duplication {
 
 namespace {
 
-std::int64_t firstCount(db::Query& query)
+std::int64_t firstCount(db::Statement& statement)
 {
-    const std::string value = query.firstValue();
+    const std::string value = statement.firstValue();
     return value.empty() ? 0 : std::stoll(value);
 }
 
 }  // namespace
 
-void activateContext(db::Query& query, const std::string& localCentre)
+void activateContext(db::Transaction& transaction, const std::string& localCentre)
 {
     // The centre is bound, never pasted into the SQL text.
-    query.setSQL("EXECUTE PROCEDURE CONTEXT_ACTIVATION(0,:centre,'OUTILS');");
-    query.prepare();
-    query.paramByName("centre").setAsString(localCentre);
-    query.execQuery();
-    query.close();
-    query.freeHandle();
+    db::Statement call(transaction, "EXECUTE PROCEDURE CONTEXT_ACTIVATION(0,:centre,'OUTILS');");
+    call.bind("centre", localCentre).execute();
 }
 
-void callDuplicationProcedure(db::Query& query, const CopyRequest& request)
+void callDuplicationProcedure(db::Transaction& transaction, const CopyRequest& request)
 {
-    query.setSQL("execute procedure plg_dupliquer_semaine(:centre,:date1,:nbsem,:date2,:nbcop)");
-    query.prepare();
-    query.paramByName("centre").setAsString(request.centre);
-    query.paramByName("date1").setAsDate(request.sourceStart);
-    query.paramByName("date2").setAsDate(request.destinationStart);
-    query.paramByName("nbsem").setAsInteger(request.weeks);
-    query.paramByName("nbcop").setAsInteger(request.copies);
-    query.execQuery();
-    query.close();
-    query.freeHandle();
+    db::Statement call(transaction, "execute procedure plg_dupliquer_semaine(:centre,:date1,:nbsem,:date2,:nbcop)");
+    call.bind("centre", request.centre)
+        .bind("date1", request.sourceStart)
+        .bind("date2", request.destinationStart)
+        .bind("nbsem", request.weeks)
+        .bind("nbcop", request.copies)
+        .execute();
 }
 
-CopyPreview previewCopy(db::Query& query, const CopyRequest& request, const std::string& localCentre)
+CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre)
 {
     CopyPreview preview;
     // The rows the procedure selects, by the same conditions.
-    query.setSQL("SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= :debut "
-                 "AND PLAN_DEBUT < :fin AND PLAN_CREATION_IDCTR = :centre");
-    query.prepare();
-    query.paramByName("debut").setAsDate(request.sourceStart);
-    query.paramByName("fin").setAsDate(request.sourceEnd());
-    query.paramByName("centre").setAsString(request.centre);
-    preview.sourceEntries = firstCount(query);
+    db::Statement source(transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= :debut "
+                                      "AND PLAN_DEBUT < :fin AND PLAN_CREATION_IDCTR = :centre");
+    source.bind("debut", request.sourceStart).bind("fin", request.sourceEnd()).bind("centre", request.centre);
+    preview.sourceEntries = firstCount(source);
     if (preview.sourceEntries == 0 || request.copies <= 0)
         return preview;
 
@@ -59,7 +49,7 @@ CopyPreview previewCopy(db::Query& query, const CopyRequest& request, const std:
     // shifted SHIFT + PERIOD × K days from the source. Each (source entry, copy)
     // counts once, however many times it was copied before.
     const long period = 7L * request.weeks;
-    query.setSQL(
+    db::Statement existing(transaction,
         "SELECT COUNT(*) FROM (SELECT DISTINCT S.PLAN_ID, D.K FROM "
         " (SELECT PLAN_DEBUT, PLAN_FIN, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, "
         "   DATEDIFF(DAY FROM CAST(:dstdebut AS DATE) TO PLAN_DEBUT) / CAST(:periode AS INTEGER) AS K "
@@ -73,17 +63,16 @@ CopyPreview previewCopy(db::Query& query, const CopyRequest& request, const std:
         "  AND S.PLAN_IDPLIE IS NOT DISTINCT FROM D.PLAN_IDPLIE "
         "  AND S.PLAN_SUPPRIME = 0 AND S.PLAN_CREATION_IDCTR = :centre "
         "  AND S.PLAN_DEBUT >= :srcdebut AND S.PLAN_DEBUT < :srcfin)");
-    query.prepare();
     const auto shift = static_cast<std::int32_t>(request.sourceStart.daysTo(request.destinationStart));
-    query.paramByName("dstdebut").setAsDate(request.destinationStart);
-    query.paramByName("dstfin").setAsDate(request.destinationEnd());
-    query.paramByName("periode").setAsInteger(static_cast<std::int32_t>(period));
-    query.paramByName("decalage").setAsInteger(shift);
-    query.paramByName("local").setAsString(localCentre);
-    query.paramByName("centre").setAsString(request.centre);
-    query.paramByName("srcdebut").setAsDate(request.sourceStart);
-    query.paramByName("srcfin").setAsDate(request.sourceEnd());
-    preview.existingCopies = firstCount(query);
+    existing.bind("dstdebut", request.destinationStart);
+    existing.bind("dstfin", request.destinationEnd());
+    existing.bind("periode", static_cast<std::int32_t>(period));
+    existing.bind("decalage", shift);
+    existing.bind("local", localCentre);
+    existing.bind("centre", request.centre);
+    existing.bind("srcdebut", request.sourceStart);
+    existing.bind("srcfin", request.sourceEnd());
+    preview.existingCopies = firstCount(existing);
     return preview;
 }
 

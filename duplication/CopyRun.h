@@ -6,7 +6,7 @@
 #include <string>
 
 namespace db {
-class Query;
+class Transaction;
 }
 
 namespace duplication {
@@ -25,14 +25,13 @@ struct CopyRequest {
     db::CalendarDate destinationEnd() const { return destinationStart.plusDays(7L * weeks * copies); }
 };
 
-// Declares the tool's context for the local centre in the transaction in force.
-void activateContext(db::Query& query, const std::string& localCentre);
+// Declares the tool's context for the local centre in the transaction.
+void activateContext(db::Transaction& transaction, const std::string& localCentre);
 
 // Calls the duplication procedure with the request; does not commit.
-void callDuplicationProcedure(db::Query& query, const CopyRequest& request);
+void callDuplicationProcedure(db::Transaction& transaction, const CopyRequest& request);
 
-// What a run will do, counted on the server by one statement each, in the
-// transaction in force.
+// What a run will do, counted on the server by one statement each.
 struct CopyPreview {
     // The entries the procedure copies: live, of the chosen centre, starting
     // within the source weeks.
@@ -42,6 +41,6 @@ struct CopyPreview {
     // start and end as the copy would have (NULLs alike).
     std::int64_t existingCopies = 0;
 };
-CopyPreview previewCopy(db::Query& query, const CopyRequest& request, const std::string& localCentre);
+CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre);
 
 }  // namespace duplication

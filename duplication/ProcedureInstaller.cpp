@@ -1,7 +1,7 @@
 #include "ProcedureInstaller.h"
 
-#include "FbError.h"
-#include "Query.h"
+#include "Errors.h"
+#include "Statement.h"
 #include "ScriptRunner.h"
 #include "ServerVersion.h"
 #include "Transaction.h"
@@ -45,15 +45,9 @@ std::string normalised(const std::string& text)
     return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
 }
 
-void rollbackQuietly(db::Transaction& transaction) noexcept
-{
-    try {
-        if (transaction.active())
-            transaction.rollback();
-    } catch (...) {
-        // The connection may be gone; the server rolls back on its own then.
-    }
-}
+// A lock held by another instance installing at the same moment is waited
+// for two seconds at most, never for ever.
+const db::TransactionOptions kInstallOptions = db::TransactionOptions::boundedWait(2);
 
 // A short random pause, so that instances do not keep meeting in step.
 void pause()
@@ -63,17 +57,17 @@ void pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds(random)));
 }
 
-std::string firstValue(db::Query& query, const char* sql)
+std::string firstValue(db::Transaction& transaction, const char* sql)
 {
-    query.setSQL(sql);
-    return query.firstValue();
+    db::Statement statement(transaction, sql);
+    return statement.firstValue();
 }
 
 // Runs one short transaction of its own; rolled back when it fails.
 template <typename Work>
 auto inTransaction(db::Transaction& transaction, Work&& work)
 {
-    transaction.start();
+    transaction.start(kInstallOptions);
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
@@ -86,7 +80,7 @@ auto inTransaction(db::Transaction& transaction, Work&& work)
             return result;
         }
     } catch (...) {
-        rollbackQuietly(transaction);
+        transaction.rollbackQuietly();
         throw;
     }
 }
@@ -98,13 +92,13 @@ auto inTransaction(db::Transaction& transaction, Work&& work)
 // that still happens rolls back and comes round again.
 class InstallationTurn {
 public:
-    InstallationTurn(db::Transaction& transaction, db::Query& query) : transaction_(transaction), query_(query) {}
+    explicit InstallationTurn(db::Transaction& transaction) : transaction_(transaction) {}
     ~InstallationTurn()
     {
         if (!announced_)
             return;
         try {
-            inTransaction(transaction_, [&] { firstValue(query_, kWithdraw); });
+            inTransaction(transaction_, [&] { firstValue(transaction_, kWithdraw); });
         } catch (...) {
             // A lost connection takes its session variables with it.
         }
@@ -113,17 +107,16 @@ public:
     bool mine()
     {
         if (!announced_) {
-            inTransaction(transaction_, [&] { firstValue(query_, kAnnounce); });
+            inTransaction(transaction_, [&] { firstValue(transaction_, kAnnounce); });
             announced_ = true;
             std::this_thread::sleep_for(kAnnounceDelay);
         }
         // Each transaction reads a fresh snapshot of the monitoring tables.
-        return inTransaction(transaction_, [&] { return firstValue(query_, kFirstInLine) == "TRUE"; });
+        return inTransaction(transaction_, [&] { return firstValue(transaction_, kFirstInLine) == "TRUE"; });
     }
 
 private:
     db::Transaction& transaction_;
-    db::Query& query_;
     bool announced_ = false;
 };
 
@@ -144,51 +137,46 @@ std::string procedureSource(const std::string& createStatement)
     return {};
 }
 
-bool storedSourceIs(db::Query& query, const std::string& source)
+bool storedSourceIs(db::Transaction& transaction, const std::string& source)
 {
-    query.setSQL("SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)) FROM RDB$PROCEDURES "
-                 "WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'");
-    query.execQuery();
-    const bool found = !query.eof();
-    const std::string stored = query.fieldAsString(0);
-    query.close();
-    query.freeHandle();
-    return found && normalised(stored) == normalised(source);
+    db::Statement stored(transaction, "SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)) FROM RDB$PROCEDURES "
+                                      "WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'");
+    stored.execute();
+    const bool found = stored.fetch();
+    return found && normalised(stored.text(0)) == normalised(source);
 }
 
-void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script, db::Query& query)
+void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script)
 {
     requireSupportedServer(transaction.connection());
     if (transaction.active())
         transaction.commit();
-    transaction.setParams(db::kBoundedWaitSet);
     const std::string source = script.statements().empty() ? std::string() : procedureSource(script.statements()[0]);
     const auto alreadyInstalled = [&] {
-        return !source.empty() && inTransaction(transaction, [&] { return storedSourceIs(query, source); });
+        return !source.empty() && inTransaction(transaction, [&] { return storedSourceIs(transaction, source); });
     };
 
-    InstallationTurn turn(transaction, query);
+    InstallationTurn turn(transaction);
     const auto deadline = Clock::now() + kInstallWindow;
     while (!alreadyInstalled()) {
         try {
             if (turn.mine() || Clock::now() >= deadline) {
-                transaction.start();
-                script.executeFromStatement(1);  // commits right after the definition
+                transaction.start(kInstallOptions);
+                script.run(kInstallOptions);  // commits right after the definition
                 if (transaction.active())
                     transaction.commit();
                 break;
             }
-        } catch (const db::FbError& error) {
-            rollbackQuietly(transaction);
+        } catch (const db::ServerError& error) {
+            transaction.rollbackQuietly();
             if (!error.concurrentChange() || Clock::now() >= deadline)
                 throw;
         } catch (...) {
-            rollbackQuietly(transaction);
+            transaction.rollbackQuietly();
             throw;
         }
         pause();
     }
-    transaction.setParams(db::kNoWaitSet);
 }
 
 }  // namespace duplication

@@ -3,29 +3,28 @@
 #include <string>
 
 namespace db {
-class Query;
 class Transaction;
-}  // namespace db
+}
 
 namespace duplication {
 
 class ScriptRunner;
 
 // Makes the database hold the duplication procedure exactly as the script
-// defines it, in a transaction with the wait set, committed at once; no
-// transaction is left running. A server older than Firebird 3.0 is refused
+// defines it, in a transaction that waits for locks (a bounded time),
+// committed at once; no transaction is left running. A server older than Firebird 3.0 is refused
 // before anything is sent. When the stored source is already the script's,
 // nothing is changed. When another attachment installs it at the same moment,
 // the loser rolls back, waits a moment and tries again (within about five
 // seconds), checking the stored source first. Any failure rolls back.
-void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script, db::Query& query);
+void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script);
 
 // The procedure's source as the server stores it: the text after the AS that
 // ends its header. Empty when the statement has none.
 std::string procedureSource(const std::string& createStatement);
 
 // True when the stored source of PLG_DUPLIQUER_SEMAINE is this text, line
-// endings and surrounding blanks aside. Runs in the transaction in force.
-bool storedSourceIs(db::Query& query, const std::string& source);
+// endings and surrounding blanks aside. Runs in the transaction, active.
+bool storedSourceIs(db::Transaction& transaction, const std::string& source);
 
 }  // namespace duplication

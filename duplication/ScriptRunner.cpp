@@ -34,14 +34,13 @@ bool ScriptRunner::isDataDefinition(const std::string& statement)
            word == "COMMENT" || word == "GRANT" || word == "REVOKE";
 }
 
-void ScriptRunner::executeFromStatement(std::size_t first)
+void ScriptRunner::run(const db::TransactionOptions& options)
 {
-    const auto& all = statements();
-    for (std::size_t k = first == 0 ? 0 : first - 1; k < all.size(); ++k) {
+    for (const std::string& statement : statements()) {
         if (!transaction_.active())
-            transaction_.start();
-        db::executeImmediate(transaction_, all[k]);
-        if (isDataDefinition(all[k]))
+            transaction_.start(options);
+        db::executeImmediate(transaction_, statement);
+        if (isDataDefinition(statement))
             transaction_.commit();
     }
 }

@@ -5,6 +5,7 @@
 
 namespace db {
 class Transaction;
+struct TransactionOptions;
 }
 
 namespace duplication {
@@ -16,8 +17,9 @@ class ScriptRunner {
 public:
     ScriptRunner(db::Transaction& transaction, std::string script);
 
-    // Statements are counted from 1.
-    void executeFromStatement(std::size_t first);
+    // Runs every statement in order, starting the transaction with these
+    // options whenever it is not active.
+    void run(const db::TransactionOptions& options);
     const std::vector<std::string>& statements();
 
     static bool isDataDefinition(const std::string& statement);

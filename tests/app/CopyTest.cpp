@@ -3,12 +3,18 @@
 // the run does and reports, failures rolled back entirely.
 #include "ApplicationErrorBox.h"
 #include "CopyFixture.h"
-#include "Today.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace testsupport;
+
+namespace {
+
+// The sample's weeks lie in March 2026.
+const QDate kToday(2026, 3, 4);
+
+}  // namespace
 
 namespace {
 
@@ -21,15 +27,12 @@ class CopyTest : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void cleanup() { setTodayForTesting(QDate()); }
 
     void goCopiesCommitsAndReports()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_go");
+        StartedWindow s("copy_go", {}, kToday);
         FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         QCOMPARE(c.destinationStart->text(), QString("09/03/2026"));
         bool disabledDuringReport = false;
@@ -37,7 +40,7 @@ private slots:
             disabledDuringReport = !c.copyButton->isEnabled() && !c.undoButton->isEnabled();
         };
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
         // The sample's Monday 09/03 already holds what the first entry of
         // 02/03 would become: same people, place and hours.
@@ -50,8 +53,6 @@ private slots:
         QVERIFY(disabledDuringReport);
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(c.undoButton->isEnabled());
-        QVERIFY(!transactionOf(w).active());
-        QVERIFY(!w.session().query().prepared());
 
         // Seen from another connection: committed, and nothing left open.
         DatabaseFixture::Reader reader(s.db.connectionString);
@@ -63,7 +64,7 @@ private slots:
                        {"2026-03-12", "Séance collective - salle B", "1"}}));
         QCOMPARE(reader.rows("SELECT CAL_TYPE, CAL_IDCTR, CAL_OUTIL FROM CONTEXT_ACTIVATION_LOG"),
                  (Rows{{"0", "1", "OUTILS"}}));
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
 
     // What the confirmation says before anything is sent. Today is Wednesday
@@ -118,18 +119,16 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, warning);
         QFETCH(bool, cancelByDefault);
-        setTodayForTesting(today);
         std::vector<std::string> sql;
         for (const QString& statement : arrange)
             sql.push_back(statement.toStdString());
-        StartedWindow s("copy_preview", sql);
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_preview", sql, today);
+        const WindowControls& c = s.controls;
         fill(c, fields[0], fields[1], fields[2].toInt(), fields[3], fields[4].toInt());
         if (copyFirst) {
             typeCount(c.copyCount, 1);
             c.copyButton->click();
-            QVERIFY(waitUntilIdle(w));
+            QVERIFY(s.idle());
             typeCount(c.copyCount, fields[4].toInt());
         }
         s.dialogs.shown.clear();
@@ -140,7 +139,7 @@ private slots:
         const Rows contextBefore = before.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG");
 
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         if (expected.startsWith("information: ")) {
             QCOMPARE(s.dialogs.shown, QStringList{expected});
         } else {
@@ -154,20 +153,19 @@ private slots:
         DatabaseFixture::Reader after(s.db.connectionString);
         QCOMPARE(after.rows("SELECT COUNT(*) FROM PLANNING"), rowsBefore);
         QCOMPARE(after.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), contextBefore);
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
 
     void goWithAnotherCentreStillDeclaresTheLocalOne()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_other");
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_other", {}, kToday);
+        const WindowControls& c = s.controls;
         c.centres->setCurrentIndex(1);
         QCOMPARE(c.centres->currentText(), QString("2"));
         typeDate(c.sourceStart, "02032026");
         typeCount(c.weekCount, 2);
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(*s.window));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QCOMPARE(s.dialogs.details.last(), QString("3 entrées créées."));
         DatabaseFixture::Reader reader(s.db.connectionString);
@@ -179,19 +177,17 @@ private slots:
 
     void cancelCopiesNothingAndLeavesNothingOpen()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_cancel", {}, false);
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_cancel", {}, kToday);
+        s.dialogs.confirmAnswer = false;
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown, QStringList{"confirm: Copier le planning ?"});
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(!c.undoButton->isEnabled());
-        QVERIFY(!transactionOf(w).active());
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
-        w.close();
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
+        QVERIFY(s.close());
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"15"}}));
@@ -213,31 +209,28 @@ private slots:
     {
         QFETCH(QString, centre);
         QFETCH(QString, shown);
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_bad");
+        StartedWindow s("copy_bad", {}, kToday);
         FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.centres->setEditText(centre);
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown[0].startsWith(shown), qPrintable(dialogs.shown[0]));
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(!c.undoButton->isEnabled());  // nothing to take back
-        QVERIFY(!transactionOf(w).active());
         {
             DatabaseFixture::Reader reader(s.db.connectionString);
             QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"15"}}));
             QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
-            QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+            QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
         }
 
         dialogs.shown.clear();
         c.centres->setEditText("1");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(dialogs.shown.last(), QString("information: Copie terminée"));
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"19"}}));
@@ -246,15 +239,14 @@ private slots:
 
     void aTypedCentreOutsideTheListIsPassedAsIs()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
         StartedWindow s("copy_typed", {"INSERT INTO PLANNING (PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
                                        "PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (400000001, '2026-03-03 09:00', "
-                                       "'2026-03-03 10:00', 'Hors liste', 424242, 0)"});
-        const WindowControls& c = *s.controls;
+                                       "'2026-03-03 10:00', 'Hors liste', 424242, 0)"}, kToday);
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.centres->setEditText("424242");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(*s.window));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_CREATION_IDCTR FROM PLANNING "
@@ -266,16 +258,13 @@ private slots:
     // message shown, nothing left behind.
     void aRefusedCommitLeavesNothing()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_refused",
-                        {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
+        StartedWindow s("copy_refused", {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
                          "CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT("
-                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"});
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"}, kToday);
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
         QVERIFY2(s.dialogs.shown[1].contains("Validation refusée"), qPrintable(s.dialogs.shown[1]));
         QVERIFY(c.copyButton->isEnabled());
@@ -283,9 +272,9 @@ private slots:
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"15"}}));
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
-        w.close();
-        QVERIFY(!connectionOf(w).connected());
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
+        QVERIFY(s.close());
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
     }
 };
 

@@ -39,37 +39,29 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
-    void clearingACountFieldShowsOne()
-    {
-        CountEdit field;
-        field.setValue(7);
-        QLineEdit* edit = field.findChild<QLineEdit*>();
-        edit->selectAll();
-        QTest::keyClick(&field, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), QString("1"));
-        QCOMPARE(field.value(), 1);
-        QCOMPARE(edit->selectedText(), QString("1"));
-    }
-
     // What the field copies is what was typed: after a rewrite, the next digit
-    // replaces the rewritten text. Keys: digits, "<" Backspace, "^A" Ctrl+A.
+    // replaces the rewritten text, which stays selected until then. Keys:
+    // digits, "<" Backspace, "^A" Ctrl+A; the field holds 7 at first.
     void countFieldCopiesWhatWasTyped_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("value");
-        QTest::newRow("clear, 5") << "^A<5" << 5;
-        QTest::newRow("clear, 1") << "^A<1" << 1;
-        QTest::newRow("backspace at the end, 5") << "<5" << 5;
-        QTest::newRow("clear, 12") << "^A<12" << 12;
-        QTest::newRow("05") << "^A05" << 5;
-        QTest::newRow("-5") << "^A-5" << 5;
-        QTest::newRow("append to 7") << "3" << 52;  // 73 crops to 52
-        QTest::newRow("append to 1") << "^A13" << 13;
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("clear: shows 1, selected") << "^A<" << 1 << "1";
+        QTest::newRow("clear, 5") << "^A<5" << 5 << "";
+        QTest::newRow("clear, 1") << "^A<1" << 1 << "";
+        QTest::newRow("backspace at the end, 5") << "<5" << 5 << "";
+        QTest::newRow("clear, 12") << "^A<12" << 12 << "";
+        QTest::newRow("05") << "^A05" << 5 << "";
+        QTest::newRow("-5") << "^A-5" << 5 << "";
+        QTest::newRow("append to 7") << "3" << 52 << "";  // 73 crops to 52
+        QTest::newRow("append to 1") << "^A13" << 13 << "";
     }
     void countFieldCopiesWhatWasTyped()
     {
         QFETCH(QString, keys);
         QFETCH(int, value);
+        QFETCH(QString, selected);
         CountEdit field;
         field.setValue(7);
         field.findChild<QLineEdit*>()->end(false);
@@ -86,6 +78,8 @@ private slots:
         }
         QCOMPARE(field.value(), value);
         QCOMPARE(field.findChild<QLineEdit*>()->text(), QString::number(value));
+        if (!selected.isEmpty())
+            QCOMPARE(field.findChild<QLineEdit*>()->selectedText(), selected);
     }
 
     void countFieldNotifiesOnlyWhenTheValueChanges()

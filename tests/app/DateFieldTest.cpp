@@ -5,7 +5,6 @@
 #include "DateEdit.h"
 #include "DateFormat.h"
 #include "FakeDialogs.h"
-#include "Today.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -14,6 +13,17 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 
+namespace {
+
+// A Wednesday.
+const QDate kToday(2025, 3, 12);
+QDate today()
+{
+    return kToday;
+}
+
+}  // namespace
+
 class DateFieldTest : public QObject {
     Q_OBJECT
 
@@ -21,9 +31,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        setTodayForTesting(QDate(2025, 3, 12));
     }
-    void cleanupTestCase() { setTodayForTesting(QDate()); }
 
     void dateFormatFollowsTheLocale_data()
     {
@@ -40,7 +48,7 @@ private slots:
         QFETCH(QString, shown);
         const DateFormat format = DateFormat::fromLocale(locale);
         QCOMPARE(format.format(QDate(2025, 2, 3)), shown);
-        QCOMPARE(format.parse(shown), QDate(2025, 2, 3));
+        QCOMPARE(format.parse(shown, kToday), QDate(2025, 2, 3));
     }
 
     // Today is 12/03/2025: each two-digit year reads in the century that makes
@@ -66,14 +74,15 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(QString, text);
         QFETCH(QDate, read);
-        QCOMPARE(DateFormat::fromLocale(locale).parse(text), read);
+        QCOMPARE(DateFormat::fromLocale(locale).parse(text, kToday), read);
     }
 
     void aLeapDayInATwoDigitYearFieldReadsBackAsSet()
     {
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        DateEdit field;
+        FakeDialogs dialogs;
+        DateEdit field(dialogs, today);
         QLocale::setDefault(previous);
         field.setDate(QDate(2000, 2, 29));
         QCOMPARE(field.text(), QString("29.02.00"));
@@ -94,7 +103,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QDate, read);
-        DateEdit field;
+        FakeDialogs dialogs;
+        DateEdit field(dialogs, today);
         QCOMPARE(field.text(), QString("12/03/2025"));
         field.lineEdit()->clear();
         QTest::keyClicks(field.lineEdit(), typed);
@@ -103,7 +113,8 @@ private slots:
 
     void settingADateNotifiesOnlyWhenTheTextChanges()
     {
-        DateEdit field;
+        FakeDialogs dialogs;
+        DateEdit field(dialogs, today);
         QSignalSpy changed(&field, &DateEdit::changed);
         field.setDate(QDate(2025, 3, 12));
         QCOMPARE(changed.count(), 0);
@@ -117,7 +128,8 @@ private slots:
 
     void everyKeystrokeThatAltersTheTextNotifies()
     {
-        DateEdit field;
+        FakeDialogs dialogs;
+        DateEdit field(dialogs, today);
         field.lineEdit()->clear();
         QSignalSpy changed(&field, &DateEdit::changed);
         QTest::keyClicks(field.lineEdit(), "01042025");
@@ -127,7 +139,8 @@ private slots:
 
     void keysStepTheDayAndGoToToday()
     {
-        DateEdit field;
+        FakeDialogs dialogs;
+        DateEdit field(dialogs, today);
         field.setDate(QDate(2025, 2, 28));
         QTest::keyClick(field.lineEdit(), Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(field.date(), QDate(2025, 3, 1));
@@ -150,7 +163,7 @@ private slots:
     {
         FakeDialogs dialogs;
         QWidget window;
-        auto* field = new DateEdit(&window);
+        auto* field = new DateEdit(dialogs, today, &window);
         auto* other = new QLineEdit(&window);
         other->move(0, 40);
         window.show();
@@ -188,7 +201,7 @@ private slots:
     void calendarSetsTheDateOrChangesNothing()
     {
         FakeDialogs dialogs;
-        DateEdit field;
+        DateEdit field(dialogs, today);
         field.setDate(QDate(2025, 5, 6));
         QSignalSpy changed(&field, &DateEdit::changed);
         dialogs.pickedDate = std::nullopt;

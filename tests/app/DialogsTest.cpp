@@ -56,7 +56,7 @@ private slots:
     {
         FakeDialogs dialogs;
         bool after = false;
-        runGuarded([] { throw std::runtime_error("Échec du serveur"); });
+        runGuarded(dialogs, [] { throw std::runtime_error("Échec du serveur"); });
         after = true;
         QVERIFY(after);
         QCOMPARE(dialogs.shown.size(), 1);

@@ -1,8 +1,6 @@
 // The window itself: its layout at 96 and 144 dots per inch, its settings,
 // its place on the screen, the centre box's completion.
-#include "Query.h"
 #include "StartedWindow.h"
-#include "Today.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,12 +18,17 @@
 
 using namespace testsupport;
 
+namespace {
+
+const QDate kToday(2026, 3, 4);
+
+}  // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void cleanup() { setTodayForTesting(QDate()); }
 
     void layout_data()
     {
@@ -56,7 +59,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        MainWindow w(QStringLiteral("/nonexistent"));
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        MainWindow& w = tool.window;
         QCOMPARE(w.layoutScale(), 1.0);  // offscreen screens are 96 dpi
         QWidget* control = w.findChild<QWidget*>(name);
         QVERIFY(control);
@@ -85,10 +89,9 @@ private slots:
 
     void scalesOnAScreenOfAnotherResolution()
     {
-        MainWindow::setScreenDpiForTesting(144);
-        MainWindow w(QStringLiteral("/nonexistent"));
-        MainWindow::setScreenDpiForTesting(0);
-        const WindowControls c(w);
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday, 144);
+        MainWindow& w = tool.window;
+        const WindowControls& c = tool.controls;
         // Fonts first, by 144 / 96; then the layout by the new line height / 13.
         QCOMPARE(w.font().pixelSize(), 17);
         QCOMPARE(c.sourceTitle->font().pixelSize(), 20);
@@ -103,9 +106,9 @@ private slots:
 
     void windowSettingsAndInitialStates()
     {
-        FakeDialogs dialogs;
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        MainWindow& w = tool.window;
+        const WindowControls& c = tool.controls;
         QCOMPARE(w.windowTitle(), QString("Duplication de semaine de planning"));
         QCOMPARE(w.objectName(), QString("frmMain"));
         QCOMPARE(QFontInfo(w.font()).family(), QString("Tahoma"));  // the face really found
@@ -125,7 +128,7 @@ private slots:
     void centredOnItsOuterFrame()
     {
         StartedWindow s("window_centred");
-        MainWindow& w = *s.window;
+        MainWindow& w = s.window;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect frame = w.frameGeometry();
         QVERIFY2(frame.size() != w.size(), "the platform gives the window a frame");
@@ -135,10 +138,10 @@ private slots:
 
     void completionIgnoresLetterCase()
     {
-        FakeDialogs dialogs;
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
-        w.QWidget::setVisible(true);  // shown without the start-up work
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        MainWindow& w = tool.window;
+        const WindowControls& c = tool.controls;
+        w.show();  // shown without the start-up work
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QComboBox* box = c.centres;
         box->setFocus();
@@ -179,9 +182,8 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, shown);
         QFETCH(QString, selected);
-        FakeDialogs dialogs;
-        MainWindow w(QStringLiteral("/nonexistent"));
-        QComboBox* box = WindowControls(w).centres;
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        QComboBox* box = tool.controls.centres;
         box->addItems({"10", "12", "20"});
         box->setEditText(QString());
         for (const QString& step : steps) {

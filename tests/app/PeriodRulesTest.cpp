@@ -1,14 +1,20 @@
 // The rules that tie the date fields together: over plain dates, then through
 // the real widgets, with today pinned to Wednesday 12/03/2025.
-#include "FakeDialogs.h"
-#include "MainWindow.h"
 #include "PeriodRules.h"
-#include "Today.h"
-#include "WindowFixture.h"
+#include "StartedWindow.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+using testsupport::WindowUnderTest;
+
+namespace {
+
+// A Wednesday.
+const QDate kToday(2025, 3, 12);
+
+}  // namespace
 
 class PeriodRulesTest : public QObject {
     Q_OBJECT
@@ -17,9 +23,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        setTodayForTesting(QDate(2025, 3, 12));
     }
-    void cleanupTestCase() { setTodayForTesting(QDate()); }
 
     void periodEnd_data()
     {
@@ -108,9 +112,9 @@ private slots:
         QFETCH(QString, dstFin);
         QFETCH(QString, colour);
 
-        FakeDialogs dialogs;
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        const WindowControls& c = tool.controls;
+        FakeDialogs& dialogs = tool.dialogs;
         const QColor initial = c.destinationStartLabel->palette().color(QPalette::WindowText);
         for (const QString& step : steps) {
             const QString value = step.section('=', 1);
@@ -140,10 +144,11 @@ private slots:
     // A cleared source start shows today once left, and the rules follow it.
     void aClearedDateShowsTodayAndTheRulesFollow()
     {
-        FakeDialogs dialogs;
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
-        w.QWidget::setVisible(true);  // shown without the start-up work
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        MainWindow& w = tool.window;
+        const WindowControls& c = tool.controls;
+        FakeDialogs& dialogs = tool.dialogs;
+        w.show();  // shown without the start-up work
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         typeDate(c.sourceStart, "03032025");
         QCOMPARE(c.destinationStart->text(), QString("17/03/2025"));
@@ -158,8 +163,9 @@ private slots:
 
     void nothingRunsDuringStartUp()
     {
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        MainWindow& w = tool.window;
+        const WindowControls& c = tool.controls;
         for (DateEdit* field : {c.sourceStart, c.sourceEnd, c.destinationStart, c.destinationEnd})
             QCOMPARE(field->text(), QString("12/03/2025"));
         QCOMPARE(c.weekCount->value(), 1);
@@ -168,13 +174,13 @@ private slots:
                  w.palette().color(QPalette::WindowText));
     }
 
-    void theDestinationRuleRunsOncePerDestinationChange()
+    void theDestinationRuleRunsOnceForTheProposal()
     {
-        MainWindow w(QStringLiteral("/nonexistent"));
-        const WindowControls c(w);
+        WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
+        const WindowControls& c = tool.controls;
         QSignalSpy dstFinChanges(c.destinationEnd, &DateEdit::changed);
-        c.sourceStart->setDate(QDate(2025, 3, 3));  // five steps after today
-        QCOMPARE(dstFinChanges.count(), 5);
+        c.sourceStart->setDate(QDate(2025, 3, 3));  // five days after today
+        QCOMPARE(dstFinChanges.count(), 1);
         QCOMPARE(c.destinationEnd->date(), QDate(2025, 3, 23));
     }
 };

@@ -2,7 +2,6 @@
 // during a run, the connection lost, the server restarted.
 #include "ApplicationErrorBox.h"
 #include "CopyFixture.h"
-#include "Today.h"
 
 #include <QApplication>
 #include <atomic>
@@ -11,34 +10,39 @@
 
 using namespace testsupport;
 
+namespace {
+
+// The sample's weeks lie in March 2026.
+const QDate kToday(2026, 3, 4);
+
+}  // namespace
+
 class RecoveryTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void cleanup() { setTodayForTesting(QDate()); }
 
     // A run stopped with "Arrêter" leaves nothing; the window keeps handling
     // its events all along.
     void aLongRunCanBeStoppedAndTheWindowStaysAlive()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_stop", {manyEntries(20000)});
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_stop", {manyEntries(20000)}, kToday);
+        MainWindow& w = s.window;
+        const WindowControls& c = s.controls;
         fill(c, "2", "02032026", 1, "09032026", 52);
         bool eventDuringRun = false;
         s.dialogs.onProgress = [&] {
             // The progress box only appears through the window's own timer.
             QMetaObject::invokeMethod(
-                &w, [&] { eventDuringRun = w.working(); }, Qt::QueuedConnection);
+                &w, [&] { eventDuringRun = w.state() == MainWindow::State::Working; }, Qt::QueuedConnection);
         };
         c.copyButton->click();
         QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, 30000));
         QVERIFY(!c.copyButton->isEnabled() && !c.undoButton->isEnabled());
         QCOMPARE(s.dialogs.progress, QStringList{"Copie en cours…"});
         s.dialogs.stop();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
         QVERIFY(!s.dialogs.progressVisible);
         QVERIFY(c.copyButton->isEnabled());
@@ -46,21 +50,20 @@ private slots:
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
 
         // The next run is not hit by the stop that came before.
         fill(c, "1", "02032026", 1, "09032026", 1);
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
     }
 
     void closingDuringARunStopsItThenCloses()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_close", {manyEntries(20000)});
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_close", {manyEntries(20000)}, kToday);
+        MainWindow& w = s.window;
+        const WindowControls& c = s.controls;
         fill(c, "2", "02032026", 1, "09032026", 52);
         bool progress = false;
         s.dialogs.onProgress = [&] { progress = true; };
@@ -69,8 +72,8 @@ private slots:
         s.dialogs.shown.clear();
         w.close();
         QCOMPARE(s.dialogs.shown, QStringList{"confirm: Une copie est en cours. L'arrêter et fermer ?"});
-        QVERIFY(QTest::qWaitFor([&] { return !w.isVisible() && !w.working(); }, 60000));
-        QVERIFY(!connectionOf(w).connected());
+        QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); }, 60000));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
     }
@@ -80,10 +83,8 @@ private slots:
     // again and copies.
     void aLostConnectionIsToldThenRecovered()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_lost");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_lost", {}, kToday);
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         const std::string arranging = s.db.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
         s.db.commit();
@@ -95,7 +96,7 @@ private slots:
             s.dialogs.onConfirm = nullptr;
         };
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
         QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue : rien n'a été copié."),
                  qPrintable(s.dialogs.shown[1]));
@@ -106,7 +107,7 @@ private slots:
         }
         s.dialogs.shown.clear();
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows(kCopies), (Rows{{"4"}}));
@@ -117,14 +118,12 @@ private slots:
     // copied.
     void aServerRestartIsRecovered()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
         PrivateServer server;
-        StartedWindow s(server.settings(), "copy_restart");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_restart", {}, kToday, server.settings());
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
 
         server.pause();
@@ -132,21 +131,21 @@ private slots:
         s.dialogs.shown.clear();
         typeDate(c.destinationStart, "16032026");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
 
         server.pause();
         s.dialogs.shown.clear();
         typeDate(c.destinationStart, "23032026");
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 1);
         QVERIFY2(s.dialogs.shown[0].startsWith("error: La connexion au serveur a été perdue : rien n'a été copié."),
                  qPrintable(s.dialogs.shown[0]));
         server.resume();
         s.dialogs.shown.clear();
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
 
         DatabaseSession reader(s.db.connectionString, server.settings().password);
@@ -155,7 +154,7 @@ private slots:
                  (Rows{{"2026-03-09", "2"}, {"2026-03-10", "1"}, {"2026-03-12", "1"},
                        {"2026-03-16", "2"}, {"2026-03-17", "1"}, {"2026-03-19", "1"},
                        {"2026-03-23", "2"}, {"2026-03-24", "1"}, {"2026-03-26", "1"}}));
-        w.close();
+        QVERIFY(s.close());
     }
 
     // The server goes while the commit is on its way: the tool cannot know
@@ -164,17 +163,14 @@ private slots:
     // takes its time, so that the server can be stopped right then.
     void aConnectionLostDuringTheCommitSaysToCheck()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
         PrivateServer server;
-        StartedWindow s(server.settings(), "copy_commit_lost",
-                        {"CREATE TABLE EN_VALIDATION (N INTEGER)",
+        StartedWindow s("copy_commit_lost", {"CREATE TABLE EN_VALIDATION (N INTEGER)",
                          "CREATE TRIGGER LENTE_VALIDATION ON TRANSACTION COMMIT AS "
                          "DECLARE T TIMESTAMP; BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN "
                          "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_VALIDATION VALUES (1); "
                          "T = CAST('NOW' AS TIMESTAMP); "
-                         "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 20000) DO T = T; END END"});
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+                         "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 20000) DO T = T; END END"}, kToday, server.settings());
+        const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         std::atomic<bool> stopped{false};
         std::thread stopper([&] {
@@ -190,7 +186,7 @@ private slots:
             }
         });
         c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         stopper.join();
         QVERIFY(stopped);
         QCOMPARE(s.dialogs.shown.size(), 2);

@@ -2,13 +2,13 @@
 // refused before the window appears, the settings read, the preparation, and
 // what a failure leaves.
 #include "StartedWindow.h"
-#include "Today.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 using namespace testsupport;
 
@@ -17,82 +17,85 @@ class StartUpTest : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void cleanup() { setTodayForTesting(QDate()); }
 
-    void unreachableServerEndsBeforeTheWindowIsSeen_data()
+    // No connection: one error box, which names the server tried, shows
+    // before any window, and the program ends. "{port}" and "{alias}" stand
+    // for a sandbox database's.
+    void noConnectionEndsBeforeTheWindowIsSeen_data()
     {
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("connectionString");
-        QTest::newRow("closed port") << 1 << "127.0.0.1/1:Q7_Gestion";
-        QTest::newRow("port -1") << -1 << "127.0.0.1/-1:Q7_Gestion";
+        QTest::addColumn<QByteArray>("configuration");  // empty: no file
+        QTest::addColumn<QByteArray>("passwordFile");   // empty: the sandbox's password
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("alsoSaid");
+        QTest::newRow("closed port") << QByteArray("[Serveur0]\nPortDonnee=1\n") << QByteArray()
+                                     << "127.0.0.1/1:Q7_Gestion" << "";
+        QTest::newRow("port -1") << QByteArray("[Serveur0]\nPortDonnee=-1\n") << QByteArray()
+                                 << "127.0.0.1/-1:Q7_Gestion" << "";
+        QTest::newRow("no configuration file: the defaults") << QByteArray() << QByteArray()
+                                                             << "127.0.0.1/3050:Q7_Gestion" << "";
+        QTest::newRow("a Windows file, in its code page")
+            << QByteArray("[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n")
+            << QByteArray() << "127.0.0.1/1:C:\\Données\\Q7.FDB" << "";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n")
+                                         << QByteArray() << "127.0.0.1/1:Q7" << "";
+        QTest::newRow("UTF-16: unusable, the defaults") << QByteArray("\xFF\xFE[\0S\0", 6) << QByteArray()
+                                                         << "127.0.0.1/3050:Q7_Gestion" << "";
+        QTest::newRow("wrong password, never shown")
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
+            << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "" << "";
+        QTest::newRow("password file in the wrong form, named")
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("c`e%qu*il#faut\r\n")
+            << "" << "base64";
     }
-    void unreachableServerEndsBeforeTheWindowIsSeen()
+    void noConnectionEndsBeforeTheWindowIsSeen()
     {
-        QFETCH(int, port);
-        QFETCH(QString, connectionString);
-        FakeDialogs dialogs;
+        QFETCH(QByteArray, configuration);
+        QFETCH(QByteArray, passwordFile);
+        QFETCH(QString, server);
+        QFETCH(QString, alsoSaid);
+        const std::string database = createDatabase("window_noconnection", {.sampleData = true});
         QTemporaryDir dir;
-        std::ofstream(QDir(dir.path()).filePath("oltrixq7.conf").toStdString())
-            << "[Serveur0]\nPortDonnee=" << port << "\n";
-        MainWindow w(dir.path());
-        w.show();
-        QVERIFY(w.closedAtStartUp());
-        QVERIFY(!w.isVisible());
-        QCOMPARE(QString::fromStdString(connectionOf(w).dbName()), connectionString);
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"), qPrintable(dialogs.shown[0]));
-        QVERIFY(dialogs.shown[0].size() > QString("error: Impossible de se connecter\n\r").size());
+        const auto write = [&](const char* name, QByteArray content) {
+            content.replace("{port}", QByteArray::number(portOf(database)));
+            content.replace("{alias}", QByteArray::fromStdString(aliasOf(database)));
+            QFile file(QDir(dir.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        if (!configuration.isEmpty())
+            write("oltrixq7.conf", configuration);
+        write("oltrixq7.pwd", passwordFile.isEmpty() ? QByteArray::fromStdString(passwordFileLine(sandbox().password))
+                                                     : passwordFile);
+        if (server.isEmpty())
+            server = QString::fromStdString(database);
+
+        WindowUnderTest tool(dir.path());
+        QSignalSpy finished(&tool.window, &MainWindow::finished);
+        QVERIFY(tool.start());
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+        QCOMPARE(tool.window.state(), MainWindow::State::Closed);
+        QVERIFY(!tool.window.isVisible());
+        QCOMPARE(tool.dialogs.shown.size(), 1);
+        const QString& shown = tool.dialogs.shown[0];
+        const QString prefix("error: Impossible de se connecter\n\r");
+        QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size() + 1, qPrintable(shown));
         // The server tried closes the message, on a line of its own.
-        QVERIFY2(dialogs.shown[0].endsWith("\nServeur : " + connectionString), qPrintable(dialogs.shown[0]));
-        QVERIFY(!connectionOf(w).connected());
-    }
-
-    void noConfigurationFileMeansTheDefaults()
-    {
-        FakeDialogs dialogs;
-        QTemporaryDir dir;
-        MainWindow w(dir.path());
-        w.show();
-        QCOMPARE(connectionOf(w).dbName(), std::string("127.0.0.1/3050:Q7_Gestion"));
-        QCOMPARE(connectionOf(w).dbParams(),
-                 (std::vector<std::string>{"user_name=SYSDBA", "password=", "lc_ctype=ISO8859_1",
-                                           "connect_timeout=15"}));
-    }
-
-    void aWindowsConfigurationFileIsReadInItsCodePage()
-    {
-        FakeDialogs dialogs;
-        QTemporaryDir dir;
-        std::ofstream(QDir(dir.path()).filePath("oltrixq7.conf").toStdString(), std::ios::binary)
-            << "[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n";
-        MainWindow w(dir.path());
-        w.show();
-        QCOMPARE(QString::fromStdString(connectionOf(w).dbName()), QString("127.0.0.1/1:C:\\Données\\Q7.FDB"));
-        QCOMPARE(dialogs.shown.size(), 1);
-    }
-
-    void wrongPasswordIsRefusedWithoutShowingIt()
-    {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_password", {.sampleData = true});
-        const std::string wrong = "Pas-le-bon-mot-de-passe";
-        ProgramDir program(aliasOf(db.connectionString), testsupport::sandbox().port, wrong);
-        MainWindow w(program.dir.path());
-        w.show();
-        QVERIFY(w.closedAtStartUp());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown[0].startsWith("error: Impossible de se connecter\n\r"));
-        QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(wrong)));
-        QVERIFY(!dialogs.shown[0].contains(QString::fromStdString(db::passwordFileLine(wrong))));
+        QVERIFY2(shown.endsWith("\nServeur : " + server), qPrintable(shown));
+        QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
+        if (alsoSaid == "base64")
+            QVERIFY2(shown.contains(QDir(dir.path()).filePath("oltrixq7.pwd")), qPrintable(shown));
+        QVERIFY(!shown.contains("Pas-le-bon-mot-de-passe"));
+        QVERIFY(!shown.contains(QString::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe"))));
+        QCOMPARE(openTransactions(database), std::string("not connected"));
     }
 
     void startUpPreparesTheWindow()
     {
         StartedWindow s("window_start");
         FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        const testsupport::DatabaseFixture& db = s.db;
+        MainWindow& w = s.window;
+        const WindowControls& c = s.controls;
+        QVERIFY(s.started);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.join('|')));
         QCOMPARE(c.localCentre->text(), QString("1"));
@@ -103,9 +106,7 @@ private slots:
         QVERIFY(!c.undoButton->isEnabled());
         // The start-up work is committed at once: the window waits holding
         // no transaction.
-        QVERIFY(!transactionOf(w).active());
-        QCOMPARE(openTransactions(w, db.connectionString), std::string("0"));
-        QCOMPARE(connectionOf(w).dbName(), db.connectionString);
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
 
         // Tab order: the disabled end dates are skipped.
         w.activateWindow();
@@ -125,8 +126,8 @@ private slots:
         c.copyCount->setFocus();
         QTest::keyClick(c.copyCount, Qt::Key_Return);
         QVERIFY(dialogs.shown.isEmpty());
-        w.close();
-        QVERIFY(!connectionOf(w).connected());
+        QVERIFY(s.close());
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
     }
 
     void preparationFailures_data()
@@ -147,61 +148,18 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, listed);
         StartedWindow s("window_unprepared", {arrange.toStdString()});
-        FakeDialogs& dialogs = s.dialogs;
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        QVERIFY(w.isVisible());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].startsWith(message), qPrintable(dialogs.shown[0]));
+        const WindowControls& c = s.controls;
+        QVERIFY(s.started);
+        QVERIFY(s.window.isVisible());
+        QCOMPARE(s.window.state(), MainWindow::State::Unprepared);
+        QCOMPARE(s.dialogs.shown.size(), 1);
+        QVERIFY2(s.dialogs.shown[0].startsWith(message), qPrintable(s.dialogs.shown[0]));
         QCOMPARE(c.localCentre->text(), QString());
         QVERIFY(!c.copyButton->isEnabled());
         QCOMPARE(items(c.centres), listed);
         QCOMPARE(c.centres->currentText(), QString("cbCentres"));
         // What failed was rolled back: nothing stays open.
-        QVERIFY(!transactionOf(w).active());
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
-    }
-
-    // The connection error shows the server it tried, whatever became of the
-    // configuration file; a byte-order mark at its start is skipped.
-    void theConnectionErrorNamesTheServerTried_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("server");
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n")
-                                         << "127.0.0.1/1:Q7";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE[\0S\0", 6) << "127.0.0.1/3050:Q7_Gestion";
-    }
-    void theConnectionErrorNamesTheServerTried()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(QString, server);
-        FakeDialogs dialogs;
-        QTemporaryDir dir;
-        QFile conf(QDir(dir.path()).filePath("oltrixq7.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(file);
-        conf.close();
-        MainWindow w(dir.path());
-        w.show();
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].endsWith("\nServeur : " + server), qPrintable(dialogs.shown[0]));
-    }
-
-    // A password file that is not in its form says so, naming the file.
-    void aPasswordFileInTheWrongFormIsNamed()
-    {
-        FakeDialogs dialogs;
-        testsupport::DatabaseFixture db("window_pwdform", {.sampleData = true});
-        ProgramDir program(aliasOf(db.connectionString), portOf(db.connectionString));
-        std::ofstream(program.path("oltrixq7.pwd"), std::ios::trunc) << "c`e%qu*il#faut\r\n";
-        MainWindow w(program.dir.path());
-        w.show();
-        QVERIFY(w.closedAtStartUp());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].contains(QString::fromStdString(program.path("oltrixq7.pwd"))),
-                 qPrintable(dialogs.shown[0]));
-        QVERIFY(dialogs.shown[0].contains("base64"));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
 };
 

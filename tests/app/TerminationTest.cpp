@@ -1,7 +1,7 @@
 // The program as a process: termination signals end it the way the close box
 // does, with exit code 0 and its connection closed.
 #include "DatabaseFixture.h"
-#include "Password.h"
+#include "PasswordFile.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct InstalledProgram {
         std::ofstream(dir / "oltrixq7.conf") << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash)
                                              << "\r\nPortDonnee=" << connectionString.substr(slash + 1, colon - slash - 1)
                                              << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
-        std::ofstream(dir / "oltrixq7.pwd") << db::passwordFileLine(testsupport::sandbox().password) << "\r\n";
+        std::ofstream(dir / "oltrixq7.pwd") << passwordFileLine(testsupport::sandbox().password) << "\r\n";
     }
     ~InstalledProgram() { std::filesystem::remove_all(dir); }
 

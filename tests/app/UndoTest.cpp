@@ -2,36 +2,37 @@
 // and nobody changed since is marked deleted, in one transaction.
 #include "ApplicationErrorBox.h"
 #include "CopyFixture.h"
-#include "Today.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace testsupport;
 
+namespace {
+
+// The sample's weeks lie in March 2026.
+const QDate kToday(2026, 3, 4);
+
+}  // namespace
+
 class UndoTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void cleanup() { setTodayForTesting(QDate()); }
 
     void undoTakesBackExactlyTheLastCopy()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_undo");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
+        StartedWindow s("copy_undo", {}, kToday);
+        const WindowControls& c = s.controls;
         DatabaseFixture::Reader reader(s.db.connectionString);
         const Rows untouched = otherRows(reader);
-        typeDate(c.sourceStart, "02032026");
-        c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(copyWeek(s));
         QVERIFY(c.undoButton->isEnabled());
         s.dialogs.shown.clear();
 
         c.undoButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Supprimer les 4 entrées créées par la dernière copie ?",
                                                "information: Copie annulée : 4 entrées supprimées."}));
         QVERIFY(s.dialogs.questions.last().cancelByDefault);
@@ -44,29 +45,25 @@ private slots:
         QCOMPARE(otherRows(after), untouched);
         // The undo declared the tool's context too.
         QCOMPARE(after.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"2"}}));
-        QCOMPARE(openTransactions(w, s.db.connectionString), std::string("0"));
+        QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
 
     void undoKeepsWhatWasChangedSinceAndAnswersNo()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_undo_kept");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        typeDate(c.sourceStart, "02032026");
-        c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        StartedWindow s("copy_undo_kept", {}, kToday);
+        const WindowControls& c = s.controls;
+        QVERIFY(copyWeek(s));
         // A planner edits one of the copies in the meantime.
         s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID = 100000501");
         s.db.commit();
 
         s.dialogs.answers = {false};  // the first answer: no
         c.undoButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QVERIFY(c.undoButton->isEnabled());
         s.dialogs.shown.clear();
         c.undoButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), "information: Copie annulée : 3 entrées supprimées.\n"
                                          "1 entrée modifiée depuis la copie a été gardée.");
         DatabaseFixture::Reader reader(s.db.connectionString);
@@ -79,19 +76,15 @@ private slots:
     // rolled back, says why, and can be tried again.
     void aFailedUndoIsRolledBackAndCanBeTriedAgain()
     {
-        setTodayForTesting(QDate(2026, 3, 4));
-        StartedWindow s("copy_undo_locked");
-        MainWindow& w = *s.window;
-        const WindowControls& c = *s.controls;
-        typeDate(c.sourceStart, "02032026");
-        c.copyButton->click();
-        QVERIFY(waitUntilIdle(w));
+        StartedWindow s("copy_undo_locked", {}, kToday);
+        const WindowControls& c = s.controls;
+        QVERIFY(copyWeek(s));
         DatabaseSession other(s.db.connectionString);
         other.exec("UPDATE PLANNING SET PLAN_PLACE = PLAN_PLACE WHERE PLAN_ID = 100000502");  // not committed
 
         s.dialogs.shown.clear();
         c.undoButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
         QVERIFY2(s.dialogs.shown[1].startsWith("error: La copie n'a pas été annulée : des entrées sont modifiées"),
                  qPrintable(s.dialogs.shown[1]));
@@ -104,7 +97,7 @@ private slots:
         }
         other.transaction->rollback();
         c.undoButton->click();
-        QVERIFY(waitUntilIdle(w));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
     }
 };

@@ -1,10 +1,11 @@
-#include "ConfigPrg.h"
+#include "ServerAddress.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -31,91 +32,56 @@ protected:
     std::string path_;
 };
 
-// A byte-order mark is skipped; files the reader cannot use give the
-// defaults, which the connection error then names.
-TEST_F(ConfigFile, EncodingsAndUnusableFiles)
+// What the file holds, and the three settings read from it: a byte-order
+// mark is skipped; files the reader cannot use give the defaults, which the
+// connection error then names.
+TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
 {
     struct Case {
         const char* name;
-        std::string content;  // "<dir>" makes the path a folder
+        std::optional<std::string> content;  // none: no file; "<dir>" makes the path a folder
         std::string host;
         std::int32_t port;
+        std::string alias;
     };
     const std::string keys = "[Serveur0]\r\nIpServeur=10.1.2.3\r\nPortDonnee=3051\r\n";
     std::string utf16 = "\xFF\xFE";
     for (const char c : keys)
         utf16 += std::string{c, '\0'};
     const Case cases[] = {
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + keys, "10.1.2.3", 3051},
-        {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + keys, "10.1.2.3", 3051},
-        {"plain", keys, "10.1.2.3", 3051},
-        {"UTF-16", utf16, "127.0.0.1", 3050},
-        {"a folder", "<dir>", "127.0.0.1", 3050},
+        {"no file", std::nullopt, "127.0.0.1", 3050, "Q7_Gestion"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + keys, "10.1.2.3", 3051, "Q7_Gestion"},
+        {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + keys, "10.1.2.3", 3051, "Q7_Gestion"},
+        {"plain", keys, "10.1.2.3", 3051, "Q7_Gestion"},
+        {"UTF-16", utf16, "127.0.0.1", 3050, "Q7_Gestion"},
+        {"a folder", "<dir>", "127.0.0.1", 3050, "Q7_Gestion"},
+        // Backslashes and commas stay as written; other sections and keys are ignored.
+        {"its own section among others",
+         "[Autre]\nIpServeur=10.0.0.9\n\n[Serveur0]\r\nIpServeur=db.example.test\r\nPortDonnee=3051\r\n"
+         "Alias=C:\\Bases\\Q7,2.FDB\r\nAutreCle=x\r\n",
+         "db.example.test", 3051, "C:\\Bases\\Q7,2.FDB"},
+        {"keys under another section", "[Serveur1]\nIpServeur=10.0.0.1\nPortDonnee=4000\nAlias=X\n", "127.0.0.1",
+         3050, "Q7_Gestion"},
+        {"names ignore case, blanks trimmed, quotes dropped",
+         "  [ serveur0 ]  \n  ipserveur =  srv  \nPORTDONNEE= 3052 \n alias = \"Q7 Test\" \n", "srv", 3052,
+         "Q7 Test"},
+        {"an empty value is kept as text", "[Serveur0]\nIpServeur=\nAlias=\n", "", 3050, ""},
+        {"long values are cut to 2047 characters",
+         "[Serveur0]\nAlias=" + std::string(2047, 'a') + "b" + std::string(100, 'c') + "\nIpServeur=" +
+             std::string(2047, 'h') + "\n",
+         std::string(2047, 'h'), 3050, std::string(2047, 'a')},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(path_);
         if (c.content == "<dir>")
             std::filesystem::create_directories(path_);
-        else
-            write(c.content);
-        const TConfigPrg read = config::readConfigFile(path_);
-        EXPECT_EQ(read.IpServeur, c.host) << c.name;
-        EXPECT_EQ(read.PortDonnee, c.port) << c.name;
+        else if (c.content)
+            write(*c.content);
+        const config::ServerAddress read = config::readServerAddress(path_);
+        EXPECT_EQ(read.host, c.host) << c.name;
+        EXPECT_EQ(read.port, c.port) << c.name;
+        EXPECT_EQ(read.alias, c.alias) << c.name;
     }
-}
-
-TEST_F(ConfigFile, MissingFileGivesDefaults)
-{
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.IpServeur, "127.0.0.1");
-    EXPECT_EQ(c.PortDonnee, 3050);
-    EXPECT_EQ(c.Alias, "Q7_Gestion");
-}
-
-TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
-{
-    write("[Autre]\nIpServeur=10.0.0.9\n\n[Serveur0]\r\nIpServeur=db.example.test\r\nPortDonnee=3051\r\n"
-          "Alias=C:\\Bases\\Q7,2.FDB\r\nAutreCle=x\r\n");
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.IpServeur, "db.example.test");
-    EXPECT_EQ(c.PortDonnee, 3051);
-    // Backslashes and commas stay as written.
-    EXPECT_EQ(c.Alias, "C:\\Bases\\Q7,2.FDB");
-}
-
-TEST_F(ConfigFile, KeysUnderAnotherSectionGiveDefaults)
-{
-    write("[Serveur1]\nIpServeur=10.0.0.1\nPortDonnee=4000\nAlias=X\n");
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.IpServeur, "127.0.0.1");
-    EXPECT_EQ(c.PortDonnee, 3050);
-    EXPECT_EQ(c.Alias, "Q7_Gestion");
-}
-
-TEST_F(ConfigFile, NamesIgnoreCaseAndBlanksAreTrimmed)
-{
-    write("  [ serveur0 ]  \n  ipserveur =  srv  \nPORTDONNEE= 3052 \n alias = \"Q7 Test\" \n");
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.IpServeur, "srv");
-    EXPECT_EQ(c.PortDonnee, 3052);
-    EXPECT_EQ(c.Alias, "Q7 Test");
-}
-
-TEST_F(ConfigFile, EmptyValueIsKeptAsText)
-{
-    write("[Serveur0]\nIpServeur=\nAlias=\n");
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.IpServeur, "");
-    EXPECT_EQ(c.Alias, "");
-}
-
-TEST_F(ConfigFile, LongValuesAreCutTo2047Characters)
-{
-    write("[Serveur0]\nAlias=" + std::string(2047, 'a') + "b" + std::string(100, 'c') + "\nIpServeur=" +
-          std::string(2047, 'h') + "\n");
-    const TConfigPrg c = config::readConfigFile(path_);
-    EXPECT_EQ(c.Alias, std::string(2047, 'a'));
-    EXPECT_EQ(c.IpServeur, std::string(2047, 'h'));
 }
 
 struct PortCase {
@@ -129,7 +95,7 @@ TEST_P(PortValue, ReadsAsTheIntegerRulesSay)
 {
     const PortCase& c = GetParam();
     write(std::string("[Serveur0]\n") + (c.line ? std::string("PortDonnee=") + c.line + "\n" : ""));
-    EXPECT_EQ(config::readConfigFile(path_).PortDonnee, c.expected) << (c.line ? c.line : "(no key)");
+    EXPECT_EQ(config::readServerAddress(path_).port, c.expected) << (c.line ? c.line : "(no key)");
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, PortValue,

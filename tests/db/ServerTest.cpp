@@ -1,9 +1,9 @@
 // The database layer against the sandbox server.
 #include "Connection.h"
 #include "ExecuteImmediate.h"
-#include "FbError.h"
-#include "Password.h"
-#include "Query.h"
+#include "Errors.h"
+#include "PasswordFile.h"
+#include "Statement.h"
 #include "Sandbox.h"
 #include "Transaction.h"
 
@@ -26,14 +26,13 @@ protected:
 };
 std::string Server::database_;
 
-std::string countRows(db::Query& query, const std::string& sql)
+std::string firstValue(db::Transaction& transaction, const std::string& sql)
 {
-    query.setSQL(sql);
-    query.execQuery();
-    std::string value = query.fieldAsString(0);
-    query.close();
-    return value;
+    db::Statement statement(transaction, sql);
+    return statement.firstValue();
 }
+
+const db::TransactionOptions kNoWait = db::TransactionOptions::noWait();
 
 TEST_F(Server, ConnectsWithTheThreeParametersAndClosesTwice)
 {
@@ -62,12 +61,13 @@ TEST_F(Server, OpeningFailuresCarryTheServersMessage)
     };
     for (const Case& c : cases) {
         db::Connection connection;
-        connection.setDBName(c.name);
-        connection.setDBParams({"user_name=SYSDBA", "password=" + c.password, "lc_ctype=ISO8859_1"});
+        db::ConnectionOptions options;
+        options.database = c.name;
+        options.password = c.password;
         try {
-            connection.open();
+            connection.open(options);
             ADD_FAILURE() << "opened " << c.name;
-        } catch (const db::FbError& error) {
+        } catch (const db::ServerError& error) {
             EXPECT_FALSE(std::string(error.what()).empty());
             if (c.code) {
                 EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.what();
@@ -87,37 +87,40 @@ TEST_F(Server, APasswordWithAnAccentLogsInThroughThePasswordFile)
     {
         auto admin = testsupport::connect(database_);
         db::Transaction transaction(*admin);
-        transaction.start();
+        transaction.start(kNoWait);
         db::executeImmediate(transaction, "CREATE OR ALTER USER " + user + " PASSWORD '" + password + "'");
         transaction.commit();
     }
     const auto dir = std::filesystem::temp_directory_path() / ("pwdlogin_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / db::kPasswordFileName).string();
-    std::ofstream(path, std::ios::binary) << db::passwordFileLine(password) << "\r\n";
+    const std::string path = (dir / kPasswordFileName).string();
+    std::ofstream(path, std::ios::binary) << passwordFileLine(password) << "\r\n";
 
     db::Connection connection;
-    connection.setDBName(database_);
-    connection.setDBParams({"user_name=" + user, "password=" + db::readPasswordFile(path), "lc_ctype=ISO8859_1"});
-    EXPECT_NO_THROW(connection.open());
+    db::ConnectionOptions options;
+    options.database = database_;
+    options.user = user;
+    options.password = readPasswordFile(path);
+    EXPECT_NO_THROW(connection.open(options));
     EXPECT_TRUE(connection.connected());
     connection.close();
     std::filesystem::remove_all(dir);
 
     auto admin = testsupport::connect(database_);
     db::Transaction transaction(*admin);
-    transaction.start();
+    transaction.start(kNoWait);
     db::executeImmediate(transaction, "DROP USER " + user);
     transaction.commit();
 }
 
-TEST_F(Server, SettingsCannotChangeWhileConnected)
+TEST_F(Server, OpeningTwiceIsRefusedAndChangesNothing)
 {
     auto connection = testsupport::connect(database_);
-    const std::string name = connection->dbName();
-    EXPECT_THROW(connection->setDBName("elsewhere"), db::FbError);
-    EXPECT_THROW(connection->setDBParams({}), db::FbError);
-    EXPECT_EQ(connection->dbName(), name);
+    db::ConnectionOptions elsewhere;
+    elsewhere.database = "elsewhere";
+    EXPECT_THROW(connection->open(elsewhere), db::UsageError);
+    EXPECT_EQ(connection->options().database, database_);
+    EXPECT_TRUE(connection->connected());
 }
 
 TEST_F(Server, ClosingWithAnActiveTransactionRollsItBack)
@@ -125,38 +128,33 @@ TEST_F(Server, ClosingWithAnActiveTransactionRollsItBack)
     auto connection = testsupport::connect(database_);
     {
         db::Transaction transaction(*connection);
-        transaction.setParams(db::kNoWaitSet);
-        transaction.start();
+        transaction.start(kNoWait);
         db::executeImmediate(transaction, "INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (555, 5)");
-        db::Query query(*connection, transaction);
-        query.setSQL("SELECT CTR_ID FROM CENTRE");
-        query.execQuery();  // an open result too
+        db::Statement select(transaction, "SELECT CTR_ID FROM CENTRE");
+        select.execute();  // an open result too
+        EXPECT_TRUE(select.fetch());
         connection->close();
         EXPECT_FALSE(transaction.active());
-        EXPECT_FALSE(query.open());
+        EXPECT_FALSE(select.fetch());
+        EXPECT_THROW(select.execute(), db::UsageError);
     }
     auto again = testsupport::connect(database_);
     db::Transaction transaction(*again);
-    transaction.setParams(db::kNoWaitSet);
-    transaction.start();
-    db::Query query(*again, transaction);
-    EXPECT_EQ(countRows(query, "SELECT COUNT(*) FROM CENTRE WHERE CTR_ID = 555"), "0");
+    transaction.start(kNoWait);
+    EXPECT_EQ(firstValue(transaction, "SELECT COUNT(*) FROM CENTRE WHERE CTR_ID = 555"), "0");
 }
 
 TEST_F(Server, CommitEndsTheTransactionAndKeepsTheWork)
 {
     auto connection = testsupport::connect(database_);
     db::Transaction transaction(*connection);
-    transaction.setParams(db::kWaitSet);
-    transaction.start();
-    EXPECT_THROW(transaction.start(), db::FbError);
-    EXPECT_THROW(transaction.setParams(db::kNoWaitSet), db::FbError);
+    transaction.start(db::TransactionOptions::waiting());
+    EXPECT_THROW(transaction.start(kNoWait), db::UsageError);
     db::executeImmediate(transaction, "INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (556, 5)");
     transaction.commit();
     EXPECT_FALSE(transaction.active());
-    transaction.start();
-    db::Query query(*connection, transaction);
-    EXPECT_EQ(countRows(query, "SELECT COUNT(*) FROM CENTRE WHERE CTR_ID = 556"), "1");
+    transaction.start(kNoWait);
+    EXPECT_EQ(firstValue(transaction, "SELECT COUNT(*) FROM CENTRE WHERE CTR_ID = 556"), "1");
     db::executeImmediate(transaction, "DELETE FROM CENTRE WHERE CTR_ID = 556");
     transaction.commit();
 }
@@ -166,80 +164,78 @@ TEST_F(Server, NoWaitFailsAtOnceOnALockConflict)
     auto first = testsupport::connect(database_);
     auto second = testsupport::connect(database_);
     db::Transaction holder(*first);
-    holder.setParams(db::kNoWaitSet);
-    holder.start();
+    holder.start(kNoWait);
     db::executeImmediate(holder, "UPDATE CENTRE SET CTR_NOM = CTR_NOM WHERE CTR_ID = 1");
     db::Transaction other(*second);
-    other.setParams(db::kNoWaitSet);
-    other.start();
+    other.start(kNoWait);
     try {
         db::executeImmediate(other, "UPDATE CENTRE SET CTR_NOM = CTR_NOM WHERE CTR_ID = 1");
         ADD_FAILURE() << "no lock conflict";
-    } catch (const db::FbError& error) {
+    } catch (const db::ServerError& error) {
         EXPECT_EQ(error.code(), isc_deadlock) << error.what();
+        EXPECT_TRUE(error.concurrentChange());
     }
     // rec_version + read_committed: reading the locked row does not wait.
-    db::Query query(*second, other);
-    EXPECT_EQ(countRows(query, "SELECT CTR_ID FROM CENTRE WHERE CTR_ID = 1"), "1");
+    EXPECT_EQ(firstValue(other, "SELECT CTR_ID FROM CENTRE WHERE CTR_ID = 1"), "1");
 }
 
-class ServerQuery : public Server {
+class ServerStatement : public Server {
 protected:
     void SetUp() override
     {
         connection_ = testsupport::connect(database_);
         transaction_ = std::make_unique<db::Transaction>(*connection_);
-        transaction_->setParams(db::kNoWaitSet);
-        transaction_->start();
-        query_ = std::make_unique<db::Query>(*connection_, *transaction_);
+        transaction_->start(kNoWait);
     }
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Transaction> transaction_;
-    std::unique_ptr<db::Query> query_;
 };
 
-TEST_F(ServerQuery, SelectFetchesTheFirstRowAtOnceAndWalksToTheEnd)
+TEST_F(ServerStatement, FetchWalksTheRowsToTheEnd)
 {
-    query_->setSQL("SELECT CTR_ID FROM CENTRE WHERE CTR_GENERATOR > 1 ORDER BY 1");
-    query_->execQuery();
+    db::Statement select(*transaction_, "SELECT CTR_ID FROM CENTRE WHERE CTR_GENERATOR > 1 ORDER BY 1");
+    select.execute();
     std::vector<std::string> ids;
-    while (!query_->eof()) {
-        ids.push_back(query_->fieldAsString(0));
-        query_->next();
-    }
+    while (select.fetch())
+        ids.push_back(select.text(0));
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "7", "10"}));
-    EXPECT_EQ(query_->fieldAsString(0), "");
-    query_->close();
-    EXPECT_TRUE(query_->eof());
+    EXPECT_EQ(select.text(0), "");
+    EXPECT_FALSE(select.fetch());
+    // Run again, it reads from the start.
+    select.execute();
+    EXPECT_TRUE(select.fetch());
+    EXPECT_EQ(select.text(0), "1");
 }
 
-TEST_F(ServerQuery, EmptyResultAndNullReadAsEmptyText)
+TEST_F(ServerStatement, EmptyResultAndNullReadAsEmptyText)
 {
-    query_->setSQL("SELECT CTR_ID FROM CENTRE WHERE CTR_ID < 0");
-    query_->execQuery();
-    EXPECT_TRUE(query_->eof());
-    EXPECT_EQ(query_->fieldAsString(0), "");
-    query_->close();
-    EXPECT_EQ(countRows(*query_, "SELECT CAST(NULL AS INTEGER) FROM RDB$DATABASE"), "");
+    db::Statement none(*transaction_, "SELECT CTR_ID FROM CENTRE WHERE CTR_ID < 0");
+    none.execute();
+    EXPECT_FALSE(none.fetch());
+    EXPECT_EQ(none.text(0), "");
+    EXPECT_EQ(none.firstValue(), "");
+    EXPECT_EQ(firstValue(*transaction_, "SELECT CAST(NULL AS INTEGER) FROM RDB$DATABASE"), "");
 }
 
-TEST_F(ServerQuery, ColumnsOfEveryKindReadAsText)
+TEST_F(ServerStatement, ColumnsOfEveryKindReadAsText)
 {
-    query_->setSQL("SELECT CTR_GENERATOR, CTR_VILLE, CAST('2026-03-02' AS DATE), CAST(12.5 AS NUMERIC(9,2)) "
-                   "FROM CENTRE WHERE CTR_ID = 10");
-    query_->execQuery();
-    EXPECT_EQ(query_->fieldAsString(0), "1000000000");
-    EXPECT_EQ(query_->fieldAsString(1), "Besançon");  // ISO8859_1 on the wire
-    EXPECT_EQ(query_->fieldAsString(2), "2026-03-02");
-    EXPECT_EQ(query_->fieldAsString(3), "12.50");
-    EXPECT_THROW(query_->fieldAsString(9), db::FbError);
-    query_->close();
+    db::Statement select(*transaction_, "SELECT CTR_GENERATOR, CTR_VILLE, CAST('2026-03-02' AS DATE), "
+                                        "CAST(12.5 AS NUMERIC(9,2)) FROM CENTRE WHERE CTR_ID = 10");
+    select.execute();
+    ASSERT_TRUE(select.fetch());
+    EXPECT_EQ(select.text(0), "1000000000");
+    EXPECT_EQ(select.text(1), "Besançon");  // ISO8859_1 on the wire
+    EXPECT_EQ(select.text(2), "2026-03-02");
+    EXPECT_EQ(select.text(3), "12.50");
+    EXPECT_THROW(select.text(9), db::UsageError);
 }
 
-TEST_F(ServerQuery, ParametersAreSetAsTextDateOrInteger)
+TEST_F(ServerStatement, ParametersAreBoundAsTextDateOrInteger)
 {
-    query_->setSQL("SELECT CAST(:t AS VARCHAR(20)) || '|' || COALESCE(CAST(:n AS INTEGER), -1) || '|' || "
-                   "COALESCE(CAST(:d AS DATE), DATE '1900-01-01') || '|' || (CAST(:i AS INTEGER) + 1) FROM RDB$DATABASE");
+    db::Statement select(*transaction_,
+                         "SELECT CAST(:t AS VARCHAR(20)) || '|' || COALESCE(CAST(:n AS INTEGER), -1) || '|' || "
+                         "COALESCE(CAST(:d AS DATE), DATE '1900-01-01') || '|' || (CAST(:i AS INTEGER) + 1) "
+                         "FROM RDB$DATABASE");
     struct Case {
         std::string text, number;
         bool dateAsText;
@@ -247,80 +243,58 @@ TEST_F(ServerQuery, ParametersAreSetAsTextDateOrInteger)
     };
     for (const Case& c : {Case{"été", "42", false, "été|42|2025-03-12|8"}, Case{"", "", true, "|-1|1900-01-01|8"},
                           Case{"x", "-7", true, "x|-7|1900-01-01|8"}}) {
-        query_->prepare();
-        query_->paramByName("t").setAsString(c.text);
-        query_->paramByName("N").setAsString(c.number);  // names ignore case
+        select.bind("t", c.text).bind("N", c.number);  // names ignore case
         if (c.dateAsText)
-            query_->paramByName("d").setAsString("");
+            select.bind("d", "");
         else
-            query_->paramByName("d").setAsDate({2025, 3, 12});
-        query_->paramByName("i").setAsInteger(7);
-        query_->execQuery();
-        EXPECT_EQ(query_->fieldAsString(0), c.expected);
-        query_->close();
+            select.bind("d", db::CalendarDate{2025, 3, 12});
+        select.bind("i", 7);
+        EXPECT_EQ(select.firstValue(), c.expected);
     }
-    EXPECT_THROW(query_->paramByName("absent"), db::FbError);
+    EXPECT_THROW(select.bind("absent", 1), db::UsageError);
 }
 
-TEST_F(ServerQuery, ATextThatDoesNotConvertFailsAtExecution)
+TEST_F(ServerStatement, ATextThatDoesNotConvertFailsAtExecution)
 {
-    query_->setSQL("SELECT CTR_ID FROM CENTRE WHERE CTR_ID = :centre");
-    query_->prepare();
+    db::Statement select(*transaction_, "SELECT CTR_ID FROM CENTRE WHERE CTR_ID = :centre");
     for (const char* hostile : {"abc", "1 OR 1=1", "1; DELETE FROM CENTRE", "1' OR '1'='1"}) {
-        query_->paramByName("centre").setAsString(hostile);
+        select.bind("centre", hostile);
         try {
-            query_->execQuery();
+            select.execute();
+            select.fetch();
             ADD_FAILURE() << hostile << " converted";
-        } catch (const db::FbError& error) {
+        } catch (const db::ServerError& error) {
             EXPECT_NE(std::string(error.what()).find("conversion error"), std::string::npos) << error.what();
         }
-        query_->close();
+        select.closeResult();
     }
-    EXPECT_EQ(countRows(*query_, "SELECT COUNT(*) FROM CENTRE"), "6");
+    EXPECT_EQ(firstValue(*transaction_, "SELECT COUNT(*) FROM CENTRE"), "6");
 }
 
-TEST_F(ServerQuery, ServerErrorsCarryMessageAndCode)
+TEST_F(ServerStatement, ServerErrorsCarryMessageAndCode)
 {
-    query_->setSQL("SELECT NOPE FROM CENTRE");
     try {
-        query_->execQuery();
+        db::Statement select(*transaction_, "SELECT NOPE FROM CENTRE");
         ADD_FAILURE();
-    } catch (const db::FbError& error) {
+    } catch (const db::ServerError& error) {
         EXPECT_NE(std::string(error.what()).find("NOPE"), std::string::npos) << error.what();
         EXPECT_EQ(error.code(), isc_dsql_error);
     }
-    EXPECT_FALSE(query_->prepared());
 }
 
-TEST_F(ServerQuery, TextCannotChangeWhileAResultIsOpen)
+TEST_F(ServerStatement, NeedsAnActiveTransaction)
 {
-    query_->setSQL("SELECT CTR_ID FROM CENTRE");
-    query_->execQuery();
-    EXPECT_THROW(query_->setSQL("SELECT 1 FROM RDB$DATABASE"), db::FbError);
-    query_->close();
-    query_->setSQL("SELECT 1 FROM RDB$DATABASE");
-    query_->execQuery();
-    EXPECT_EQ(query_->fieldAsString(0), "1");
-    query_->close();
-    query_->freeHandle();
-    EXPECT_FALSE(query_->prepared());
-}
-
-TEST_F(ServerQuery, NeedsAnActiveTransaction)
-{
+    db::Statement select(*transaction_, "SELECT 1 FROM RDB$DATABASE");
     transaction_->commit();
-    query_->setSQL("SELECT 1 FROM RDB$DATABASE");
-    EXPECT_THROW(query_->execQuery(), db::FbError);
+    EXPECT_THROW(select.execute(), db::UsageError);
+    EXPECT_THROW(db::Statement(*transaction_, "SELECT 1 FROM RDB$DATABASE"), db::UsageError);
 }
 
-TEST_F(ServerQuery, ExecuteProcedureWithATrailingSemicolon)
+TEST_F(ServerStatement, ExecuteProcedureWithATrailingSemicolon)
 {
-    query_->setSQL("EXECUTE PROCEDURE CONTEXT_ACTIVATION(0,:centre,'OUTILS');");
-    query_->prepare();
-    query_->paramByName("centre").setAsString("1");
-    query_->execQuery();
-    query_->close();
-    EXPECT_EQ(countRows(*query_, "SELECT RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') FROM RDB$DATABASE"),
+    db::Statement call(*transaction_, "EXECUTE PROCEDURE CONTEXT_ACTIVATION(0,:centre,'OUTILS');");
+    call.bind("centre", "1").execute();
+    EXPECT_EQ(firstValue(*transaction_, "SELECT RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') FROM RDB$DATABASE"),
               "OUTILS");
 }
 

@@ -1,6 +1,7 @@
 #include "CentreQueries.h"
 #include "DatabaseFixture.h"
-#include "FbError.h"
+#include "Errors.h"
+#include "Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct Case {
 std::vector<std::string> listOthers(DatabaseFixture& f, const std::string& local)
 {
     std::vector<std::string> others;
-    duplication::listSourceCentres(*f.query, local, [&](const std::string& c) { others.push_back(c); });
+    duplication::listSourceCentres(*f.transaction, local, [&](const std::string& c) { others.push_back(c); });
     return others;
 }
 
@@ -47,8 +48,8 @@ TEST(CentreList, LocalCentreFirstThenTheOthersInNumericOrder)
                    centre.generator + ")");
         f.exec(std::string("SET GENERATOR IDGENERIQUE TO ") + c.generatorValue);
         f.commit();
-        f.transaction->start();
-        const std::string local = duplication::findLocalCentre(*f.query);
+        f.begin();
+        const std::string local = duplication::findLocalCentre(*f.transaction);
         EXPECT_NE(std::find(c.expectedLocal.begin(), c.expectedLocal.end(), local), c.expectedLocal.end())
             << c.name << ": " << local;
         std::vector<std::string> others = listOthers(f, local);
@@ -56,8 +57,6 @@ TEST(CentreList, LocalCentreFirstThenTheOthersInNumericOrder)
         if (std::string(c.name) == "several ranges hold the value")
             expected = local == "1" ? std::vector<std::string>{"2", "3"} : std::vector<std::string>{"1", "3"};
         EXPECT_EQ(others, expected) << c.name;
-        EXPECT_FALSE(f.query->open());
-        EXPECT_TRUE(f.query->prepared());  // kept until the next text
         EXPECT_EQ(f.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE"), c.generatorValue);
     }
 }
@@ -67,7 +66,7 @@ TEST(CentreList, NoLocalCentreIsAClearError)
     DatabaseFixture f("centres_none");
     f.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (1, 100000000)");
     f.exec("SET GENERATOR IDGENERIQUE TO 5");
-    EXPECT_EQ(duplication::findLocalCentre(*f.query), "");
+    EXPECT_EQ(duplication::findLocalCentre(*f.transaction), "");
     try {
         listOthers(f, "");
         ADD_FAILURE();
@@ -82,11 +81,11 @@ TEST(CentreList, AMissingTableFailsWithTheServersMessage)
     DatabaseFixture f("centres_missing");
     f.exec("DROP TABLE CENTRE");
     f.commit();
-    f.transaction->start();
+    f.begin();
     try {
-        duplication::findLocalCentre(*f.query);
+        duplication::findLocalCentre(*f.transaction);
         ADD_FAILURE();
-    } catch (const db::FbError& error) {
+    } catch (const db::ServerError& error) {
         EXPECT_NE(std::string(error.what()).find("CENTRE"), std::string::npos) << error.what();
     }
 }

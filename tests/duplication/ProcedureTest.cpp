@@ -1,6 +1,7 @@
 // The duplication procedure and its installation, on the sandbox server.
 #include "DatabaseFixture.h"
-#include "FbError.h"
+#include "Errors.h"
+#include "Transaction.h"
 #include "ProcedureInstaller.h"
 #include "ScriptRunner.h"
 #include "ScriptSplitter.h"
@@ -27,7 +28,7 @@ void install(testsupport::DatabaseSession& f)
 {
     f.commit();
     duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
-    duplication::installDuplicationProcedure(*f.transaction, runner, *f.query);
+    duplication::installDuplicationProcedure(*f.transaction, runner);
 }
 
 void addEntry(DatabaseFixture& f, int id, const std::string& start, int centre, const std::string& deleted = "0",
@@ -165,7 +166,7 @@ TEST(DuplicationProcedure, WithoutALocalCentreFailsAndInsertsNothing)
     install(f);
     addEntry(f, 200000001, "2026-03-03 10:00", 2);
     f.exec("SET GENERATOR IDGENERIQUE TO 50");
-    EXPECT_THROW(duplicate(f, "2", "2026-03-02", 1, "2026-03-09", 1), db::FbError);
+    EXPECT_THROW(duplicate(f, "2", "2026-03-02", 1, "2026-03-09", 1), db::ServerError);
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM PLANNING"), "1");
 }
 
@@ -175,7 +176,7 @@ TEST(DuplicationProcedure, NullInputsAreRefused)
     addCentres(f);
     install(f);
     EXPECT_THROW(f.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(NULL, DATE '2026-03-02', 1, DATE '2026-03-09', 1)"),
-                 db::FbError);
+                 db::ServerError);
 }
 
 TEST(DuplicationProcedure, ManyCopiesInOneCall)
@@ -204,7 +205,6 @@ TEST(Installation, CreatesItThenLeavesItAloneAndNoTransactionRunning)
     for (int run = 0; run < 2; ++run) {
         install(f);
         EXPECT_FALSE(f.transaction->active());
-        EXPECT_EQ(f.transaction->params(), db::kNoWaitSet);
     }
     EXPECT_EQ(f.rows("SELECT EVENEMENT FROM DDL_LOG"), (Rows{{"CREATE PROCEDURE PLG_DUPLIQUER_SEMAINE"}}));
     EXPECT_EQ(f.rows("SELECT TRIM(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE, RDB$NULL_FLAG "
@@ -239,8 +239,8 @@ TEST(Installation, RefusedWhenAnObjectIsMissingKeepsTheEarlierDefinitionAndRolls
     f.commit();
     f.exec("DROP TABLE PLANNING");
     f.commit();
-    f.transaction->start();  // left active, as the connection may leave it
-    EXPECT_THROW(install(f), db::FbError);
+    f.begin();  // left active, as the connection may leave it
+    EXPECT_THROW(install(f), db::ServerError);
     EXPECT_FALSE(f.transaction->active());
     EXPECT_EQ(f.value("SELECT POSITION('ANCIENNE' IN CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000))) > 0 "
                       "FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'"),
@@ -278,7 +278,7 @@ TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
                     std::this_thread::yield();
                 try {
                     install(*sessions[i]);
-                } catch (const db::FbError& error) {
+                } catch (const db::ServerError& error) {
                     failures[i] = error.what();
                     for (long code : error.codes())
                         failures[i] += " " + std::to_string(code);
@@ -292,8 +292,8 @@ TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
         for (int i = 0; i < kInstances; ++i)
             EXPECT_EQ(failures[i], "") << c.name << ", instance " << i;
         duplication::ScriptRunner runner(*f.transaction, duplication::procedureScript());
-        f.transaction->start();
-        EXPECT_TRUE(duplication::storedSourceIs(*f.query, duplication::procedureSource(runner.statements()[0])))
+        f.begin();
+        EXPECT_TRUE(duplication::storedSourceIs(*f.transaction, duplication::procedureSource(runner.statements()[0])))
             << c.name;
         f.commit();
     }
@@ -308,7 +308,7 @@ TEST(ScriptRunner, RunsInOrderCommitsAfterDefinitionsAndStopsAtTheFirstError)
                                      "INSERT INTO T1 (A) VALUES (1);\n"
                                      "INSERT INTO NOWHERE (A) VALUES (2);\n"
                                      "CREATE TABLE T2 (A INTEGER);\n");
-    EXPECT_THROW(runner.executeFromStatement(1), db::FbError);
+    EXPECT_THROW(runner.run(db::TransactionOptions::noWait()), db::ServerError);
     // The insert ran in a new transaction that nobody ended.
     EXPECT_TRUE(f.transaction->active());
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM T1"), "1");

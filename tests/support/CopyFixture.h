@@ -16,6 +16,15 @@ inline Rows otherRows(DatabaseSession& reader)
                        "WHERE PLAN_ID NOT BETWEEN 100000501 AND 199999999 ORDER BY PLAN_ID");
 }
 
+// Picks a week of centre 1 as a user would (the sample's of 02/03/2026 unless
+// said), presses "GO" and waits for the run to end.
+inline bool copyWeek(StartedWindow& s, const QString& sourceStart = QStringLiteral("02032026"))
+{
+    typeDate(s.controls.sourceStart, sourceStart);
+    s.controls.copyButton->click();
+    return s.idle();
+}
+
 // Sets the window's fields as a user would: centre, source start, weeks,
 // then destination start and copies.
 inline void fill(const WindowControls& c, const QString& centre, const QString& sourceStart, int weeks,

@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "ExecuteImmediate.h"
-#include "Query.h"
+#include "Statement.h"
 #include "Sandbox.h"
 #include "Transaction.h"
 
@@ -14,31 +14,34 @@ namespace testsupport {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// An open connection to a database with a no-wait transaction and a query:
-// enough to arrange rows and read them back.
+// An open connection to a database with a no-wait transaction: enough to
+// arrange rows and read them back.
 class DatabaseSession {
 public:
     explicit DatabaseSession(const std::string& connectionString_, const std::string& password = sandbox().password)
         : connectionString(connectionString_), connection(connect(connectionString, password)),
-          transaction(std::make_unique<db::Transaction>(*connection)),
-          query(std::make_unique<db::Query>(*connection, *transaction))
+          transaction(std::make_unique<db::Transaction>(*connection))
     {
-        transaction->setParams(db::kNoWaitSet);
     }
     DatabaseSession(const DatabaseSession&) = delete;
     DatabaseSession& operator=(const DatabaseSession&) = delete;
 
     ~DatabaseSession()
     {
-        query.reset();
         transaction.reset();
         connection.reset();
     }
 
-    void exec(const std::string& sql)
+    // Starts the no-wait transaction when none is active.
+    void begin()
     {
         if (!transaction->active())
-            transaction->start();
+            transaction->start(db::TransactionOptions::noWait());
+    }
+
+    void exec(const std::string& sql)
+    {
+        begin();
         db::executeImmediate(*transaction, sql);
     }
 
@@ -51,19 +54,16 @@ public:
     // Every row as its columns' texts.
     Rows rows(const std::string& sql)
     {
-        if (!transaction->active())
-            transaction->start();
-        query->setSQL(sql);
-        query->execQuery();
+        begin();
+        db::Statement statement(*transaction, sql);
+        statement.execute();
         std::vector<std::vector<std::string>> out;
-        while (!query->eof()) {
+        while (statement.fetch()) {
             std::vector<std::string> row;
-            for (unsigned i = 0; i < query->fieldCount(); ++i)
-                row.push_back(query->fieldAsString(i));
+            for (unsigned i = 0; i < statement.columnCount(); ++i)
+                row.push_back(statement.text(i));
             out.push_back(std::move(row));
-            query->next();
         }
-        query->close();
         return out;
     }
 
@@ -76,7 +76,6 @@ public:
     std::string connectionString;
     std::unique_ptr<db::Connection> connection;
     std::unique_ptr<db::Transaction> transaction;
-    std::unique_ptr<db::Query> query;
 };
 
 // A fresh planning database, and a session on it.

@@ -10,9 +10,6 @@
 // "kind: text" lines; the informative texts and questions are kept beside.
 class FakeDialogs : public Dialogs {
 public:
-    FakeDialogs() { setDialogs(this); }
-    ~FakeDialogs() override { setDialogs(nullptr); }
-
     void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
     bool confirm(const Question& question) override
     {

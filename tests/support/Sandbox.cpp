@@ -79,9 +79,10 @@ std::unique_ptr<db::Connection> connect(const std::string& connectionString)
 std::unique_ptr<db::Connection> connect(const std::string& connectionString, const std::string& password)
 {
     auto connection = std::make_unique<db::Connection>();
-    connection->setDBName(connectionString);
-    connection->setDBParams({"user_name=SYSDBA", "password=" + password, "lc_ctype=ISO8859_1"});
-    connection->open();
+    db::ConnectionOptions options;
+    options.database = connectionString;
+    options.password = password;
+    connection->open(options);
     return connection;
 }
 

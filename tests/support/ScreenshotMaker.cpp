@@ -2,7 +2,6 @@
 // "Copier le planning ?" with its counts, rendered offscreen.
 //   make-screenshots FOLDER   (with the FB_SANDBOX_* variables of a sandbox)
 #include "StartedWindow.h"
-#include "Today.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,19 +42,23 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    setTodayForTesting(QDate(2026, 3, 4));
 
-    testsupport::StartedWindow s("screenshots");
     PictureDialogs dialogs(folder + "/confirmation.png");
-    MainWindow& w = *s.window;
-    const WindowControls& c = *s.controls;
+    testsupport::DatabaseFixture db("screenshots", {.sampleData = true});
+    testsupport::SettingsFolder settings(testsupport::aliasOf(db.connectionString));
+    CopyController controller(settings.folder());
+    MainWindow w(controller, dialogs, {[] { return QDate(2026, 3, 4); }});
+    const WindowControls c(w);
+    w.start();
+    if (!QTest::qWaitFor([&] { return w.state() == MainWindow::State::Ready; }, 60000))
+        return 1;
     typeDate(c.sourceStart, "02032026");
     typeCount(c.copyCount, 3);
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
     const bool window = w.grab().save(folder + "/screenshot.png");
     c.copyButton->click();
-    if (!waitUntilIdle(w))
+    if (!waitUntilIdle(w, controller))
         return 1;
     std::printf("%s/screenshot.png: %s\n%s/confirmation.png: %s\n", argv[1], window ? "written" : "FAILED", argv[1],
                 dialogs.saved ? "written" : "FAILED");

@@ -1,50 +1,18 @@
 #pragma once
 
-#include "Connection.h"
+#include "CopyController.h"
 #include "DatabaseFixture.h"
 #include "FakeDialogs.h"
 #include "MainWindow.h"
-#include "Password.h"
-#include "PlanningSession.h"
 #include "Sandbox.h"
-#include "Transaction.h"
+#include "SettingsFolder.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QTemporaryDir>
-#include <fstream>
+#include <QTest>
 #include <memory>
 
 namespace testsupport {
-
-// A program folder holding the configuration and password files.
-struct ProgramDir {
-    explicit ProgramDir(const std::string& alias, int port = sandbox().port,
-                        const std::string& password = sandbox().password)
-    {
-        write(alias, port, password);
-    }
-    void write(const std::string& alias, int port, const std::string& password)
-    {
-        std::ofstream(path("oltrixq7.conf")) << "[Serveur0]\r\nIpServeur=" << sandbox().host
-                                             << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias << "\r\n";
-        std::ofstream(path("oltrixq7.pwd")) << db::passwordFileLine(password) << "\r\n";
-    }
-    std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
-    QTemporaryDir dir;
-};
-
-inline std::string aliasOf(const std::string& connectionString)
-{
-    return connectionString.substr(connectionString.find(':') + 1);
-}
-
-inline int portOf(const std::string& connectionString)
-{
-    const auto slash = connectionString.find('/');
-    return std::stoi(connectionString.substr(slash + 1, connectionString.find(':') - slash - 1));
-}
 
 inline QStringList items(const QComboBox* box)
 {
@@ -54,57 +22,75 @@ inline QStringList items(const QComboBox* box)
     return out;
 }
 
-inline const db::Connection& connectionOf(const MainWindow& w)
-{
-    return w.session().connection();
-}
-
-inline const db::Transaction& transactionOf(const MainWindow& w)
-{
-    return w.session().transaction();
-}
-
-// Transactions the window's own attachment holds open, seen from another
-// connection, as an administrator would see them.
-inline std::string openTransactions(const MainWindow& w, const std::string& connectionString,
+// Transactions the tool's own attachment holds open, seen from another
+// connection, as an administrator would see them; "not connected" without
+// one.
+inline std::string openTransactions(const std::string& connectionString,
                                     const std::string& password = sandbox().password)
 {
-    if (connectionOf(w).attachmentId() == 0)
-        return "not connected";
     DatabaseSession reader(connectionString, password);
-    return reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = " +
-                        std::to_string(connectionOf(w).attachmentId()));
+    const std::string tool = std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + kToolAttachment;
+    if (reader.value(tool) == "0")
+        return "not connected";
+    return reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = "
+                        "T.MON$ATTACHMENT_ID WHERE A." + std::string(kToolAttachment));
 }
 
-// A window started on a fresh sample database, its dialogs answered by the
-// seam. The arranging session is committed and holds no transaction.
-struct StartedWindow {
-    explicit StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {},
-                           bool confirm = true, DatabaseOptions options = {.sampleData = true})
-        : StartedWindow(sandbox(), name, arrange, confirm, options)
+// A window with its controller, dialogs answered by the seam, started on the
+// settings of a folder; today is the date given, or the clock's.
+struct WindowUnderTest {
+    explicit WindowUnderTest(const QString& settingsFolder, const QDate& today = QDate(), double screenDpi = 0)
+        : controller(settingsFolder),
+          window(controller, dialogs, {today.isValid() ? std::function<QDate()>([today] { return today; })
+                                                       : std::function<QDate()>(&QDate::currentDate),
+                                       screenDpi}),
+          controls(window)
     {
     }
-    StartedWindow(const Sandbox& server, const std::string& name, const std::vector<std::string>& arrange = {},
-                  bool confirm = true, DatabaseOptions options = {.sampleData = true})
-        : db(server, name, options)
+    // Starts, and waits until the window shows or the program would end.
+    bool start()
     {
-        dialogs.confirmAnswer = confirm;
+        window.start();
+        return QTest::qWaitFor([&] { return window.state() != MainWindow::State::Starting && !controller.busy(); },
+                               60000);
+    }
+
+    FakeDialogs dialogs;
+    CopyController controller;
+    MainWindow window;
+    WindowControls controls;
+};
+
+// A window started on a fresh sample database. The arranging session is
+// committed and holds no transaction.
+struct StartedWindow {
+    StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {}, const QDate& today = QDate(),
+                  const Sandbox& server = sandbox(), DatabaseOptions options = {.sampleData = true})
+        : db(server, name, options), folder(aliasOf(db.connectionString), portOf(db.connectionString), server.password),
+          tool(folder.folder(), today)
+    {
         for (const std::string& sql : arrange) {
             db.exec(sql);
             db.commit();
         }
-        program = std::make_unique<ProgramDir>(aliasOf(db.connectionString), portOf(db.connectionString),
-                                               server.password);
-        window = std::make_unique<MainWindow>(program->dir.path());
-        controls = std::make_unique<WindowControls>(*window);
-        window->show();
+        started = tool.start();
+    }
+    bool idle() { return waitUntilIdle(window, controller); }
+    // Closes as the close box does, and waits until the session is closed.
+    bool close()
+    {
+        window.close();
+        return QTest::qWaitFor([&] { return window.state() == MainWindow::State::Closed; }, 60000);
     }
 
-    FakeDialogs dialogs;
     DatabaseFixture db;
-    std::unique_ptr<ProgramDir> program;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<WindowControls> controls;
+    SettingsFolder folder;
+    WindowUnderTest tool;
+    FakeDialogs& dialogs = tool.dialogs;
+    MainWindow& window = tool.window;
+    const WindowControls& controls = tool.controls;
+    CopyController& controller = tool.controller;
+    bool started = false;
 };
 
 }  // namespace testsupport

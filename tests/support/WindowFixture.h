@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopyController.h"
 #include "CountEdit.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
@@ -59,8 +60,16 @@ inline void typeCount(CountEdit* field, int value)
     QTest::keyClicks(field, QString::number(value));
 }
 
-// Waits, the events going on, until the window's database work is over.
-inline bool waitUntilIdle(const MainWindow& w, int milliseconds = 60000)
+// Waits, the events going on, until the window and its controller are back
+// to waiting (or the session is closed).
+inline bool waitUntilIdle(const MainWindow& w, const CopyController& controller, int milliseconds = 60000)
 {
-    return QTest::qWaitFor([&] { return !w.working(); }, milliseconds);
+    return QTest::qWaitFor(
+        [&] {
+            const auto state = w.state();
+            return !controller.busy() &&
+                   (state == MainWindow::State::Ready || state == MainWindow::State::Unprepared ||
+                    state == MainWindow::State::Closed);
+        },
+        milliseconds);
 }

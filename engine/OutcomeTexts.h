@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "Question.h"
 
 #include <QDate>
 #include <QString>
@@ -11,10 +11,11 @@ struct CopyRequest;
 struct CopyPreview;
 }  // namespace duplication
 struct UndoResult;
+struct LostCommit;
 
 // The French texts that tell what a run will do and what it did. Numbers
 // carry a narrow no-break space between thousands, dates read dd/mm/yyyy.
-namespace CopyMessages {
+namespace OutcomeTexts {
 
 QString number(std::int64_t value);
 // "1 entrée", "412 entrées".
@@ -32,4 +33,21 @@ Question undoQuestion(std::int64_t created);
 // "Copie annulée : …", and a second line for entries changed since the run.
 QString undone(const UndoResult& result);
 
-}  // namespace CopyMessages
+// What the user is told of one kind of work that did not go to its end.
+struct WorkTexts {
+    QString progress;
+    QString stopped;
+    QString nothingDone;
+    QString commitUnknown;
+    QString concurrentChange;  // empty: the server's message alone
+    QString notAnswering;      // after "Arrêter", the server silent
+};
+const WorkTexts& copyTexts();
+const WorkTexts& undoTexts();
+
+// What became of a run whose commit went unanswered, once found out.
+QString lostCommitResolved(const LostCommit& found);
+// The start-up error when the connection could not be made.
+QString connectionFailed(const QString& error, const QString& serverTried);
+
+}  // namespace OutcomeTexts

@@ -10,13 +10,11 @@ class IStatus;
 
 namespace db {
 
-// The one error type of the database layer: the formatted message of the
-// server or client library, and its error codes in order (none when the error
-// did not come from Firebird).
-class FbError : public std::runtime_error {
+// An error reported by the server or the client library: its formatted
+// message and its GDS codes in order.
+class ServerError : public std::runtime_error {
 public:
-    FbError(const std::string& message, long code = 0);
-    FbError(const std::string& message, std::vector<long> codes);
+    ServerError(const std::string& message, std::vector<long> codes);
 
     // The first code, 0 when there is none.
     long code() const noexcept { return codes_.empty() ? 0 : codes_.front(); }
@@ -35,7 +33,21 @@ private:
     std::vector<long> codes_;
 };
 
-// Throws FbError when the status holds an error.
+// The layer used the wrong way: a transaction not started, a parameter the
+// statement does not have, a setting changed while connected.
+class UsageError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A text that the connection's character set cannot carry, or that is not
+// valid UTF-8.
+class EncodingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ServerError when the status holds an error.
 void checkStatus(Firebird::IStatus* status);
 
 }  // namespace db

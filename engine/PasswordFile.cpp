@@ -1,14 +1,13 @@
-#include "Password.h"
+#include "PasswordFile.h"
 
 #include "Base64.h"
-#include "FbError.h"
+#include "SettingsError.h"
 #include "Latin1.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-namespace db {
 
 std::string scrambleBytes(std::string bytes)
 {
@@ -21,7 +20,7 @@ std::string scrambleBytes(std::string bytes)
 
 std::string passwordFileLine(const std::string& password)
 {
-    return toBase64(scrambleBytes(utf8ToLatin1(password)));
+    return toBase64(scrambleBytes(db::utf8ToLatin1(password)));
 }
 
 std::string passwordFromFileText(const std::string& contents, const std::string& fileName)
@@ -33,10 +32,10 @@ std::string passwordFromFileText(const std::string& contents, const std::string&
     line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
     const auto scrambled = fromBase64(line);
     if (!scrambled)
-        throw FbError("Le fichier de mot de passe « " + fileName +
+        throw SettingsError("Le fichier de mot de passe « " + fileName +
                       " » n'est pas valide : sa première ligne doit être le mot de passe brouillé en base64, "
                       "tel que scramble-password l'écrit.");
-    return latin1ToUtf8(scrambleBytes(*scrambled));
+    return db::latin1ToUtf8(scrambleBytes(*scrambled));
 }
 
 std::string readPasswordFile(const std::string& path)
@@ -46,11 +45,10 @@ std::string readPasswordFile(const std::string& path)
         return {};
     std::ifstream in(path, std::ios::binary);
     if (!in || std::filesystem::is_directory(path, missing))
-        throw FbError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
+        throw SettingsError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
     const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        throw FbError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
+        throw SettingsError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
     return passwordFromFileText(contents, path);
 }
 
-}  // namespace db

@@ -1,9 +1,9 @@
-#include "CopyMessages.h"
+#include "OutcomeTexts.h"
 
 #include "CopyRun.h"
 #include "PlanningSession.h"
 
-namespace CopyMessages {
+namespace OutcomeTexts {
 
 namespace {
 
@@ -95,7 +95,51 @@ QString undone(const UndoResult& result)
     if (result.kept > 0)
         text += QLatin1Char('\n') + plural(result.kept, "entrée modifiée depuis la copie a été gardée.",
                                            "entrées modifiées depuis la copie ont été gardées.");
+    if (result.deletedElsewhere > 0)
+        text += QLatin1Char('\n') + plural(result.deletedElsewhere, "entrée supprimée entre-temps ailleurs.",
+                                           "entrées supprimées entre-temps ailleurs.");
     return text;
 }
 
-}  // namespace CopyMessages
+const WorkTexts& copyTexts()
+{
+    static const WorkTexts texts{
+        QStringLiteral("Copie en cours…"),
+        QStringLiteral("Copie arrêtée : rien n'a été copié."),
+        QStringLiteral("La connexion au serveur a été perdue : rien n'a été copié."),
+        QStringLiteral("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être "
+                       "faite ou non. Vérifiez le planning avant de copier à nouveau."),
+        QString(),
+        QStringLiteral("Le serveur ne répond plus : rien n'a été copié.")};
+    return texts;
+}
+
+const WorkTexts& undoTexts()
+{
+    static const WorkTexts texts{
+        QStringLiteral("Annulation de la copie en cours…"),
+        QStringLiteral("Annulation arrêtée : rien n'a été supprimé."),
+        QStringLiteral("La connexion au serveur a été perdue : rien n'a été supprimé."),
+        QStringLiteral("La connexion au serveur a été perdue pendant la validation : les entrées ont pu être "
+                       "supprimées ou non. Vérifiez le planning avant de recommencer."),
+        QStringLiteral("La copie n'a pas été annulée : des entrées sont modifiées en ce moment sur un autre poste. "
+                       "Réessayez plus tard."),
+        QStringLiteral("Le serveur ne répond plus : rien n'a été supprimé.")};
+    return texts;
+}
+
+QString lostCommitResolved(const LostCommit& found)
+{
+    if (found.verdict == LostCommit::Verdict::Made)
+        return QStringLiteral("La copie a bien été faite : %1").arg(created(found.created));
+    return QStringLiteral("La copie n'a pas été faite : rien n'a été copié.");
+}
+
+QString connectionFailed(const QString& error, const QString& serverTried)
+{
+    // The server tried is named, so that a configuration that could not be
+    // read shows as what it led to.
+    return QStringLiteral("Impossible de se connecter\n\r") + error + QStringLiteral("\nServeur : ") + serverTried;
+}
+
+}  // namespace OutcomeTexts

@@ -1,8 +1,8 @@
-#include "Query.h"
+#include "Statement.h"
 
 #include "Connection.h"
+#include "Errors.h"
 #include "FbClient.h"
-#include "FbError.h"
 #include "InputMessage.h"
 #include "InterfaceRef.h"
 #include "Latin1.h"
@@ -22,59 +22,11 @@ constexpr unsigned kNumberAsTextLength = 64;
 
 }  // namespace
 
-void Parameter::setAsString(std::string utf8)
+Statement::Statement(Transaction& transaction, const std::string& utf8Sql)
+    : connection_(transaction.connection()), transaction_(transaction)
 {
-    value_ = std::move(utf8);
-}
-
-void Parameter::setAsDate(CalendarDate date)
-{
-    value_ = date;
-}
-
-void Parameter::setAsInteger(std::int32_t value)
-{
-    value_ = value;
-}
-
-void Parameter::setNull()
-{
-    value_ = std::monostate{};
-}
-
-Query::Query(Connection& connection, Transaction& transaction) : connection_(connection), transaction_(transaction)
-{
-    connection_.attach(this);
-}
-
-Query::~Query()
-{
-    abandon();
-    connection_.detach(this);
-}
-
-void Query::setSQL(const std::string& utf8)
-{
-    if (open())
-        throw FbError("Impossible de changer le texte d'une requête ouverte");
-    freeHandle();
-    sql_ = utf8;
-}
-
-void Query::requireTransaction() const
-{
-    if (!connection_.connected())
-        throw FbError("La connexion n'est pas ouverte");
-    if (!transaction_.active())
-        throw FbError("La transaction n'est pas active");
-}
-
-void Query::prepare()
-{
-    requireTransaction();
-    if (statement_)
-        freeHandle();
-    const ParsedStatement parsed = parseNamedParameters(sql_);
+    requireLive();
+    const ParsedStatement parsed = parseNamedParameters(utf8Sql);
     const std::string text = utf8ToLatin1(parsed.sql);
 
     Status status;
@@ -92,16 +44,15 @@ void Query::prepare()
         Ref<Firebird::IMessageMetadata> input{statement_->getInputMetadata(&status)};
         status.check();
         markerNames_ = parsed.names;
-        params_.clear();
         for (unsigned i = 0; i < markerNames_.size(); ++i) {
             bool seen = false;
-            for (const auto& p : params_)
-                seen = seen || p->name() == markerNames_[i];
+            for (const BoundValue& p : params_)
+                seen = seen || p.name == markerNames_[i];
             if (seen)
                 continue;
             const unsigned declared = input->getType(&status, i);
             status.check();
-            params_.push_back(std::make_unique<Parameter>(markerNames_[i], declared));
+            params_.push_back({markerNames_[i], declared, {}});
         }
 
         // Every output column is asked for as text: the server does the formatting.
@@ -134,37 +85,75 @@ void Query::prepare()
         outputBuffer_.assign(outputMeta_->getMessageLength(&status), 0);
         status.check();
     } catch (...) {
-        freeHandle();
+        release();
         throw;
     }
+    connection_.attach(this);
 }
 
-Parameter& Query::paramByName(const std::string& name)
+Statement::~Statement()
+{
+    release();
+    connection_.detach(this);
+}
+
+void Statement::requireLive() const
+{
+    if (!connection_.connected())
+        throw UsageError("La connexion n'est pas ouverte");
+    if (!transaction_.active())
+        throw UsageError("La transaction n'est pas active");
+}
+
+BoundValue& Statement::parameter(const std::string& name)
 {
     std::string upper = name;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const auto& p : params_) {
-        if (p->name() == upper)
-            return *p;
+    for (BoundValue& p : params_) {
+        if (p.name == upper)
+            return p;
     }
-    throw FbError("Paramètre inconnu : " + name);
+    throw UsageError("Paramètre inconnu : " + name);
 }
 
-void Query::execQuery()
+Statement& Statement::bind(const std::string& name, std::string utf8)
 {
-    requireTransaction();
-    if (open())
-        close();
+    parameter(name).value = std::move(utf8);
+    return *this;
+}
+
+Statement& Statement::bind(const std::string& name, CalendarDate date)
+{
+    parameter(name).value = date;
+    return *this;
+}
+
+Statement& Statement::bind(const std::string& name, std::int32_t value)
+{
+    parameter(name).value = value;
+    return *this;
+}
+
+Statement& Statement::bindNull(const std::string& name)
+{
+    parameter(name).value = std::monostate{};
+    return *this;
+}
+
+void Statement::execute()
+{
+    requireLive();
     if (!statement_)
-        prepare();
+        throw UsageError("L'instruction n'est plus préparée");
+    closeResult();
 
     Status status;
     Ref<Firebird::IMessageMetadata> declared{statement_->getInputMetadata(&status)};
     status.check();
-    std::vector<const Parameter*> markers;
+    std::vector<const BoundValue*> markers;
     for (const std::string& name : markerNames_)
-        markers.push_back(&paramByName(name));
+        markers.push_back(&parameter(name));
     InputMessage input(declared.p, markers);
 
     if (isSelect_) {
@@ -172,46 +161,35 @@ void Query::execQuery()
             statement_->openCursor(&status, transaction_.handle(), input.metadata(), input.data(), outputMeta_, 0);
         status.check();
         cursor_ = cursor;
-        fetch();
+        atEnd_ = false;
     } else {
         const bool hasOutput = outputMeta_ && outputMeta_->getCount(&status) > 0;
         statement_->execute(&status, transaction_.handle(), input.metadata(), input.data(),
                             hasOutput ? outputMeta_ : nullptr, hasOutput ? outputBuffer_.data() : nullptr);
         status.check();
-        hasRow_ = false;
-        eof_ = true;
     }
 }
 
-void Query::fetch()
+bool Statement::fetch()
 {
+    hasRow_ = false;
+    // Past the end the cursor must not be asked again.
+    if (!cursor_ || atEnd_)
+        return false;
     Status status;
     const int result = cursor_->fetchNext(&status, outputBuffer_.data());
-    if (status.failed()) {
-        hasRow_ = false;
-        eof_ = true;
-        status.check();
-    }
+    status.check();
     hasRow_ = result == Firebird::IStatus::RESULT_OK;
-    eof_ = !hasRow_;
+    atEnd_ = !hasRow_;
+    return hasRow_;
 }
 
-void Query::next()
+std::string Statement::text(unsigned column) const
 {
-    if (!cursor_ || eof_) {
-        eof_ = true;
-        hasRow_ = false;
-        return;
-    }
-    fetch();
-}
-
-std::string Query::fieldAsString(unsigned column) const
-{
-    if (!hasRow_ || !outputMeta_)
+    if (column >= columnCount())
+        throw UsageError("Colonne inexistante : " + std::to_string(column));
+    if (!hasRow_)
         return {};
-    if (column >= fieldCount())
-        throw FbError("Colonne inexistante : " + std::to_string(column));
     Status status;
     const unsigned type = outputMeta_->getType(&status, column);
     const unsigned offset = outputMeta_->getOffset(&status, column);
@@ -226,26 +204,7 @@ std::string Query::fieldAsString(unsigned column) const
     return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&outputBuffer_[offset + sizeof length]), length));
 }
 
-std::string Query::firstValue()
-{
-    execQuery();
-    std::string value = fieldAsString(0);
-    close();
-    freeHandle();
-    return value;
-}
-
-std::uint64_t Query::rowsAffected() const
-{
-    if (!statement_)
-        return 0;
-    Status status;
-    const std::uint64_t count = statement_->getAffectedRecords(&status);
-    status.check();
-    return count;
-}
-
-unsigned Query::fieldCount() const
+unsigned Statement::columnCount() const
 {
     if (!outputMeta_)
         return 0;
@@ -255,10 +214,27 @@ unsigned Query::fieldCount() const
     return count;
 }
 
-void Query::close()
+std::string Statement::firstValue()
+{
+    execute();
+    std::string value = fetch() ? text(0) : std::string();
+    closeResult();
+    return value;
+}
+
+std::uint64_t Statement::affectedRows() const
+{
+    if (!statement_)
+        return 0;
+    Status status;
+    const std::uint64_t count = statement_->getAffectedRecords(&status);
+    status.check();
+    return count;
+}
+
+void Statement::closeResult()
 {
     hasRow_ = false;
-    eof_ = true;
     if (!cursor_)
         return;
     Status status;
@@ -269,17 +245,14 @@ void Query::close()
     status.check();
 }
 
-void Query::freeHandle()
+void Statement::release() noexcept
 {
     try {
-        close();
+        closeResult();
     } catch (...) {
         // The statement goes regardless; a failed cursor close is moot then.
     }
     releaseInterface(outputMeta_);
-    outputBuffer_.clear();
-    params_.clear();
-    markerNames_.clear();
     if (statement_) {
         Status status;
         statement_->free(&status);
@@ -289,9 +262,9 @@ void Query::freeHandle()
     }
 }
 
-void Query::abandon() noexcept
+void Statement::abandon() noexcept
 {
-    freeHandle();
+    release();
 }
 
 }  // namespace db

@@ -2,26 +2,23 @@
 
 #include <string>
 
-namespace db {
-
 // The scrambling rule, over bytes: position i, counted from 1, is XORed with
 // 2 × i (low 8 bits). It is its own inverse.
 std::string scrambleBytes(std::string bytes);
 
 // The line a password file holds for a password (UTF-8): its ISO8859-1 bytes,
-// the connection's character set, scrambled and written in base64. Throws when
-// the password has a character that ISO8859-1 lacks.
+// the connection's character set, scrambled and written in base64. Throws
+// db::EncodingError when the password has a character that ISO8859-1 lacks.
 std::string passwordFileLine(const std::string& password);
 
 // The password (UTF-8) from a password file's contents: the first line, blanks
-// and line endings around it ignored. Throws FbError naming the file when the
-// line is not base64.
+// and line endings around it ignored. Throws SettingsError naming the file
+// when the line is not base64.
 std::string passwordFromFileText(const std::string& contents, const std::string& fileName);
 
 // Reads the password file. A missing file gives the empty password, which the
-// server refuses; a file that cannot be read or decoded is an error naming it.
+// server refuses; a file that cannot be read or decoded is a SettingsError
+// naming it.
 std::string readPasswordFile(const std::string& path);
 
 inline constexpr const char* kPasswordFileName = "oltrixq7.pwd";
-
-}  // namespace db

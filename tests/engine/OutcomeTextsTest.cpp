@@ -1,11 +1,11 @@
 // The texts that say what a run will do and did, without a window.
-#include "CopyMessages.h"
+#include "OutcomeTexts.h"
 #include "CopyRun.h"
 #include "PlanningSession.h"
 
 #include <QTest>
 
-class CopyMessagesTest : public QObject {
+class OutcomeTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -25,24 +25,24 @@ private slots:
     {
         QFETCH(qint64, value);
         QFETCH(QString, text);
-        QCOMPARE(CopyMessages::number(value), text);
+        QCOMPARE(OutcomeTexts::number(value), text);
     }
 
     void singularAndPlural()
     {
-        QCOMPARE(CopyMessages::entries(1), QString("1 entrée"));
-        QCOMPARE(CopyMessages::entries(2), QString("2 entrées"));
-        QCOMPARE(CopyMessages::created(0), QString("Aucune entrée créée."));
-        QCOMPARE(CopyMessages::created(1), QString("1 entrée créée."));
-        QCOMPARE(CopyMessages::created(1236), "1" + QString(QChar(0x202F)) + "236 entrées créées.");
-        QCOMPARE(CopyMessages::undoQuestion(1).text, QString("Supprimer l'entrée créée par la dernière copie ?"));
-        QCOMPARE(CopyMessages::undoQuestion(4).text,
+        QCOMPARE(OutcomeTexts::entries(1), QString("1 entrée"));
+        QCOMPARE(OutcomeTexts::entries(2), QString("2 entrées"));
+        QCOMPARE(OutcomeTexts::created(0), QString("Aucune entrée créée."));
+        QCOMPARE(OutcomeTexts::created(1), QString("1 entrée créée."));
+        QCOMPARE(OutcomeTexts::created(1236), "1" + QString(QChar(0x202F)) + "236 entrées créées.");
+        QCOMPARE(OutcomeTexts::undoQuestion(1).text, QString("Supprimer l'entrée créée par la dernière copie ?"));
+        QCOMPARE(OutcomeTexts::undoQuestion(4).text,
                  QString("Supprimer les 4 entrées créées par la dernière copie ?"));
-        QVERIFY(CopyMessages::undoQuestion(4).cancelByDefault);
-        QCOMPARE(CopyMessages::undone({4, 0}), QString("Copie annulée : 4 entrées supprimées."));
-        QCOMPARE(CopyMessages::undone({3, 1}), QString("Copie annulée : 3 entrées supprimées.\n"
+        QVERIFY(OutcomeTexts::undoQuestion(4).cancelByDefault);
+        QCOMPARE(OutcomeTexts::undone({4, 0}), QString("Copie annulée : 4 entrées supprimées."));
+        QCOMPARE(OutcomeTexts::undone({3, 1}), QString("Copie annulée : 3 entrées supprimées.\n"
                                                        "1 entrée modifiée depuis la copie a été gardée."));
-        QCOMPARE(CopyMessages::undone({1, 12}), QString("Copie annulée : 1 entrée supprimée.\n"
+        QCOMPARE(OutcomeTexts::undone({1, 12}), QString("Copie annulée : 1 entrée supprimée.\n"
                                                         "12 entrées modifiées depuis la copie ont été gardées."));
     }
 
@@ -51,17 +51,17 @@ private slots:
     void theQuestionOfARunOfThreeCopies()
     {
         const duplication::CopyRequest request{"2", {2026, 11, 2}, 2, {2026, 12, 21}, 3};
-        const Question question = CopyMessages::copyQuestion(request, {412, 1}, QDate(2026, 11, 20));
+        const Question question = OutcomeTexts::copyQuestion(request, {412, 1}, QDate(2026, 11, 20));
         const QString thin(QChar(0x202F));
         QCOMPARE(question.text, QString("Copier le planning ?"));
         QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
                                    "3 copies : 1" + thin + "236 entrées du 21/12/2026 au 31/01/2027.\n"
                                    "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?).");
         QVERIFY(question.warning && question.cancelByDefault);
-        QCOMPARE(CopyMessages::nothingToCopy(request),
+        QCOMPARE(OutcomeTexts::nothingToCopy(request),
                  QString("Aucune entrée à copier : le centre 2 n'a aucune entrée du 02/11/2026 au 15/11/2026."));
     }
 };
 
-QTEST_GUILESS_MAIN(CopyMessagesTest)
-#include "CopyMessagesTest.moc"
+QTEST_GUILESS_MAIN(OutcomeTextsTest)
+#include "OutcomeTextsTest.moc"

@@ -1,4 +1,4 @@
-#include "FbError.h"
+#include "Errors.h"
 
 #include "FbClient.h"
 #include "Latin1.h"
@@ -8,22 +8,17 @@
 
 namespace db {
 
-FbError::FbError(const std::string& message, long code)
-    : std::runtime_error(message), codes_(code ? std::vector<long>{code} : std::vector<long>{})
-{
-}
-
-FbError::FbError(const std::string& message, std::vector<long> codes)
+ServerError::ServerError(const std::string& message, std::vector<long> codes)
     : std::runtime_error(message), codes_(std::move(codes))
 {
 }
 
-bool FbError::has(long code) const noexcept
+bool ServerError::has(long code) const noexcept
 {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
-bool FbError::connectionLost() const noexcept
+bool ServerError::connectionLost() const noexcept
 {
     static constexpr long kLost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
                                      isc_lost_db_connection, isc_conn_lost, isc_shutdown,
@@ -31,14 +26,14 @@ bool FbError::connectionLost() const noexcept
     return std::any_of(std::begin(kLost), std::end(kLost), [this](long c) { return has(c); });
 }
 
-bool FbError::concurrentChange() const noexcept
+bool ServerError::concurrentChange() const noexcept
 {
     static constexpr long kConflicts[] = {isc_deadlock, isc_update_conflict, isc_lock_conflict,
                                           isc_unique_key_violation, isc_no_dup};
     return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](long c) { return has(c); });
 }
 
-bool FbError::cancelled() const noexcept
+bool ServerError::cancelled() const noexcept
 {
     return has(isc_cancelled);
 }
@@ -60,7 +55,7 @@ void checkStatus(Firebird::IStatus* status)
         i += kind == isc_arg_cstring ? 3 : 2;
     }
     // Server texts travel in the connection's character set.
-    throw FbError(latin1ToUtf8Lenient(buffer), std::move(codes));
+    throw ServerError(latin1ToUtf8Lenient(buffer), std::move(codes));
 }
 
 }  // namespace db

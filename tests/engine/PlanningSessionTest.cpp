@@ -1,9 +1,7 @@
-// The database work behind the window, without any widget, on the sandbox
-// server.
+// The session's database work, on the sandbox server.
 #include "DatabaseFixture.h"
+#include "Errors.h"
 #include "PlanningSession.h"
-#include "Query.h"
-#include "Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +23,17 @@ ConnectionSettings settingsFor(const std::string& connectionString)
     ConnectionSettings settings;
     const auto slash = connectionString.find('/');
     const auto colon = connectionString.find(':');
-    settings.host = connectionString.substr(0, slash);
-    settings.port = std::stoi(connectionString.substr(slash + 1, colon - slash - 1));
-    settings.alias = connectionString.substr(colon + 1);
+    settings.server.host = connectionString.substr(0, slash);
+    settings.server.port = std::stoi(connectionString.substr(slash + 1, colon - slash - 1));
+    settings.server.alias = connectionString.substr(colon + 1);
     settings.password = testsupport::sandbox().password;
     return settings;
+}
+
+// The tool's own attachments, seen by an administrator.
+std::string toolAttachments(testsupport::DatabaseSession& reader)
+{
+    return reader.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = 'duplication-semaine'");
 }
 
 TEST(PlanningSession, OpensOnceAndClosesWhenNotConnected)
@@ -38,13 +42,16 @@ TEST(PlanningSession, OpensOnceAndClosesWhenNotConnected)
     PlanningSession session;
     EXPECT_TRUE(session.close());  // nothing to close: nothing is sent
     session.open(settingsFor(db.connectionString));
-    EXPECT_EQ(session.connection().dbName(), db.connectionString);
+    // Administrators see the tool by its name.
+    EXPECT_EQ(toolAttachments(db), "1");
+    db.commit();
     ConnectionSettings elsewhere = settingsFor(db.connectionString);
-    elsewhere.alias = "ailleurs";
+    elsewhere.server.alias = "ailleurs";
     session.open(elsewhere);  // already connected: nothing changes
-    EXPECT_EQ(session.connection().dbName(), db.connectionString);
+    EXPECT_TRUE(session.connected());
     EXPECT_TRUE(session.close());
     EXPECT_FALSE(session.connected());
+    EXPECT_EQ(toolAttachments(db), "0");
 }
 
 TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
@@ -67,8 +74,10 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
     EXPECT_EQ(preview.sourceEntries, 3);
     EXPECT_EQ(preview.existingCopies, 0);
     EXPECT_EQ(session.finishCopy(), 3);
-    EXPECT_FALSE(session.transaction().active());
-    EXPECT_TRUE(session.canUndo());
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = "
+                       "T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PROCESS = 'duplication-semaine'"),
+              "0");
+    db.commit();
     session.close();
     EXPECT_EQ(db.rows("SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
               (Rows{{"3", "1"}}));
@@ -105,9 +114,8 @@ TEST(PlanningSession, ASilentServerIsGivenUpOn)
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
 
     ConnectionSettings settings;
-    settings.host = "127.0.0.1";
-    settings.port = ntohs(address.sin_port);
-    settings.alias = "Q7_Gestion";
+    settings.server.host = "127.0.0.1";
+    settings.server.port = ntohs(address.sin_port);
     PlanningSession session;
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -138,6 +146,7 @@ TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
     duplication::CopyRequest request{"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52};
     ASSERT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
 
+    session.beginJob(1);
     std::atomic<bool> finished{false};
     std::thread stopper([&] {
         // Wait until the procedure runs, then stop it.
@@ -146,7 +155,7 @@ TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
             if (watcher.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
                               "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING "
                               "'plg_dupliquer_semaine'") != "0") {
-                session.requestStop();
+                session.requestStop(1);
                 return;
             }
             watcher.commit();
@@ -155,13 +164,30 @@ TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
     EXPECT_THROW(session.finishCopy(), StoppedByUser);
     finished = true;
     stopper.join();
-    EXPECT_FALSE(session.transaction().active());
-    EXPECT_FALSE(session.canUndo());
+    EXPECT_THROW(session.undoLastCopy(), std::logic_error);  // nothing to take back
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), "20015");
-    // A later run is not cancelled by the stop that came before.
+    // A later job is not cancelled by the stop that came before.
+    session.beginJob(2);
     request.copies = 1;
     EXPECT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
     session.abandonCopy();
+}
+
+// A stop meant for a job that is already over, its cancellation sent when
+// nothing ran, falls neither on that job's nor on the next job's statements.
+TEST(PlanningSession, AStopAfterTheWorkIsOverFallsOnNothing)
+{
+    DatabaseFixture db("session_late_stop", {.sampleData = true});
+    PlanningSession session;
+    session.open(settingsFor(db.connectionString));
+    ASSERT_TRUE(session.prepare().succeeded());
+    const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1};
+    session.beginJob(1);
+    ASSERT_EQ(session.beginCopy(request, "1").sourceEntries, 4);
+    session.requestStop(1);  // the counts are over: nothing runs
+    session.beginJob(2);
+    session.requestStop(1);  // meant for the job before: ignored
+    EXPECT_EQ(session.finishCopy(), 4);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "Base64.h"
 
-namespace db {
+
 
 namespace {
 
@@ -65,4 +65,4 @@ std::optional<std::string> fromBase64(std::string_view text)
     return out;
 }
 
-}  // namespace db
+

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace config {
+
+// Where the planning database lives, as the section "Serveur0" of the
+// configuration file gives it (keys "IpServeur", "PortDonnee", "Alias").
+struct ServerAddress {
+    std::string host = "127.0.0.1";
+    std::int32_t port = 3050;
+    std::string alias = "Q7_Gestion";
+
+    // host/port:alias, Firebird's remote form.
+    std::string connectionString() const;
+};
+
+inline constexpr const char* kConfigFileName = "oltrixq7.conf";
+inline constexpr const char* kSection = "Serveur0";
+
+// Reads the three keys of the given file; missing or unreadable values
+// silently take their defaults.
+ServerAddress readServerAddress(const std::string& path);
+
+}  // namespace config

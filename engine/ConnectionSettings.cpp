@@ -1,0 +1,31 @@
+#include "ConnectionSettings.h"
+
+#include "Latin1.h"
+#include "PasswordFile.h"
+#include "SettingsError.h"
+
+#include <filesystem>
+
+config::ServerAddress serverAddressIn(const std::string& folder)
+{
+    config::ServerAddress address =
+        config::readServerAddress((std::filesystem::path(folder) / config::kConfigFileName).string());
+    // A file written on Windows is in its single-byte code page, not UTF-8.
+    address.host = db::latin1ToUtf8Lenient(address.host);
+    address.alias = db::latin1ToUtf8Lenient(address.alias);
+    return address;
+}
+
+std::string passwordIn(const std::string& folder)
+{
+    return readPasswordFile((std::filesystem::path(folder) / kPasswordFileName).string());
+}
+
+void requireUsablePort(const config::ServerAddress& server, const std::string& folder)
+{
+    if (server.port >= 1 && server.port <= 65535)
+        return;
+    const std::string file = (std::filesystem::path(folder) / config::kConfigFileName).string();
+    throw SettingsError("La clé PortDonnee du fichier « " + file + " » vaut " + std::to_string(server.port) +
+                        " : un port va de 1 à 65535.");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ServerAddress.h"
+
+#include <string>
+
+// Where and how the tool connects: the server's address from oltrixq7.conf
+// and the password from oltrixq7.pwd, both read from the settings folder.
+struct ConnectionSettings {
+    config::ServerAddress server;
+    std::string password;
+};
+
+// The address in the folder's oltrixq7.conf: missing values, and a file that
+// cannot be used, give the defaults. A file written on Windows is read in its
+// single-byte code page.
+config::ServerAddress serverAddressIn(const std::string& folder);
+
+// Throws a SettingsError naming the key, the value and the file when the
+// port that oltrixq7.conf gives lies outside 1 to 65535.
+void requireUsablePort(const config::ServerAddress& server, const std::string& folder);
+
+// The password from the folder's oltrixq7.pwd: empty when the file is
+// missing; a SettingsError naming the file when it cannot be read or decoded.
+std::string passwordIn(const std::string& folder);

@@ -1,0 +1,323 @@
+#include "CopyController.h"
+
+#include "ConnectionSettings.h"
+#include "Failures.h"
+#include "OutcomeTexts.h"
+#include "SessionWorker.h"
+
+#include <chrono>
+
+namespace {
+
+StartUpFindings findingsOf(const Preparation& found)
+{
+    StartUpFindings findings;
+    findings.localCentreFound = found.localCentreFound;
+    findings.localCentre = QString::fromStdString(found.localCentre);
+    for (const std::string& centre : found.sourceCentres)
+        findings.sourceCentres << QString::fromStdString(centre);
+    findings.error = QString::fromStdString(found.error);
+    return findings;
+}
+
+// How long the server may stay silent after "Arrêter" before the link is cut.
+constexpr int kStallMs = 5000;
+// The close and termination signals end the program within ten seconds.
+constexpr int kCloseDeadlineMs = 9000;
+// How long a run whose commit went unanswered is looked for.
+constexpr std::chrono::seconds kLostCommitLimit(30);
+
+// A run's end: the rows it created, or, when its commit went unanswered,
+// what became of it and the client's message.
+struct RunEnd {
+    std::int64_t created = 0;
+    std::optional<LostCommit> lostCommit;
+    std::string message;
+};
+
+// What start-up brings back: the server tried, and either why no connection
+// could be made or what the preparation found.
+struct StartUp {
+    std::string serverTried;
+    std::string connectionError;
+    Preparation found;
+};
+
+template <typename T>
+using OnLiveConnection = CopyController::OnLiveConnection<T>;
+
+bool prepared(const std::optional<Preparation>& reconnected)
+{
+    return !reconnected || reconnected->succeeded();
+}
+
+// The reconnection policy. A connection that died since the last action is
+// made again, once, before the work; so is one found gone before the work
+// did anything. The work gets the local centre of the connection it runs on.
+template <typename T, typename Work>
+OnLiveConnection<T> onLiveConnection(PlanningSession& session, const std::string& localCentre, Work work)
+{
+    OnLiveConnection<T> attempt;
+    const auto centre = [&] { return attempt.reconnected ? attempt.reconnected->localCentre : localCentre; };
+    attempt.reconnected = session.reconnectIfLost();
+    session.throwIfStopped();
+    if (!prepared(attempt.reconnected))
+        return attempt;
+    try {
+        attempt.result = work(centre());
+    } catch (const ConnectionFoundGone&) {
+        if (attempt.reconnected)
+            throw;
+        attempt.reconnected = session.reconnectIfLost();
+        session.throwIfStopped();
+        if (!prepared(attempt.reconnected))
+            return attempt;
+        attempt.result = work(centre());
+    }
+    return attempt;
+}
+
+}  // namespace
+
+CopyController::CopyController(QString settingsFolder, QObject* parent)
+    : QObject(parent), settingsFolder_(std::move(settingsFolder)), worker_(new SessionWorker(this))
+{
+    // A server silent after "Arrêter" has the link cut: the work fails at
+    // once, and the server rolls it back when it notices.
+    stallTimer_.setSingleShot(true);
+    stallTimer_.setInterval(kStallMs);
+    connect(&stallTimer_, &QTimer::timeout, this, [this] {
+        if (busy())
+            worker_->abortConnection();
+    });
+    // Whatever the server does, the session is said closed in time; the
+    // program then ends without waiting for the work.
+    closeDeadline_.setSingleShot(true);
+    closeDeadline_.setInterval(kCloseDeadlineMs);
+    connect(&closeDeadline_, &QTimer::timeout, this, [this] {
+        if (!closed_) {
+            closed_ = true;
+            emit sessionClosed();
+        }
+    });
+}
+
+CopyController::~CopyController() = default;
+
+template <typename Result>
+void CopyController::run(std::function<Result(PlanningSession&)> job,
+                         std::function<void(const Outcome<Result>&)> done)
+{
+    if (jobs_++ == 0)
+        emit busyChanged(true);
+    lastJob_ = worker_->run<Result>(std::move(job), [this, done = std::move(done)](const Outcome<Result>& outcome) {
+        --jobs_;
+        stallTimer_.stop();
+        done(outcome);
+        if (closing_ && !closeStarted_ && jobs_ == 0)
+            closeSession();
+        if (jobs_ == 0)
+            emit busyChanged(false);
+    });
+}
+
+void CopyController::start()
+{
+    const std::string folder = settingsFolder_.toStdString();
+    run<StartUp>(
+        [folder](PlanningSession& session) {
+            StartUp startUp;
+            ConnectionSettings settings;
+            settings.server = serverAddressIn(folder);
+            startUp.serverTried = settings.server.connectionString();
+            try {
+                requireUsablePort(settings.server, folder);
+                settings.password = passwordIn(folder);
+                session.open(settings);
+            } catch (const std::exception& error) {
+                startUp.connectionError = error.what();
+                return startUp;
+            }
+            startUp.found = session.prepare();
+            return startUp;
+        },
+        [this](const Outcome<StartUp>& outcome) {
+            if (closing_)
+                return;  // asked to end while starting: nothing is said
+            const StartUp& startUp = outcome.get();
+            if (!startUp.connectionError.empty()) {
+                emit connectionFailed(OutcomeTexts::connectionFailed(QString::fromUtf8(startUp.connectionError),
+                                                                     QString::fromStdString(startUp.serverTried)));
+                return;
+            }
+            localCentre_ = startUp.found.localCentre;
+            emit ready(findingsOf(startUp.found));
+        });
+}
+
+bool CopyController::takeReconnection(const std::optional<Preparation>& found)
+{
+    if (!found)
+        return true;
+    if (found->localCentreFound)
+        localCentre_ = found->localCentre;
+    emit reconnected(findingsOf(*found));
+    if (found->succeeded())
+        return true;
+    report({Failure::Display::Error, QStringLiteral("Erreur : ") + QString::fromStdString(found->error), false});
+    return false;
+}
+
+void CopyController::report(const Failure& failure)
+{
+    if (!closing_ || failure.aboutTheData)
+        emit failed(failure);
+}
+
+template <typename T>
+std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outcome,
+                                       const OutcomeTexts::WorkTexts& texts)
+{
+    if (outcome.error) {
+        report(describeFailure(outcome.error, texts));
+        return std::nullopt;
+    }
+    if (!takeReconnection(outcome.value->reconnected))
+        return std::nullopt;
+    return outcome.value->result;
+}
+
+void CopyController::previewCopy(const duplication::CopyRequest& request)
+{
+    if (closing_)
+        return;
+    using Attempt = OnLiveConnection<duplication::CopyPreview>;
+    run<Attempt>(
+        [request, localCentre = localCentre_](PlanningSession& session) {
+            Attempt attempt = onLiveConnection<duplication::CopyPreview>(
+                session, localCentre, [&](const std::string& centre) { return session.beginCopy(request, centre); });
+            // Nothing to copy: nothing to ask, the run ends here.
+            if (attempt.result && attempt.result->sourceEntries == 0)
+                session.abandonCopy();
+            return attempt;
+        },
+        [this, request](const Outcome<Attempt>& outcome) {
+            if (closing_)
+                return;  // the close rolls the run back
+            const std::optional<duplication::CopyPreview> preview = landed(outcome, OutcomeTexts::copyTexts());
+            if (!preview)
+                return;
+            if (preview->sourceEntries == 0)
+                emit nothingToCopy(request);
+            else
+                emit previewReady(request, *preview);
+        });
+}
+
+void CopyController::confirmCopy()
+{
+    if (closing_)
+        return;
+    run<RunEnd>(
+        [](PlanningSession& session) {
+            RunEnd end;
+            try {
+                end.created = session.finishCopy();
+            } catch (const CommitOutcomeUnknown& lost) {
+                // Found out on a new connection rather than left to the user.
+                end.message = lost.what();
+                end.lostCommit = session.resolveLostCommit(kLostCommitLimit);
+            }
+            return end;
+        },
+        [this](const Outcome<RunEnd>& outcome) {
+            if (outcome.error) {
+                report(describeFailure(outcome.error, OutcomeTexts::copyTexts()));
+                return;
+            }
+            const RunEnd& end = *outcome.value;
+            if (!end.lostCommit) {
+                undoable_ = end.created;
+                emit copied(end.created);
+                return;
+            }
+            using Verdict = LostCommit::Verdict;
+            if (end.lostCommit->verdict == Verdict::Unknown) {
+                report(describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)),
+                                       OutcomeTexts::copyTexts()));
+                return;
+            }
+            const bool made = end.lostCommit->verdict == Verdict::Made;
+            if (made)
+                undoable_ = end.lostCommit->created;
+            report({made ? Failure::Display::Information : Failure::Display::Error,
+                    OutcomeTexts::lostCommitResolved(*end.lostCommit), true});
+        });
+}
+
+void CopyController::abandonCopy()
+{
+    if (closing_)
+        return;
+    run<bool>(
+        [](PlanningSession& session) {
+            session.abandonCopy();
+            return true;
+        },
+        [](const Outcome<bool>&) {});
+}
+
+void CopyController::undo()
+{
+    if (closing_ || !undoable_)
+        return;
+    using Attempt = OnLiveConnection<UndoResult>;
+    run<Attempt>(
+        [localCentre = localCentre_](PlanningSession& session) {
+            return onLiveConnection<UndoResult>(session, localCentre,
+                                                [&](const std::string&) { return session.undoLastCopy(); });
+        },
+        [this](const Outcome<Attempt>& outcome) {
+            const std::optional<UndoResult> result = landed(outcome, OutcomeTexts::undoTexts());
+            if (!result)
+                return;
+            undoable_.reset();
+            emit undone(*result);
+        });
+}
+
+void CopyController::stop()
+{
+    if (!busy())
+        return;
+    worker_->stop(lastJob_);
+    if (!stallTimer_.isActive())
+        stallTimer_.start();
+}
+
+void CopyController::shutDown()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    closeDeadline_.start();
+    if (busy()) {
+        // The close follows the work, which stops first.
+        stop();
+        return;
+    }
+    closeSession();
+}
+
+void CopyController::closeSession()
+{
+    closeStarted_ = true;
+    run<bool>([](PlanningSession& session) { return session.close(); },
+              [this](const Outcome<bool>&) {
+                  closeDeadline_.stop();
+                  if (!closed_) {
+                      closed_ = true;
+                      emit sessionClosed();
+                  }
+              });
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "CopyRun.h"
+#include "OutcomeTexts.h"
+#include "PlanningSession.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class SessionWorker;
+template <typename T>
+struct Outcome;
+
+// What start-up, or a reconnection, found: the local centre and the other
+// centres offered as sources, as far as it got.
+struct StartUpFindings {
+    bool localCentreFound = false;  // the lookup ran; the centre may be empty text
+    QString localCentre;
+    QStringList sourceCentres;
+    QString error;  // the reason the steps stopped; empty when all succeeded
+
+    bool succeeded() const { return error.isEmpty(); }
+};
+
+// What the user is told when work did not go to its end.
+struct Failure {
+    enum class Display { Information, Error, ApplicationError };
+    Display display = Display::Error;
+    QString text;
+    // Said even while the program closes: it tells what became of the data.
+    bool aboutTheData = false;
+};
+
+// The tool's workflow, without any widget: the window calls the named
+// operations and shows what the signals bring. Database work runs on the
+// worker's thread, one job at a time; every signal comes on the controller's
+// own thread.
+//
+// Start: start() reads the settings, connects and prepares (installs the
+// procedure, finds the local centre and the source centres): ready(), or
+// connectionFailed() when no connection could be made.
+//
+// "GO": previewCopy() counts on the server, in the run's transaction, what
+// the copy will do: previewReady(), or nothingToCopy() when the source weeks
+// hold nothing. The window asks; confirmCopy() declares the tool's context,
+// calls the procedure, counts the rows it created and commits: copied().
+// abandonCopy() rolls the run back instead.
+//
+// "Annuler la copie": undo() marks deleted what the last run created and
+// nobody changed since: undone().
+//
+// Any of these can end in failed(), saying what was and was not done. When
+// the connection died since the last action, or is found gone before the
+// work did anything, the work connects again once, prepares (reconnected())
+// and goes on. When the connection goes during a run's commit, a new
+// connection finds out whether the copy was made. stop() cancels the work
+// running, and cuts the link when the server stays silent five seconds;
+// shutDown() stops it, closes the session and says sessionClosed(), within
+// ten seconds whatever the server does.
+class CopyController : public QObject {
+    Q_OBJECT
+public:
+    // settingsFolder holds oltrixq7.conf and oltrixq7.pwd.
+    explicit CopyController(QString settingsFolder, QObject* parent = nullptr);
+    ~CopyController() override;
+
+    void start();
+    void previewCopy(const duplication::CopyRequest& request);
+    void confirmCopy();
+    void abandonCopy();
+    void undo();
+    void stop();
+    void shutDown();
+
+    bool busy() const { return jobs_ > 0; }
+    // True once the session is said closed; work may still be stuck on a
+    // server that never answers, which the program does not wait for.
+    bool closed() const { return closed_; }
+    // The entries the run that undo() would take back created; empty when
+    // there is none.
+    std::optional<std::int64_t> undoableEntries() const { return undoable_; }
+
+signals:
+    void ready(const StartUpFindings& found);
+    void connectionFailed(const QString& message);
+    void reconnected(const StartUpFindings& found);
+    void previewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview);
+    void nothingToCopy(const duplication::CopyRequest& request);
+    void copied(std::int64_t created);
+    void undone(const UndoResult& result);
+    void failed(const Failure& failure);
+    void busyChanged(bool busy);
+    void sessionClosed();
+
+public:
+    // Work done on a live connection, and what a reconnection found when one
+    // was needed; no result when that reconnection could not prepare.
+    template <typename T>
+    struct OnLiveConnection {
+        std::optional<Preparation> reconnected;
+        std::optional<T> result;
+    };
+
+private:
+    template <typename Result>
+    void run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done);
+    void closeSession();
+    // Takes in what a reconnection found; false when it could not prepare.
+    bool takeReconnection(const std::optional<Preparation>& found);
+    void report(const Failure& failure);
+    // The result of work on a live connection, once a failure was reported or
+    // a reconnection taken in; empty when there is nothing more to do.
+    template <typename T>
+    std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const OutcomeTexts::WorkTexts& texts);
+
+    QString settingsFolder_;
+    SessionWorker* worker_;
+    std::string localCentre_;
+    std::optional<std::int64_t> undoable_;
+    int jobs_ = 0;
+    std::uint64_t lastJob_ = 0;
+    bool closing_ = false;
+    bool closeStarted_ = false;
+    bool closed_ = false;
+    QTimer stallTimer_;
+    QTimer closeDeadline_;
+};

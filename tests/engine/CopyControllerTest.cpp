@@ -1,0 +1,188 @@
+// The controller without any window, against the sandbox server: what each
+// named operation says, stops, reconnections, undo of the right run.
+#include "CopyController.h"
+#include "DatabaseFixture.h"
+#include "SettingsFolder.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using testsupport::DatabaseFixture;
+using testsupport::DatabaseSession;
+using testsupport::Rows;
+
+// Every signal of the controller, as one line each.
+struct Recorder {
+    explicit Recorder(CopyController& controller)
+    {
+        QObject::connect(&controller, &CopyController::ready, [this](const StartUpFindings& found) {
+            said << "ready " + found.localCentre + (found.succeeded() ? "" : " " + found.error);
+        });
+        QObject::connect(&controller, &CopyController::connectionFailed,
+                         [this](const QString& message) { said << "connection failed: " + message; });
+        QObject::connect(&controller, &CopyController::reconnected,
+                         [this](const StartUpFindings& found) { said << "reconnected " + found.localCentre; });
+        QObject::connect(&controller, &CopyController::previewReady,
+                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview) {
+                             said << QString("preview %1").arg(preview.sourceEntries);
+                         });
+        QObject::connect(&controller, &CopyController::nothingToCopy,
+                         [this](const duplication::CopyRequest&) { said << "nothing to copy"; });
+        QObject::connect(&controller, &CopyController::copied,
+                         [this](std::int64_t created) { said << QString("copied %1").arg(created); });
+        QObject::connect(&controller, &CopyController::undone, [this](const UndoResult& result) {
+            said << QString("undone %1 kept %2").arg(result.deleted).arg(result.kept);
+        });
+        QObject::connect(&controller, &CopyController::failed,
+                         [this](const Failure& failure) { said << "failed: " + failure.text; });
+        QObject::connect(&controller, &CopyController::sessionClosed, [this] { said << "closed"; });
+    }
+    // Waits, the events going on, until `count` lines were said.
+    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, 60000); }
+    QString last() const { return said.isEmpty() ? QString() : said.last(); }
+    QStringList said;
+};
+
+// A controller started on a fresh sample database.
+struct Started {
+    explicit Started(const char* name, const std::vector<std::string>& arrange = {})
+        : db(name, {.sampleData = true}), folder(testsupport::aliasOf(db.connectionString)),
+          controller(folder.folder()), recorder(controller)
+    {
+        for (const std::string& sql : arrange) {
+            db.exec(sql);
+            db.commit();
+        }
+        controller.start();
+        started = recorder.waitFor(1) && recorder.last() == "ready 1";
+    }
+    // Copies the sample's week of 02/03/2026 of centre 1 to the given Monday.
+    bool copyWeekTo(db::CalendarDate destination)
+    {
+        const qsizetype before = recorder.said.size();
+        controller.previewCopy({"1", {2026, 3, 2}, 1, destination, 1});
+        if (!recorder.waitFor(before + 1) || recorder.last() != "preview 4")
+            return false;
+        controller.confirmCopy();
+        return recorder.waitFor(before + 2) && recorder.last() == "copied 4";
+    }
+    // Ends the tool's attachment as an administrator would.
+    void dropToolAttachment()
+    {
+        DatabaseSession admin(db.connectionString);
+        admin.exec(std::string("DELETE FROM MON$ATTACHMENTS WHERE ") + testsupport::kToolAttachment);
+        admin.commit();
+    }
+    Rows copiesByDay()
+    {
+        DatabaseSession reader(db.connectionString);
+        return reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID "
+                           "BETWEEN 100000501 AND 199999999 GROUP BY 1, 2 ORDER BY 1, 2");
+    }
+
+    DatabaseFixture db;
+    testsupport::SettingsFolder folder;
+    CopyController controller;
+    Recorder recorder;
+    bool started = false;
+};
+
+TEST(CopyController, AStopWithNothingRunningDoesNotCancelTheNextRun)
+{
+    Started s("controller_stop");
+    ASSERT_TRUE(s.started) << s.recorder.said.join('|').toStdString();
+    s.controller.previewCopy({"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1});
+    ASSERT_TRUE(s.recorder.waitFor(2));
+    s.controller.stop();
+    s.controller.confirmCopy();
+    ASSERT_TRUE(s.recorder.waitFor(3));
+    EXPECT_EQ(s.recorder.last(), "copied 4");
+}
+
+// Two runs, the connection lost since: the undo connects again and takes back
+// the later run only.
+TEST(CopyController, UndoAfterAReconnectionTakesBackTheLaterRunOnly)
+{
+    Started s("controller_undo");
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.copyWeekTo({2026, 3, 16}));
+    ASSERT_TRUE(s.copyWeekTo({2026, 3, 23}));
+    s.dropToolAttachment();
+    s.controller.undo();
+    ASSERT_TRUE(s.recorder.waitFor(7)) << s.recorder.said.join('|').toStdString();
+    EXPECT_EQ(s.recorder.said.mid(5), (QStringList{"reconnected 1", "undone 4 kept 0"}));
+    EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
+                                     {"2026-03-23", "1", "2"}, {"2026-03-24", "1", "1"}, {"2026-03-26", "1", "1"}}));
+    EXPECT_FALSE(s.controller.undoableEntries());
+}
+
+// Asked to end while starting: nothing is said but that the session closed.
+TEST(CopyController, ShutDownDuringStartUpSaysNothingButClosed)
+{
+    DatabaseFixture db("controller_quit", {.sampleData = true});
+    testsupport::SettingsFolder folder(testsupport::aliasOf(db.connectionString));
+    CopyController controller(folder.folder());
+    Recorder recorder(controller);
+    controller.start();
+    controller.shutDown();
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.said, QStringList{"closed"});
+    EXPECT_EQ(db.value(std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + testsupport::kToolAttachment),
+              "0");
+}
+
+// The connection goes while the undo marks the rows: nothing was removed, and
+// the next action connects again.
+TEST(CopyController, ALostConnectionDuringAnUndoSaysNothingWasRemoved)
+{
+    Started s("controller_undo_lost",
+              {"CREATE TABLE LENTEUR (N INTEGER)", "INSERT INTO LENTEUR VALUES (1)",
+               "CREATE TRIGGER LENTE_ANNULATION FOR PLANNING BEFORE UPDATE AS DECLARE T TIMESTAMP; BEGIN "
+               "IF (EXISTS (SELECT 1 FROM LENTEUR)) THEN BEGIN T = CAST('NOW' AS TIMESTAMP); "
+               "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 20000) DO T = T; END END"});
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.copyWeekTo({2026, 3, 16}));
+    std::atomic<bool> dropped{false};
+    std::thread dropper([&] {
+        // The undo's update runs: end the attachment under it.
+        DatabaseSession watcher(s.db.connectionString);
+        for (int i = 0; i < 600 && !dropped; ++i) {
+            if (watcher.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                              "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PLAN_SUPPRIME = 1'") != "0") {
+                watcher.exec("DELETE FROM LENTEUR");
+                watcher.commit();
+                s.dropToolAttachment();
+                dropped = true;
+                return;
+            }
+            watcher.commit();
+        }
+    });
+    s.controller.undo();
+    const bool said = s.recorder.waitFor(4);
+    dropper.join();
+    ASSERT_TRUE(said && dropped);
+    EXPECT_TRUE(s.recorder.last().startsWith("failed: La connexion au serveur a été perdue : rien n'a été supprimé."))
+        << s.recorder.last().toStdString();
+    EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"}}));
+    // The next action connects again and does the work.
+    s.controller.undo();
+    ASSERT_TRUE(s.recorder.waitFor(6));
+    EXPECT_EQ(s.recorder.said.mid(4), (QStringList{"reconnected 1", "undone 4 kept 0"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,119 @@
+// The password file: the scrambling rule, base64, every character, errors
+// that name the file.
+#include "Base64.h"
+#include "Errors.h"
+#include "Latin1.h"
+#include "PasswordFile.h"
+#include "SettingsError.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+TEST(Password, ScramblesByPositionFromTheEnd)
+{
+    // Position i (from 1) is XORed with 2 × i.
+    EXPECT_EQ(scrambleBytes(std::string("\x02\x04\x06", 3)), std::string("\0\0\0", 3));
+    EXPECT_EQ(scrambleBytes("a"), std::string(1, static_cast<char>('a' ^ 2)));
+    EXPECT_EQ(scrambleBytes(""), "");
+}
+
+TEST(Password, RuleIsItsOwnInverseForAnyLength)
+{
+    for (const std::string& password : {std::string("masterkey"), std::string("Secret_2024"), std::string(11, 'z'),
+                                        std::string(300, 'k'), std::string("é\xff\x01")}) {
+        const std::string scrambled = scrambleBytes(password);
+        EXPECT_NE(scrambled, password);
+        EXPECT_EQ(scrambleBytes(scrambled), password);
+    }
+}
+
+TEST(Password, Base64BothWays)
+{
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\n\r", "/woN"}};
+    for (const auto& [bytes, text] : vectors) {
+        EXPECT_EQ(toBase64(bytes), text);
+        EXPECT_EQ(fromBase64(text), bytes);
+    }
+    EXPECT_EQ(fromBase64("Zg"), "f");  // padding left out
+    for (const char* bad : {"Zg=a", "Z", "Zm9v!", "Zm 9v", "Zh=="})
+        EXPECT_EQ(fromBase64(bad), std::nullopt) << bad;
+}
+
+// Every printable ISO8859-1 character at every position of passwords of 1 to
+// 40 characters comes back from the file's line: a scrambled byte may be a
+// line end ("*" at position 16 becomes LF), which the raw form lost.
+TEST(Password, AnyPasswordSurvivesTheFile)
+{
+    std::string printable;
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0)
+            printable += db::latin1ToUtf8(std::string(1, static_cast<char>(c)));
+    }
+    EXPECT_EQ(passwordFromFileText(passwordFileLine("") + "\r\n", "f"), "");
+    size_t checked = 0;
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (size_t k = 0; k < printable.size();) {
+                const size_t width = (static_cast<unsigned char>(printable[k]) & 0x80) ? 2 : 1;
+                const std::string character = printable.substr(k, width);
+                k += width;
+                std::string password;
+                for (size_t i = 0; i < length; ++i)
+                    password += i == at ? character : std::string("a");
+                const std::string line = passwordFileLine(password);
+                ASSERT_EQ(line.find_first_of("\r\n \t"), std::string::npos);
+                ASSERT_EQ(passwordFromFileText(line + "\r\n", "f"), password) << length << " " << at;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 820u * 191u);
+    EXPECT_THROW(passwordFileLine("€uro"), db::EncodingError);  // outside ISO8859-1
+}
+
+TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("pwd_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / kPasswordFileName).string();
+    const std::string line = passwordFileLine("abcdefghijklmno*xyz");
+    struct Case {
+        std::string content;
+        std::string expected;  // "!" for an error naming the file
+    };
+    const Case cases[] = {
+        {line + "\r\nsecond\n", "abcdefghijklmno*xyz"},
+        {"  " + line + " \t\r\n", "abcdefghijklmno*xyz"},
+        {line, "abcdefghijklmno*xyz"},
+        {"\r\n", ""},
+        {"", ""},
+        {"c`e\x7f", "!"},            // the raw form of old files
+        {"pas du base64 !\n", "!"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.content;
+        if (c.expected == "!") {
+            try {
+                readPasswordFile(path);
+                ADD_FAILURE() << c.content;
+            } catch (const SettingsError& error) {
+                EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            }
+        } else {
+            EXPECT_EQ(readPasswordFile(path), c.expected);
+        }
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(readPasswordFile(path), "");  // missing: the server refuses the empty password
+    std::filesystem::create_directories(path);
+    EXPECT_THROW(readPasswordFile(path), SettingsError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "LoopbackProxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kLookMs = 100;
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// Moves what one side has to the other; false when either side is closed.
+bool forward(int from, int to, std::atomic<long long>& counter)
+{
+    char buffer[65536];
+    const ssize_t got = recv(from, buffer, sizeof buffer, 0);
+    if (got <= 0)
+        return false;
+    for (ssize_t sent = 0; sent < got;) {
+        const ssize_t n = send(to, buffer + sent, static_cast<size_t>(got - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    counter += got;
+    return true;
+}
+
+}  // namespace
+
+LoopbackProxy::LoopbackProxy(int targetPort) : targetPort_(targetPort)
+{
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address = loopback(0);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0)
+        throw std::runtime_error("the proxy cannot listen on 127.0.0.1");
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackProxy::~LoopbackProxy()
+{
+    stopping_ = true;
+    acceptor_.join();
+    close(listener_);
+    const std::lock_guard guard(threadsGuard_);
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+void LoopbackProxy::cut()
+{
+    ++cutGeneration_;
+}
+
+void LoopbackProxy::acceptLoop()
+{
+    while (!stopping_) {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, kLookMs) <= 0)
+            continue;
+        const int client = accept(listener_, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        const std::lock_guard guard(threadsGuard_);
+        threads_.emplace_back([this, client] { pump(client); });
+    }
+}
+
+void LoopbackProxy::pump(int client)
+{
+    const int generation = cutGeneration_;
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in target = loopback(targetPort_);
+    if (connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        close(server);
+        close(client);
+        return;
+    }
+    const int yes = 1;
+    setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    while (!stopping_ && cutGeneration_ == generation) {
+        if (stalled_) {
+            // Nothing moves; both ends stay open.
+            poll(nullptr, 0, kLookMs);
+            continue;
+        }
+        pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (poll(ends, 2, kLookMs) <= 0)
+            continue;
+        if (stalled_)
+            continue;
+        if ((ends[0].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(client, server, forwarded_))
+            break;
+        if ((ends[1].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(server, client, forwarded_))
+            break;
+    }
+    close(server);
+    close(client);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// A TCP forwarder on 127.0.0.1 between the tool and a server, for faults the
+// server itself cannot make: stall() stops forwarding in both directions
+// while every connection stays open (a stalled network), cut() closes every
+// connection at once (a link cut). Each connection is served by a thread of
+// its own; nothing waits longer than a tenth of a second between looks at
+// the switches.
+class LoopbackProxy {
+public:
+    explicit LoopbackProxy(int targetPort);
+    ~LoopbackProxy();
+    LoopbackProxy(const LoopbackProxy&) = delete;
+    LoopbackProxy& operator=(const LoopbackProxy&) = delete;
+
+    int port() const { return port_; }
+    void stall() { stalled_ = true; }
+    void resume() { stalled_ = false; }
+    void cut();
+    // Bytes forwarded so far, both ways.
+    long long forwarded() const { return forwarded_; }
+
+private:
+    void acceptLoop();
+    void pump(int client);
+
+    int targetPort_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stalled_{false};
+    std::atomic<long long> forwarded_{0};
+    std::atomic<int> cutGeneration_{0};
+    std::mutex threadsGuard_;
+    std::vector<std::thread> threads_;
+    std::thread acceptor_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PasswordFile.h"
+#include "Sandbox.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+
+namespace testsupport {
+
+// A settings folder holding the configuration and password files.
+struct SettingsFolder {
+    explicit SettingsFolder(const std::string& alias, int port = sandbox().port,
+                            const std::string& password = sandbox().password)
+    {
+        write(alias, port, password);
+    }
+    void write(const std::string& alias, int port, const std::string& password)
+    {
+        std::ofstream(path("oltrixq7.conf")) << "[Serveur0]\r\nIpServeur=" << sandbox().host
+                                             << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias << "\r\n";
+        std::ofstream(path("oltrixq7.pwd")) << passwordFileLine(password) << "\r\n";
+    }
+    std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
+    QString folder() const { return dir.path(); }
+    QTemporaryDir dir;
+};
+
+inline std::string aliasOf(const std::string& connectionString)
+{
+    return connectionString.substr(connectionString.find(':') + 1);
+}
+
+inline int portOf(const std::string& connectionString)
+{
+    const auto slash = connectionString.find('/');
+    return std::stoi(connectionString.substr(slash + 1, connectionString.find(':') - slash - 1));
+}
+
+// The tool's own attachments are named after it in MON$ATTACHMENTS.
+inline const char* kToolAttachment = "MON$REMOTE_PROCESS = 'duplication-semaine'";
+
+}  // namespace testsupport
