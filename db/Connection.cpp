@@ -171,20 +171,25 @@ void Connection::close()
         statement->abandon();
     for (Transaction* transaction : transactions_)
         transaction->abandon();
-    const std::lock_guard guard(attachmentGuard_);
+    // Detaching waits for the server, and an abort from another thread must
+    // still reach the attachment meanwhile: it is held by a reference of its
+    // own until the detach is over, not by the guard.
+    Firebird::IAttachment* attachment = attachment_;
+    attachment->addRef();
     Status status;
-    attachment_->detach(&status);
-    if (status.failed()) {
-        // Detach failed (server gone): drop our reference all the same.
-        attachment_->release();
+    attachment->detach(&status);
+    const bool failed = status.failed();
+    {
+        const std::lock_guard guard(attachmentGuard_);
+        if (failed)
+            attachment->release();  // detach failed (server gone): drop it all the same
+        attachment->release();
         attachment_ = nullptr;
         dialect_ = 3;
         attachmentId_ = 0;
-        status.check();
     }
-    attachment_ = nullptr;
-    dialect_ = 3;
-    attachmentId_ = 0;
+    if (failed)
+        status.check();
 }
 
 void Connection::attach(Transaction* transaction)

@@ -312,6 +312,8 @@ void CopyController::shutDown()
 void CopyController::closeSession()
 {
     closeStarted_ = true;
+    // Detaching waits for the server too: a silent one has the link cut.
+    stallTimer_.start();
     run<bool>([](PlanningSession& session) { return session.close(); },
               [this](const Outcome<bool>&) {
                   closeDeadline_.stop();

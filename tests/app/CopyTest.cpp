@@ -35,6 +35,9 @@ private slots:
         const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         QCOMPARE(c.destinationStart->text(), QString("09/03/2026"));
+        // Nothing stays open while the question waits.
+        std::string openDuringQuestion;
+        dialogs.onConfirm = [&] { openDuringQuestion = openTransactions(s.db.connectionString); };
         bool disabledDuringReport = false;
         dialogs.onInformation = [&] {
             disabledDuringReport = !c.copyButton->isEnabled() && !c.undoButton->isEnabled();
@@ -51,6 +54,7 @@ private slots:
         QVERIFY(dialogs.questions[0].warning && dialogs.questions[0].cancelByDefault);
         QCOMPARE(dialogs.details[0], QString("4 entrées créées."));
         QVERIFY(disabledDuringReport);
+        QCOMPARE(openDuringQuestion, std::string("0"));
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(c.undoButton->isEnabled());
 

@@ -4,6 +4,7 @@
 #include "CopyFixture.h"
 
 #include <QApplication>
+#include "LoopbackProxy.h"
 #include <atomic>
 #include <thread>
 #include <QTest>
@@ -157,45 +158,149 @@ private slots:
         QVERIFY(s.close());
     }
 
-    // The server goes while the commit is on its way: the tool cannot know
-    // whether the copy was made, and says to look before copying again. A
-    // commit trigger marks the moment (in a transaction of its own) and then
-    // takes its time, so that the server can be stopped right then.
-    void aConnectionLostDuringTheCommitSaysToCheck()
+    // The server goes while the commit is on its way and starts again: a new
+    // connection finds the copy was not made, and says so. A commit trigger
+    // marks the moment (in a transaction of its own) and then takes its time,
+    // so that the server can be stopped right then.
+    void aCommitLostWithTheServerIsFoundNotMade()
     {
         PrivateServer server;
-        StartedWindow s("copy_commit_lost", {"CREATE TABLE EN_VALIDATION (N INTEGER)",
-                         "CREATE TRIGGER LENTE_VALIDATION ON TRANSACTION COMMIT AS "
-                         "DECLARE T TIMESTAMP; BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN "
-                         "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_VALIDATION VALUES (1); "
-                         "T = CAST('NOW' AS TIMESTAMP); "
-                         "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 20000) DO T = T; END END"}, kToday, server.settings());
+        StartedWindow s("copy_commit_lost", {kMarkCommit, slowCommit(20000)}, kToday, server.settings());
         const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
-        std::atomic<bool> stopped{false};
-        std::thread stopper([&] {
-            // The trigger has begun: the commit is on its way.
-            for (int i = 0; i < 600 && !stopped; ++i) {
-                DatabaseSession reader(s.db.connectionString, server.settings().password);
-                if (reader.value("SELECT COUNT(*) FROM EN_VALIDATION") != "0") {
-                    server.pause();
-                    stopped = true;
+        std::atomic<bool> restarted{false};
+        std::thread restarter([&] {
+            if (waitForCommit(s.db.connectionString, server.settings().password)) {
+                server.pause();
+                server.resume();
+                restarted = true;
+            }
+        });
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        restarter.join();
+        QVERIFY(restarted);
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QVERIFY2(s.dialogs.shown[1].startsWith("error: La copie n'a pas été faite : rien n'a été copié."),
+                 qPrintable(s.dialogs.shown[1]));
+        QVERIFY(c.copyButton->isEnabled());
+        QVERIFY(!c.undoButton->isEnabled());  // nothing was made
+        DatabaseSession reader(s.db.connectionString, server.settings().password);
+        QCOMPARE(reader.rows(kCopies), (Rows{{"0"}}));
+    }
+
+    // The server commits, but its answer never arrives (the link is cut
+    // after): a new connection finds the copy made, and it can be undone.
+    void aCommitCutAfterTheServerMadeItIsFoundMade()
+    {
+        LoopbackProxy proxy(sandbox().port);
+        StartedWindow s("copy_commit_cut", {kMarkCommit, slowCommit(3000)}, kToday, sandbox(), proxy.port());
+        const WindowControls& c = s.controls;
+        typeDate(c.sourceStart, "02032026");
+        std::atomic<bool> cut{false};
+        std::thread cutter([&] {
+            if (!waitForCommit(s.db.connectionString, sandbox().password))
+                return;
+            proxy.stall();  // the server's answer stays in the proxy
+            DatabaseSession reader(s.db.connectionString);
+            for (int i = 0; i < 600; ++i) {
+                if (reader.value(kCopies) == "4") {
+                    proxy.cut();
+                    proxy.resume();
+                    cut = true;
                     return;
                 }
+                reader.commit();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
         c.copyButton->click();
         QVERIFY(s.idle());
-        stopper.join();
-        QVERIFY(stopped);
-        QCOMPARE(s.dialogs.shown.size(), 2);
-        QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue pendant la validation "
-                                               "de la copie : elle a pu être faite ou non. Vérifiez le planning"),
-                 qPrintable(s.dialogs.shown[1]));
-        QVERIFY(c.copyButton->isEnabled());
-        QVERIFY(!c.undoButton->isEnabled());  // what is not known cannot be undone
-        server.resume();
+        cutter.join();
+        QVERIFY(cut);
+        QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Copier le planning ?",
+                                               "information: La copie a bien été faite : 4 entrées créées."}));
+        QVERIFY(c.undoButton->isEnabled());
+        s.dialogs.shown.clear();
+        c.undoButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
+    }
+
+    // The network stalls during a long run: "Arrêter" gets no answer, so the
+    // link is cut; the user is told, the server drops the work once it
+    // notices, and the next action connects again.
+    void aStalledServerIsLeftAfterArreter()
+    {
+        LoopbackProxy proxy(sandbox().port);
+        StartedWindow s("copy_stall", {manyEntries(20000)}, kToday, sandbox(), proxy.port());
+        const WindowControls& c = s.controls;
+        fill(c, "2", "02032026", 1, "09032026", 52);
+        bool progress = false;
+        s.dialogs.onProgress = [&] { progress = true; };
+        c.copyButton->click();
+        QVERIFY(QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, 30000));
+        proxy.stall();
+        s.dialogs.stop();
+        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Ready; }, 10000));
+        QCOMPARE(s.dialogs.shown.last(), QString("error: Le serveur ne répond plus : rien n'a été copié."));
+        proxy.resume();
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, 60000));
+        DatabaseSession reader(s.db.connectionString);
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+        // The next action connects again.
+        fill(c, "1", "02032026", 1, "16032026", 1);
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+    }
+
+    // Closed while the network stalls: the window goes in time.
+    void closingWhileTheServerStallsEndsInTime()
+    {
+        LoopbackProxy proxy(sandbox().port);
+        StartedWindow s("copy_stall_close", {manyEntries(20000)}, kToday, sandbox(), proxy.port());
+        fill(s.controls, "2", "02032026", 1, "09032026", 52);
+        s.controls.copyButton->click();
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) != "0"; }, 30000));
+        proxy.stall();
+        s.window.close();
+        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Closed; }, 10000));
+        proxy.resume();
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, 60000));
+        DatabaseSession reader(s.db.connectionString);
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+    }
+
+private:
+    // A commit trigger of the tool's transactions: it marks the moment in a
+    // transaction of its own, then takes its time.
+    static inline const std::string kMarkCommit = "CREATE TABLE EN_VALIDATION (N INTEGER)";
+    static std::string slowCommit(int milliseconds)
+    {
+        return "CREATE TRIGGER LENTE_VALIDATION ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; BEGIN IF "
+               "(RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS' AND NOT EXISTS (SELECT 1 FROM "
+               "EN_VALIDATION)) THEN BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_VALIDATION VALUES (1); "
+               "T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < " +
+               std::to_string(milliseconds) + ") DO T = T; END END";
+    }
+    // Waits until the trigger has begun: the commit is on its way.
+    static bool waitForCommit(const std::string& database, const std::string& password)
+    {
+        for (int i = 0; i < 600; ++i) {
+            DatabaseSession reader(database, password);
+            if (reader.value("SELECT COUNT(*) FROM EN_VALIDATION") != "0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The duplication procedures the server runs for any attachment.
+    static std::string runningProcedures(DatabaseSession& db)
+    {
+        DatabaseSession reader(db.connectionString);
+        return reader.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                            "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'plg_dupliquer_semaine'");
     }
 };
 

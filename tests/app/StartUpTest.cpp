@@ -29,8 +29,12 @@ private slots:
         QTest::addColumn<QString>("alsoSaid");
         QTest::newRow("closed port") << QByteArray("[Serveur0]\nPortDonnee=1\n") << QByteArray()
                                      << "127.0.0.1/1:Q7_Gestion" << "";
-        QTest::newRow("port -1") << QByteArray("[Serveur0]\nPortDonnee=-1\n") << QByteArray()
-                                 << "127.0.0.1/-1:Q7_Gestion" << "";
+        // A port out of range is named with its key and file; nothing is sent.
+        for (const char* port : {"-1", "0", "65536", "99999"})
+            QTest::addRow("port %s", port) << QByteArray("[Serveur0]\nPortDonnee=") + port + "\n" << QByteArray()
+                                           << QString("127.0.0.1/%1:Q7_Gestion").arg(port)
+                                           << QString("La clé PortDonnee du fichier « {conf} » vaut %1 : un port va "
+                                                      "de 1 à 65535.").arg(port);
         QTest::newRow("no configuration file: the defaults") << QByteArray() << QByteArray()
                                                              << "127.0.0.1/3050:Q7_Gestion" << "";
         QTest::newRow("a Windows file, in its code page")
@@ -81,6 +85,7 @@ private slots:
         QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size() + 1, qPrintable(shown));
         // The server tried closes the message, on a line of its own.
         QVERIFY2(shown.endsWith("\nServeur : " + server), qPrintable(shown));
+        alsoSaid.replace("{conf}", QDir(dir.path()).filePath("oltrixq7.conf"));
         QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
         if (alsoSaid == "base64")
             QVERIFY2(shown.contains(QDir(dir.path()).filePath("oltrixq7.pwd")), qPrintable(shown));

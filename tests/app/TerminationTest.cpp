@@ -1,6 +1,7 @@
 // The program as a process: termination signals end it the way the close box
 // does, with exit code 0 and its connection closed.
 #include "DatabaseFixture.h"
+#include "LoopbackProxy.h"
 #include "PasswordFile.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ bool pollFor(const std::function<bool()>& condition, std::chrono::seconds limit)
 
 // The program copied into a folder of its own, beside its two files.
 struct InstalledProgram {
-    explicit InstalledProgram(const std::string& connectionString)
+    // connectPort: where the program connects, when not the server's own port.
+    explicit InstalledProgram(const std::string& connectionString, int connectPort = 0)
     {
         dir = std::filesystem::temp_directory_path() / ("dupli_program_" + std::to_string(getpid()) + "_" +
                                                         std::to_string(counter++));
@@ -43,7 +45,9 @@ struct InstalledProgram {
         const auto slash = connectionString.find('/');
         const auto colon = connectionString.find(':');
         std::ofstream(dir / "oltrixq7.conf") << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash)
-                                             << "\r\nPortDonnee=" << connectionString.substr(slash + 1, colon - slash - 1)
+                                             << "\r\nPortDonnee="
+                                             << (connectPort ? std::to_string(connectPort)
+                                                             : connectionString.substr(slash + 1, colon - slash - 1))
                                              << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
         std::ofstream(dir / "oltrixq7.pwd") << passwordFileLine(testsupport::sandbox().password) << "\r\n";
     }
@@ -71,6 +75,46 @@ struct InstalledProgram {
     std::filesystem::path dir;
     static inline int counter = 0;
 };
+
+// Ready: attached, the procedure installed, nothing left open.
+bool readyOn(const std::string& database, pid_t pid)
+{
+    return pollFor(
+        [&] {
+            testsupport::DatabaseSession reader(database);
+            return reader.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " + std::to_string(pid)) ==
+                       "1" &&
+                   reader.value("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                                "'PLG_DUPLIQUER_SEMAINE'") == "1" &&
+                   reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON "
+                                "A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PID = " +
+                                std::to_string(pid)) == "0";
+        },
+        std::chrono::seconds(60));
+}
+
+// A server that no longer answers does not hold the program: a termination
+// signal ends it within ten seconds, with code 0.
+TEST(Termination, ASignalEndsTheProgramInTimeWhenTheServerStalls)
+{
+    DatabaseFixture db("termination_stall", {.sampleData = true});
+    db.commit();
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    InstalledProgram program(db.connectionString, proxy.port());
+    const pid_t pid = program.start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(readyOn(db.connectionString, pid));
+    proxy.stall();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    const bool ended = pollFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10));
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the program did not end within ten seconds";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 TEST(Termination, SignalsCloseTheWindowAsTheCloseBoxDoes)
 {

@@ -72,6 +72,23 @@ private slots:
                  (Rows{{"100000501", "0"}, {"100000502", "1"}, {"100000503", "1"}, {"100000504", "1"}}));
     }
 
+    // Since the copy, another workstation changed two copies, deleted one and
+    // marked one deleted: each is said apart, and only what is left is undone.
+    void undoSaysWhatOthersChangedAndDeleted()
+    {
+        StartedWindow s("copy_undo_others", {}, kToday);
+        QVERIFY(copyWeek(s));
+        s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID IN (100000501, 100000502)");
+        s.db.exec("DELETE FROM PLANNING WHERE PLAN_ID = 100000503");
+        s.db.commit();
+        s.dialogs.shown.clear();
+        s.controls.undoButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), "information: Copie annulée : 1 entrée supprimée.\n"
+                                         "2 entrées modifiées depuis la copie ont été gardées.\n"
+                                         "1 entrée supprimée entre-temps ailleurs.");
+    }
+
     // An entry being changed on another workstation makes the undo fail: it is
     // rolled back, says why, and can be tried again.
     void aFailedUndoIsRolledBackAndCanBeTriedAgain()

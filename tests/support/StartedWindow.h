@@ -64,9 +64,13 @@ struct WindowUnderTest {
 // A window started on a fresh sample database. The arranging session is
 // committed and holds no transaction.
 struct StartedWindow {
+    // connectPort: where the tool connects, when not the server's own port
+    // (a proxy's).
     StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {}, const QDate& today = QDate(),
-                  const Sandbox& server = sandbox(), DatabaseOptions options = {.sampleData = true})
-        : db(server, name, options), folder(aliasOf(db.connectionString), portOf(db.connectionString), server.password),
+                  const Sandbox& server = sandbox(), int connectPort = 0, DatabaseOptions options = {.sampleData = true})
+        : db(server, name, options),
+          folder(aliasOf(db.connectionString), connectPort ? connectPort : portOf(db.connectionString),
+                 server.password),
           tool(folder.folder(), today)
     {
         for (const std::string& sql : arrange) {
