@@ -59,8 +59,20 @@ OnLiveConnection<T> onLiveConnection(PlanningSession& session, const std::string
 {
     OnLiveConnection<T> attempt;
     const auto centre = [&] { return attempt.reconnected ? attempt.reconnected->localCentre : localCentre; };
-    attempt.reconnected = session.reconnectIfLost();
-    session.throwIfStopped();
+    // A stop asked while connecting again is honoured once the attempt ends.
+    const auto reconnect = [&] {
+        try {
+            std::optional<Preparation> found = session.reconnectIfLost();
+            session.throwIfStopped();
+            return found;
+        } catch (const StoppedByUser&) {
+            throw;
+        } catch (...) {
+            session.throwIfStopped();
+            throw;
+        }
+    };
+    attempt.reconnected = reconnect();
     if (!prepared(attempt.reconnected))
         return attempt;
     try {
@@ -68,8 +80,7 @@ OnLiveConnection<T> onLiveConnection(PlanningSession& session, const std::string
     } catch (const ConnectionFoundGone&) {
         if (attempt.reconnected)
             throw;
-        attempt.reconnected = session.reconnectIfLost();
-        session.throwIfStopped();
+        attempt.reconnected = reconnect();
         if (!prepared(attempt.reconnected))
             return attempt;
         attempt.result = work(centre());

@@ -2,6 +2,7 @@
 // named operation says, stops, reconnections, undo of the right run.
 #include "CopyController.h"
 #include "DatabaseFixture.h"
+#include "LoopbackProxy.h"
 #include "SettingsFolder.h"
 
 #include <QCoreApplication>
@@ -52,8 +53,10 @@ struct Recorder {
 
 // A controller started on a fresh sample database.
 struct Started {
-    explicit Started(const char* name, const std::vector<std::string>& arrange = {})
-        : db(name, {.sampleData = true}), folder(testsupport::aliasOf(db.connectionString)),
+    // connectPort: where the controller connects, when not the server's own port.
+    explicit Started(const char* name, const std::vector<std::string>& arrange = {}, int connectPort = 0)
+        : db(name, {.sampleData = true}),
+          folder(testsupport::aliasOf(db.connectionString), connectPort ? connectPort : testsupport::sandbox().port),
           controller(folder.folder()), recorder(controller)
     {
         for (const std::string& sql : arrange) {
@@ -173,6 +176,28 @@ TEST(CopyController, ALostConnectionDuringAnUndoSaysNothingWasRemoved)
         << s.recorder.last().toStdString();
     EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"}}));
     // The next action connects again and does the work.
+    s.controller.undo();
+    ASSERT_TRUE(s.recorder.waitFor(6));
+    EXPECT_EQ(s.recorder.said.mid(4), (QStringList{"reconnected 1", "undone 4 kept 0"}));
+}
+
+// "Arrêter" while the undo connects again to a server that does not answer:
+// the attempt gives up, and the undo stops there.
+TEST(CopyController, AStopDuringTheReconnectionIsHonoured)
+{
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    Started s("controller_stop_reconnect", {}, proxy.port());
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.copyWeekTo({2026, 3, 16}));
+    proxy.cut();
+    proxy.stall();
+    const int before = proxy.accepted();
+    s.controller.undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.accepted() > before; }, 30000));
+    s.controller.stop();
+    ASSERT_TRUE(s.recorder.waitFor(4));
+    EXPECT_EQ(s.recorder.last(), "failed: Annulation arrêtée : rien n'a été supprimé.");
+    proxy.resume();
     s.controller.undo();
     ASSERT_TRUE(s.recorder.waitFor(6));
     EXPECT_EQ(s.recorder.said.mid(4), (QStringList{"reconnected 1", "undone 4 kept 0"}));

@@ -80,6 +80,7 @@ void LoopbackProxy::acceptLoop()
         const int client = accept(listener_, nullptr, nullptr);
         if (client < 0)
             continue;
+        ++accepted_;
         const std::lock_guard guard(threadsGuard_);
         threads_.emplace_back([this, client] { pump(client); });
     }

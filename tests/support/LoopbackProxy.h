@@ -25,8 +25,9 @@ public:
     void stall() { stalled_ = true; }
     void resume() { stalled_ = false; }
     void cut();
-    // Bytes forwarded so far, both ways.
+    // Bytes forwarded so far, both ways, and connections accepted.
     long long forwarded() const { return forwarded_; }
+    int accepted() const { return accepted_; }
 
 private:
     void acceptLoop();
@@ -38,6 +39,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<long long> forwarded_{0};
+    std::atomic<int> accepted_{0};
     std::atomic<int> cutGeneration_{0};
     std::mutex threadsGuard_;
     std::vector<std::thread> threads_;
