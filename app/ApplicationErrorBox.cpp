@@ -25,7 +25,8 @@ QString withFullStop(const QString& message)
     return message;
 }
 
-void showApplicationError(Dialogs& dialogs, const QString& message)
+void showApplicationError(Dialogs& dialogs, const QString& message, const QString& details)
 {
-    dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message));
+    dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message),
+                             details);
 }

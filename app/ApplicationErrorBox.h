@@ -15,7 +15,7 @@ QString applicationTitle(const QString& programPath);
 QString withFullStop(const QString& message);
 
 // Shows the default error box for an error that no handler caught.
-void showApplicationError(Dialogs& dialogs, const QString& message);
+void showApplicationError(Dialogs& dialogs, const QString& message, const QString& details = QString());
 
 // Runs a handler; whatever error escapes it goes to the default error box and
 // the program goes on.

@@ -2,20 +2,22 @@
 
 #include "Dialogs.h"
 
+#include <QWidget>
+
 namespace {
 
 constexpr int kDelayMs = 500;
 
 }  // namespace
 
-BusyBox::BusyBox(Dialogs& dialogs, std::function<void()> onStop, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), onStop_(std::move(onStop))
+BusyBox::BusyBox(Dialogs& dialogs, QWidget& window, std::function<void()> onStop)
+    : QObject(&window), dialogs_(dialogs), window_(window), onStop_(std::move(onStop))
 {
     delay_.setSingleShot(true);
     delay_.setInterval(kDelayMs);
     connect(&delay_, &QTimer::timeout, this, [this] {
         shown_ = true;
-        dialogs_.showProgress(text_, onStop_);
+        dialogs_.showProgress(&window_, text_, onStop_);
     });
 }
 
@@ -29,6 +31,16 @@ void BusyBox::begin(const QString& text)
     text_ = text;
     if (!shown_)
         delay_.start();
+}
+
+void BusyBox::stopping(const QString& text)
+{
+    if (!shown_) {
+        delay_.stop();
+        shown_ = true;
+        dialogs_.showProgress(&window_, text_, onStop_);
+    }
+    dialogs_.showStopping(text);
 }
 
 void BusyBox::end()

@@ -6,20 +6,25 @@
 #include <functional>
 
 class Dialogs;
+class QWidget;
 
 // The box that says work is going on, with "Arrêter": it appears only when
 // the work lasts longer than half a second, and goes when the work ends.
 class BusyBox : public QObject {
     Q_OBJECT
 public:
-    BusyBox(Dialogs& dialogs, std::function<void()> onStop, QObject* parent = nullptr);
+    // The box shows over the window.
+    BusyBox(Dialogs& dialogs, QWidget& window, std::function<void()> onStop);
     ~BusyBox() override;
 
     void begin(const QString& text);
+    // The work is stopping: the box says so, "Arrêter" disabled.
+    void stopping(const QString& text);
     void end();
 
 private:
     Dialogs& dialogs_;
+    QWidget& window_;
     std::function<void()> onStop_;
     QTimer delay_;
     QString text_;

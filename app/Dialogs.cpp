@@ -84,9 +84,11 @@ QtDialogs::~QtDialogs()
     delete progress_;
 }
 
-void QtDialogs::error(const QString& text)
+void QtDialogs::error(const QString& text, const QString& details)
 {
-    run(buildMessageBox(MessageKind::Error, text));
+    QMessageBox* box = buildMessageBox(MessageKind::Error, text);
+    box->setDetailedText(details);
+    run(box);
 }
 
 bool QtDialogs::confirm(const Question& question)
@@ -101,9 +103,11 @@ void QtDialogs::information(const QString& text, const QString& details)
     run(box);
 }
 
-void QtDialogs::applicationError(const QString& title, const QString& text)
+void QtDialogs::applicationError(const QString& title, const QString& text, const QString& details)
 {
-    run(buildMessageBox(MessageKind::Error, text, title));
+    QMessageBox* box = buildMessageBox(MessageKind::Error, text, title);
+    box->setDetailedText(details);
+    run(box);
 }
 
 std::optional<QDate> QtDialogs::pickDate(QWidget* field, const QDate& current)
@@ -115,18 +119,32 @@ std::optional<QDate> QtDialogs::pickDate(QWidget* field, const QDate& current)
     return std::nullopt;
 }
 
-void QtDialogs::showProgress(const QString& text, std::function<void()> onStop)
+void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<void()> onStop)
 {
     hideProgress();
-    progress_ = new QProgressDialog(text, QStringLiteral("Arrêter"), 0, 0);
+    // Over the window but not modal: a modal box would keep the window manager's
+    // close request from the window, which asks whether to stop and close.
+    progress_ = new QProgressDialog(text, QStringLiteral("Arrêter"), 0, 0, over);
     progress_->setWindowTitle(QStringLiteral("Information"));
-    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setWindowModality(Qt::NonModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
+    // The box stays after "Arrêter" and says the work is stopping.
+    // (made by the dialog itself with the string-based form, so undone in it)
+    QObject::disconnect(progress_, SIGNAL(canceled()), progress_, SLOT(cancel()));
     QObject::connect(progress_, &QProgressDialog::canceled, progress_, [onStop = std::move(onStop)] { onStop(); });
     centreOnScreen(*progress_);
     progress_->show();
+}
+
+void QtDialogs::showStopping(const QString& text)
+{
+    if (!progress_)
+        return;
+    progress_->setLabelText(text);
+    if (auto* stop = progress_->findChild<QPushButton*>())
+        stop->setEnabled(false);
 }
 
 void QtDialogs::hideProgress()

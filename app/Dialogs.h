@@ -3,6 +3,8 @@
 #include "Question.h"
 
 #include <QDate>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,8 +17,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // "Erreur", error icon, OK.
-    virtual void error(const QString& text) = 0;
+    // "Erreur", error icon, OK; `details` (the server's own message) under
+    // "Détails", never in the main text.
+    virtual void error(const QString& text, const QString& details = QString()) = 0;
     // "Confirmation", question icon, "OK" (default) and "Annuler". True for
     // OK; Escape and the close box give Cancel.
     virtual bool confirm(const Question& question) = 0;
@@ -24,17 +27,20 @@ public:
     // "Information", information icon, OK.
     virtual void information(const QString& text, const QString& details = QString()) = 0;
     // The application's default error box, for errors no handler caught.
-    virtual void applicationError(const QString& title, const QString& text) = 0;
+    virtual void applicationError(const QString& title, const QString& text, const QString& details = QString()) = 0;
     // The calendar of a date field; empty when cancelled.
     virtual std::optional<QDate> pickDate(QWidget* field, const QDate& current) = 0;
-    // A modal box with a busy indicator and a button "Arrêter", which calls
-    // onStop; it stays until hideProgress().
-    virtual void showProgress(const QString& text, std::function<void()> onStop) = 0;
+    // A box over the window with a busy indicator and a button "Arrêter",
+    // which calls onStop; it stays until hideProgress(). It leaves the window
+    // free, so that a close request still reaches it.
+    virtual void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) = 0;
+    // The box says the work is stopping; "Arrêter" is disabled.
+    virtual void showStopping(const QString& text) = 0;
     virtual void hideProgress() = 0;
 };
 
 class QMessageBox;
-class QProgressDialog;
+
 
 enum class MessageKind { Error, Confirmation, Information };
 
@@ -48,14 +54,16 @@ QMessageBox* buildQuestionBox(const Question& question);
 class QtDialogs : public Dialogs {
 public:
     ~QtDialogs() override;
-    void error(const QString& text) override;
+    void error(const QString& text, const QString& details) override;
     bool confirm(const Question& question) override;
     void information(const QString& text, const QString& details) override;
-    void applicationError(const QString& title, const QString& text) override;
+    void applicationError(const QString& title, const QString& text, const QString& details) override;
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;
-    void showProgress(const QString& text, std::function<void()> onStop) override;
+    void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) override;
+    void showStopping(const QString& text) override;
     void hideProgress() override;
 
 private:
-    QProgressDialog* progress_ = nullptr;
+    // The box belongs to the window it shows over, which may go first.
+    QPointer<QProgressDialog> progress_;
 };

@@ -30,7 +30,7 @@ db::CalendarDate toCalendarDate(const QDate& date)
 
 MainWindow::MainWindow(CopyController& controller, Dialogs& dialogs, WindowOptions options, QWidget* parent)
     : QWidget(parent), controller_(controller), dialogs_(dialogs), options_(std::move(options)),
-      busyBox_(new BusyBox(dialogs, [this] { controller_.stop(); }, this)),
+      busyBox_(new BusyBox(dialogs, *this, [this] { stopWork(); })),
       form_(*this, dialogs, options_.today, options_.screenDpi), centring_(new WindowCentring(*this))
 {
     connectSignals();
@@ -48,6 +48,8 @@ void MainWindow::connectSignals()
     auto guarded = [this](void (MainWindow::*slot)()) { return [this, slot] { runGuarded(dialogs_, [&] { (this->*slot)(); }); }; };
     connect(form_.sourceStartEdit, &DateEdit::changed, this, guarded(&MainWindow::onSourceChanged));
     connect(form_.weekCountEdit, &CountEdit::changed, this, guarded(&MainWindow::onSourceChanged));
+    // The copies' span depends on the weeks too.
+    connect(form_.weekCountEdit, &CountEdit::changed, this, guarded(&MainWindow::updateDestinationEnd));
     connect(form_.destinationStartEdit, &DateEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
     connect(form_.copyCountEdit, &CountEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
     connect(form_.undoButton, &QPushButton::clicked, this, guarded(&MainWindow::onUndoClicked));
@@ -82,8 +84,17 @@ void MainWindow::setState(State state)
 void MainWindow::updateControls()
 {
     const bool ready = state_ == State::Ready;
+    const auto& run = controller_.undoableRun();
     form_.copyButton->setEnabled(ready);
-    form_.undoButton->setEnabled(ready && controller_.undoableEntries().has_value());
+    form_.undoButton->setEnabled(ready && run.has_value());
+    // The question names the run it takes back; so does the button.
+    form_.undoButton->setToolTip(run ? OutcomeTexts::undoQuestion(*run).text : QString());
+}
+
+bool MainWindow::working() const
+{
+    return state_ == State::Preparing || state_ == State::Copying || state_ == State::Undoing ||
+           state_ == State::Stopping;
 }
 
 bool MainWindow::ending() const
@@ -151,8 +162,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (ending() || state_ == State::Starting)
         return;
-    if (state_ == State::Working &&
-        !dialogs_.confirm(Question::plain(QStringLiteral("Une copie est en cours. L'arrêter et fermer ?"))))
+    if ((state_ == State::Preparing || state_ == State::Copying || state_ == State::Undoing) &&
+        !dialogs_.confirm(Question::plain(state_ == State::Undoing
+                                              ? QStringLiteral("Une annulation est en cours. L'arrêter et fermer ?")
+                                              : QStringLiteral("Une copie est en cours. L'arrêter et fermer ?"))))
         return;
     if (ending())
         return;
@@ -186,24 +199,42 @@ duplication::CopyRequest MainWindow::copyRequest() const
     return request;
 }
 
-void MainWindow::beginWork(const QString& progressText)
+void MainWindow::beginWork(State state, const QString& progressText)
 {
-    setState(State::Working);
+    // The button is about to be disabled: the focus waits on the window
+    // rather than moving on to the centre box and selecting its text.
+    if (QWidget* focus = focusWidget(); focus == form_.copyButton || focus == form_.undoButton)
+        setFocus(Qt::OtherFocusReason);
+    setState(state);
     busyBox_->begin(progressText);
+}
+
+void MainWindow::stopWork()
+{
+    if (!working() || state_ == State::Stopping)
+        return;
+    setState(State::Stopping);
+    busyBox_->stopping(QStringLiteral("Arrêt en cours…"));
+    controller_.stop();
 }
 
 void MainWindow::endWork()
 {
     busyBox_->end();
-    if (!ending())
-        setState(State::Ready);
+    if (ending())
+        return;
+    setState(State::Ready);
+    QPushButton* back = startedBy_ && startedBy_->isEnabled() ? startedBy_ : form_.copyButton;
+    if (back->isEnabled() && isActiveWindow())
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::onCopyClicked()
 {
     if (state_ != State::Ready)
         return;
-    beginWork(OutcomeTexts::copyTexts().progress);
+    startedBy_ = form_.copyButton;
+    beginWork(State::Preparing, QStringLiteral("Préparation de la copie…"));
     controller_.previewCopy(copyRequest());
 }
 
@@ -221,7 +252,7 @@ void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const d
         endWork();
         return;
     }
-    beginWork(OutcomeTexts::copyTexts().progress);
+    beginWork(State::Copying, OutcomeTexts::copyTexts().progress);
     controller_.confirmCopy();
 }
 
@@ -243,12 +274,13 @@ void MainWindow::onCopied(std::int64_t created)
 
 void MainWindow::onUndoClicked()
 {
-    const auto entries = controller_.undoableEntries();
-    if (state_ != State::Ready || !entries)
+    const auto& run = controller_.undoableRun();
+    if (state_ != State::Ready || !run)
         return;
-    if (!dialogs_.confirm(OutcomeTexts::undoQuestion(*entries)) || state_ != State::Ready)
+    if (!dialogs_.confirm(OutcomeTexts::undoQuestion(*run)) || state_ != State::Ready)
         return;
-    beginWork(OutcomeTexts::undoTexts().progress);
+    startedBy_ = form_.undoButton;
+    beginWork(State::Undoing, OutcomeTexts::undoTexts().progress);
     controller_.undo();
 }
 
@@ -267,9 +299,9 @@ void MainWindow::onFailed(const Failure& failure)
         if (failure.display == Failure::Display::Information)
             dialogs_.information(failure.text);
         else if (failure.display == Failure::Display::Error)
-            dialogs_.error(failure.text);
+            dialogs_.error(failure.text, failure.details);
         else
-            showApplicationError(dialogs_, failure.text);
+            showApplicationError(dialogs_, failure.text, failure.details);
     }
     endWork();
 }
@@ -290,5 +322,12 @@ void MainWindow::onDestinationChanged()
     QPalette palette = form_.destinationStartLabel->palette();
     palette.setColor(QPalette::WindowText, sameWeekday ? QColor(0, 0, 0) : QColor(255, 0, 0));
     form_.destinationStartLabel->setPalette(palette);
-    form_.destinationEndEdit->setDate(PeriodRules::periodEnd(form_.destinationStartEdit->date(), form_.copyCountEdit->value()));
+    updateDestinationEnd();
+}
+
+// The last day of the last copy, the day the question names.
+void MainWindow::updateDestinationEnd()
+{
+    form_.destinationEndEdit->setDate(PeriodRules::destinationEnd(
+        form_.destinationStartEdit->date(), form_.weekCountEdit->value(), form_.copyCountEdit->value()));
 }

@@ -11,6 +11,7 @@ class BusyBox;
 class CopyController;
 class Dialogs;
 class WindowCentring;
+class QPushButton;
 struct Failure;
 struct StartUpFindings;
 struct UndoResult;
@@ -43,8 +44,11 @@ public:
         Starting,    // the controller connects; the window is not shown yet
         Unprepared,  // connected, but the preparation failed: GO stays disabled
         Ready,
+        Preparing,   // the counts before the question run
         Asking,      // the question before a copy is on screen
-        Working,     // a copy or an undo runs
+        Copying,
+        Undoing,
+        Stopping,    // "Arrêter" was pressed: the work stops
         Closing,     // the user closed the window: the session closes first
         Quitting,    // ending on a termination signal: nothing more is said
         Closed,      // the session is closed
@@ -76,6 +80,7 @@ protected:
 private slots:
     void onSourceChanged();
     void onDestinationChanged();
+    void updateDestinationEnd();
     void onCopyClicked();
     void onUndoClicked();
 
@@ -98,8 +103,11 @@ private:
     void setState(State state);
     void updateControls();
     bool ending() const;
-    void beginWork(const QString& progressText);
-    // Back to waiting, unless the window is closing.
+    bool working() const;
+    void beginWork(State state, const QString& progressText);
+    void stopWork();
+    // Back to waiting, unless the window is closing; the focus goes back to
+    // the button that started the work.
     void endWork();
 
     CopyController& controller_;
@@ -107,6 +115,8 @@ private:
     WindowOptions options_;
     State state_ = State::Starting;
     BusyBox* busyBox_ = nullptr;
+    // The button that started the work, which gets the focus back.
+    QPushButton* startedBy_ = nullptr;
     PlanningForm form_;
     WindowCentring* centring_;
 };

@@ -175,7 +175,7 @@ bool CopyController::takeReconnection(const std::optional<Preparation>& found)
     emit reconnected(findingsOf(*found));
     if (found->succeeded())
         return true;
-    report({Failure::Display::Error, QStringLiteral("Erreur : ") + QString::fromStdString(found->error), false});
+    report({Failure::Display::Error, QStringLiteral("Erreur : ") + QString::fromStdString(found->error), false, {}});
     return false;
 }
 
@@ -187,10 +187,10 @@ void CopyController::report(const Failure& failure)
 
 template <typename T>
 std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outcome,
-                                       const OutcomeTexts::WorkTexts& texts)
+                                       const OutcomeTexts::WorkTexts& texts, const std::string& centre)
 {
     if (outcome.error) {
-        report(describeFailure(outcome.error, texts));
+        report(describeFailure(outcome.error, texts, centre));
         return std::nullopt;
     }
     if (!takeReconnection(outcome.value->reconnected))
@@ -202,6 +202,12 @@ void CopyController::previewCopy(const duplication::CopyRequest& request)
 {
     if (closing_)
         return;
+    if (QString::fromStdString(request.centre).trimmed().isEmpty()) {
+        // Nothing is sent.
+        emit failed({Failure::Display::ApplicationError, QStringLiteral("Choisissez un centre."), false, {}});
+        return;
+    }
+    previewed_ = request;
     using Attempt = OnLiveConnection<duplication::CopyPreview>;
     run<Attempt>(
         [request, localCentre = localCentre_](PlanningSession& session) {
@@ -215,7 +221,7 @@ void CopyController::previewCopy(const duplication::CopyRequest& request)
         [this, request](const Outcome<Attempt>& outcome) {
             if (closing_)
                 return;  // the close rolls the run back
-            const std::optional<duplication::CopyPreview> preview = landed(outcome, OutcomeTexts::copyTexts());
+            const std::optional<duplication::CopyPreview> preview = landed(outcome, OutcomeTexts::copyTexts(), request.centre);
             if (!preview)
                 return;
             if (preview->sourceEntries == 0)
@@ -227,7 +233,7 @@ void CopyController::previewCopy(const duplication::CopyRequest& request)
 
 void CopyController::confirmCopy()
 {
-    if (closing_)
+    if (closing_ || !previewed_)
         return;
     run<RunEnd>(
         [](PlanningSession& session) {
@@ -241,28 +247,28 @@ void CopyController::confirmCopy()
             }
             return end;
         },
-        [this](const Outcome<RunEnd>& outcome) {
+        [this, request = *previewed_](const Outcome<RunEnd>& outcome) {
             if (outcome.error) {
-                report(describeFailure(outcome.error, OutcomeTexts::copyTexts()));
+                report(describeFailure(outcome.error, OutcomeTexts::copyTexts(), request.centre));
                 return;
             }
             const RunEnd& end = *outcome.value;
             if (!end.lostCommit) {
-                undoable_ = end.created;
+                undoable_ = RunSummary{end.created, QTime::currentTime(), request};
                 emit copied(end.created);
                 return;
             }
             using Verdict = LostCommit::Verdict;
             if (end.lostCommit->verdict == Verdict::Unknown) {
                 report(describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)),
-                                       OutcomeTexts::copyTexts()));
+                                       OutcomeTexts::copyTexts(), request.centre));
                 return;
             }
             const bool made = end.lostCommit->verdict == Verdict::Made;
             if (made)
-                undoable_ = end.lostCommit->created;
+                undoable_ = RunSummary{end.lostCommit->created, QTime::currentTime(), request};
             report({made ? Failure::Display::Information : Failure::Display::Error,
-                    OutcomeTexts::lostCommitResolved(*end.lostCommit), true});
+                    OutcomeTexts::lostCommitResolved(*end.lostCommit), true, QString::fromUtf8(end.message)});
         });
 }
 
@@ -289,7 +295,7 @@ void CopyController::undo()
                                                 [&](const std::string&) { return session.undoLastCopy(); });
         },
         [this](const Outcome<Attempt>& outcome) {
-            const std::optional<UndoResult> result = landed(outcome, OutcomeTexts::undoTexts());
+            const std::optional<UndoResult> result = landed(outcome, OutcomeTexts::undoTexts(), std::string());
             if (!result)
                 return;
             undoable_.reset();

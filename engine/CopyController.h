@@ -3,10 +3,12 @@
 #include "CopyRun.h"
 #include "OutcomeTexts.h"
 #include "PlanningSession.h"
+#include "RunSummary.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <cstdint>
 #include <exception>
@@ -28,14 +30,19 @@ struct StartUpFindings {
     bool succeeded() const { return error.isEmpty(); }
 };
 
-// What the user is told when work did not go to its end.
+// What the user is told when work did not go to its end: first what became
+// of the data, then what the user can do about it; the server's own message
+// goes under "Détails".
 struct Failure {
     enum class Display { Information, Error, ApplicationError };
     Display display = Display::Error;
     QString text;
     // Said even while the program closes: it tells what became of the data.
     bool aboutTheData = false;
+    QString details;
 };
+
+
 
 // The tool's workflow, without any widget: the window calls the named
 // operations and shows what the signals bring. Database work runs on the
@@ -82,9 +89,9 @@ public:
     // True once the session is said closed; work may still be stuck on a
     // server that never answers, which the program does not wait for.
     bool closed() const { return closed_; }
-    // The entries the run that undo() would take back created; empty when
-    // there is none.
-    std::optional<std::int64_t> undoableEntries() const { return undoable_; }
+    // The run that undo() would take back; empty when there is none. A failed
+    // or stopped run never takes the place of the one before.
+    const std::optional<RunSummary>& undoableRun() const { return undoable_; }
 
 signals:
     void ready(const StartUpFindings& found);
@@ -117,12 +124,14 @@ private:
     // The result of work on a live connection, once a failure was reported or
     // a reconnection taken in; empty when there is nothing more to do.
     template <typename T>
-    std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const OutcomeTexts::WorkTexts& texts);
+    std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const OutcomeTexts::WorkTexts& texts,
+                            const std::string& centre);
 
     QString settingsFolder_;
     SessionWorker* worker_;
     std::string localCentre_;
-    std::optional<std::int64_t> undoable_;
+    std::optional<RunSummary> undoable_;
+    std::optional<duplication::CopyRequest> previewed_;
     int jobs_ = 0;
     std::uint64_t lastJob_ = 0;
     bool closing_ = false;

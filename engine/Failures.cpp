@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "PlanningSession.h"
 
+#include <ibase.h>
+
 namespace {
 
 QString withMessage(const QString& text, const char* message)
@@ -10,30 +12,45 @@ QString withMessage(const QString& text, const char* message)
     return text + QLatin1Char('\n') + QString::fromUtf8(message);
 }
 
+// The French line for a refusal the user can do something about; empty for
+// the others.
+QString causeOf(const db::ServerError& error, const std::string& centre)
+{
+    if (error.has(isc_convert_error) || error.has(isc_string_truncation) || error.has(isc_arith_except))
+        return QStringLiteral("« %1 » n'est pas un numéro de centre.").arg(QString::fromStdString(centre));
+    if (error.concurrentChange())
+        return QStringLiteral("Des entrées sont modifiées en ce moment sur un autre poste. Réessayez plus tard.");
+    if (error.has(isc_read_only_database))
+        return QStringLiteral("La base de données est en lecture seule : rien ne peut y être écrit.");
+    return {};
+}
+
 }  // namespace
 
-Failure describeFailure(std::exception_ptr error, const OutcomeTexts::WorkTexts& texts)
+Failure describeFailure(std::exception_ptr error, const OutcomeTexts::WorkTexts& texts, const std::string& centre)
 {
     using Display = Failure::Display;
     try {
         std::rethrow_exception(error);
     } catch (const StoppedByUser&) {
-        return {Display::Information, texts.stopped, false};
+        return {Display::Information, texts.stopped, false, {}};
     } catch (const ServerNotAnswering&) {
-        return {Display::Error, texts.notAnswering, true};
+        return {Display::Error, texts.notAnswering, true, {}};
     } catch (const CommitOutcomeUnknown& lost) {
-        return {Display::Error, withMessage(texts.commitUnknown, lost.what()), true};
+        return {Display::Error, withMessage(texts.commitUnknown, lost.what()), true, {}};
     } catch (const ConnectionFoundGone& gone) {
-        return {Display::Error, withMessage(texts.nothingDone, gone.what()), true};
+        return {Display::Error, withMessage(texts.nothingDone, gone.what()), true, {}};
     } catch (const db::ServerError& failure) {
         if (failure.connectionLost())
-            return {Display::Error, withMessage(texts.nothingDone, failure.what()), true};
+            return {Display::Error, withMessage(texts.nothingDone, failure.what()), true, {}};
         if (failure.concurrentChange() && !texts.concurrentChange.isEmpty())
-            return {Display::Error, withMessage(texts.concurrentChange, failure.what()), true};
-        return {Display::ApplicationError, QString::fromUtf8(failure.what()), false};
+            return {Display::Error, texts.concurrentChange, true, QString::fromUtf8(failure.what())};
+        const QString cause = causeOf(failure, centre);
+        return {Display::ApplicationError, cause.isEmpty() ? texts.failed : texts.failed + QLatin1Char('\n') + cause,
+                false, QString::fromUtf8(failure.what())};
     } catch (const std::exception& failure) {
-        return {Display::ApplicationError, QString::fromUtf8(failure.what()), false};
+        return {Display::ApplicationError, texts.failed, false, QString::fromUtf8(failure.what())};
     } catch (...) {
-        return {Display::ApplicationError, QStringLiteral("Erreur inconnue"), false};
+        return {Display::ApplicationError, texts.failed, false, QStringLiteral("Erreur inconnue")};
     }
 }

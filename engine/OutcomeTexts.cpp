@@ -79,12 +79,21 @@ QString created(std::int64_t count)
     return plural(count, "entrée créée.", "entrées créées.");
 }
 
-Question undoQuestion(std::int64_t created)
+QString runName(const RunSummary& run)
+{
+    const duplication::CopyRequest& request = run.request;
+    return QStringLiteral("la copie de %1 (centre %2, du %3 au %4, %5 à partir du %6)")
+        .arg(run.finishedAt.toString(QStringLiteral("HH:mm")), QString::fromStdString(request.centre),
+             dayText(request.sourceStart), dayText(request.sourceEnd().plusDays(-1)),
+             plural(request.copies, "copie", "copies"), dayText(request.destinationStart));
+}
+
+Question undoQuestion(const RunSummary& run)
 {
     Question question;
-    question.text = created == 1 ? QStringLiteral("Supprimer l'entrée créée par la dernière copie ?")
-                                 : QStringLiteral("Supprimer les %1 entrées créées par la dernière copie ?")
-                                       .arg(number(created));
+    question.text = run.created == 1
+                        ? QStringLiteral("Supprimer l'entrée créée par %1 ?").arg(runName(run))
+                        : QStringLiteral("Supprimer les %1 entrées créées par %2 ?").arg(number(run.created), runName(run));
     question.cancelByDefault = true;
     return question;
 }
@@ -105,6 +114,7 @@ const WorkTexts& copyTexts()
 {
     static const WorkTexts texts{
         QStringLiteral("Copie en cours…"),
+        QStringLiteral("La copie a échoué : rien n'a été copié."),
         QStringLiteral("Copie arrêtée : rien n'a été copié."),
         QStringLiteral("La connexion au serveur a été perdue : rien n'a été copié."),
         QStringLiteral("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être "
@@ -118,12 +128,13 @@ const WorkTexts& undoTexts()
 {
     static const WorkTexts texts{
         QStringLiteral("Annulation de la copie en cours…"),
+        QStringLiteral("L'annulation a échoué : rien n'a été supprimé."),
         QStringLiteral("Annulation arrêtée : rien n'a été supprimé."),
         QStringLiteral("La connexion au serveur a été perdue : rien n'a été supprimé."),
         QStringLiteral("La connexion au serveur a été perdue pendant la validation : les entrées ont pu être "
                        "supprimées ou non. Vérifiez le planning avant de recommencer."),
-        QStringLiteral("La copie n'a pas été annulée : des entrées sont modifiées en ce moment sur un autre poste. "
-                       "Réessayez plus tard."),
+        QStringLiteral("L'annulation a échoué : rien n'a été supprimé.\nDes entrées sont modifiées en ce moment "
+                       "sur un autre poste. Réessayez plus tard."),
         QStringLiteral("Le serveur ne répond plus : rien n'a été supprimé.")};
     return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Question.h"
+#include "RunSummary.h"
 
 #include <QDate>
 #include <QString>
@@ -29,13 +30,18 @@ QString nothingToCopy(const duplication::CopyRequest& request);
 // Below "Copie terminée".
 QString created(std::int64_t count);
 
-Question undoQuestion(std::int64_t created);
+// "Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du
+// 02/03/2026 au 08/03/2026, 3 copies à partir du 09/03/2026) ?"
+Question undoQuestion(const RunSummary& run);
+// "La copie de 10:32 (…)": which run that is.
+QString runName(const RunSummary& run);
 // "Copie annulée : …", and a second line for entries changed since the run.
 QString undone(const UndoResult& result);
 
 // What the user is told of one kind of work that did not go to its end.
 struct WorkTexts {
     QString progress;
+    QString failed;  // what became of the data when the server refused the work
     QString stopped;
     QString nothingDone;
     QString commitUnknown;

@@ -7,6 +7,11 @@ QDate periodEnd(const QDate& start, int weeks)
     return start.addDays(7 * static_cast<qint64>(weeks) - 1);
 }
 
+QDate destinationEnd(const QDate& start, int weeks, int copies)
+{
+    return start.addDays(7 * static_cast<qint64>(weeks) * copies - 1);
+}
+
 bool sameWeekday(const QDate& a, const QDate& b)
 {
     return a.dayOfWeek() == b.dayOfWeek();

@@ -32,6 +32,7 @@ private slots:
     {
         StartedWindow s("copy_go", {}, kToday);
         FakeDialogs& dialogs = s.dialogs;
+        MainWindow& w = s.window;
         const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         QCOMPARE(c.destinationStart->text(), QString("09/03/2026"));
@@ -42,8 +43,17 @@ private slots:
         dialogs.onInformation = [&] {
             disabledDuringReport = !c.copyButton->isEnabled() && !c.undoButton->isEnabled();
         };
-        c.copyButton->click();
+        // Pressed from the keyboard: the focus comes back to "GO", and no text
+        // of the centre box is selected, so that a second Space copies again
+        // rather than replacing the centre.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        c.copyButton->setFocus();
+        QTest::keyClick(c.copyButton, Qt::Key_Space);
         QVERIFY(s.idle());
+        QCOMPARE(QApplication::focusWidget(), c.copyButton);
+        QCOMPARE(c.centres->lineEdit()->selectedText(), QString());
+        QCOMPARE(c.centres->currentText(), QString("1"));
         QCOMPARE(dialogs.shown, (QStringList{"confirm: Copier le planning ?", "information: Copie terminée"}));
         // The sample's Monday 09/03 already holds what the first entry of
         // 02/03 would become: same people, place and hours.
@@ -198,21 +208,33 @@ private slots:
     }
 
     // A failed run is rolled back entirely, its context call included; the
-    // next run stands on its own.
+    // user reads first that nothing was copied, then why, in French; the
+    // server's message goes under "Détails". The next run stands on its own.
     void badCentreTextsLeaveNothingThenAGoodRunCopies_data()
     {
         QTest::addColumn<QString>("centre");
         QTest::addColumn<QString>("shown");
-        const QString title = applicationTitle(QCoreApplication::applicationFilePath());
-        QTest::newRow("letters") << "abc" << "application error [" + title + "]: ";
-        QTest::newRow("statement") << "1; DELETE FROM PLANNING" << "application error [" + title + "]: ";
-        QTest::newRow("quote") << "1' OR '1'='1" << "application error [" + title + "]: ";
-        QTest::newRow("empty") << "" << "information: Aucune entrée à copier : le centre  n'a aucune entrée";
+        QTest::addColumn<QString>("details");
+        const QString box = "application error [" + applicationTitle(QCoreApplication::applicationFilePath()) + "]: ";
+        const QString failed = box + "La copie a échoué : rien n'a été copié.\n";
+        QTest::newRow("letters") << "abc" << failed + "« abc » n'est pas un numéro de centre." << "conversion error";
+        QTest::newRow("statement") << "1; DELETE FROM PLANNING"
+                                   << failed + "« 1; DELETE FROM PLANNING » n'est pas un numéro de centre."
+                                   << "conversion error";
+        QTest::newRow("quote") << "1' OR '1'='1" << failed + "« 1' OR '1'='1 » n'est pas un numéro de centre."
+                               << "conversion error";
+        QTest::newRow("longer than the column") << QString(40, '7')
+                                                << failed + "« " + QString(40, '7') + " » n'est pas un numéro de centre."
+                                                << "";
+        // Nothing is sent.
+        QTest::newRow("empty") << "" << box + "Choisissez un centre." << "";
+        QTest::newRow("blanks") << "  " << box + "Choisissez un centre." << "";
     }
     void badCentreTextsLeaveNothingThenAGoodRunCopies()
     {
         QFETCH(QString, centre);
         QFETCH(QString, shown);
+        QFETCH(QString, details);
         StartedWindow s("copy_bad", {}, kToday);
         FakeDialogs& dialogs = s.dialogs;
         const WindowControls& c = s.controls;
@@ -220,8 +242,8 @@ private slots:
         c.centres->setEditText(centre);
         c.copyButton->click();
         QVERIFY(s.idle());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].startsWith(shown), qPrintable(dialogs.shown[0]));
+        QCOMPARE(dialogs.shown, QStringList{shown});
+        QVERIFY2(dialogs.errorDetails[0].contains(details), qPrintable(dialogs.errorDetails[0]));
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(!c.undoButton->isEnabled());  // nothing to take back
         {
@@ -270,7 +292,9 @@ private slots:
         c.copyButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
-        QVERIFY2(s.dialogs.shown[1].contains("Validation refusée"), qPrintable(s.dialogs.shown[1]));
+        QVERIFY2(s.dialogs.shown[1].endsWith("]: La copie a échoué : rien n'a été copié."),
+                 qPrintable(s.dialogs.shown[1]));
+        QVERIFY2(s.dialogs.errorDetails[0].contains("Validation refusée"), qPrintable(s.dialogs.errorDetails[0]));
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(!c.undoButton->isEnabled());
         DatabaseFixture::Reader reader(s.db.connectionString);

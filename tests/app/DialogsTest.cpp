@@ -134,15 +134,20 @@ private slots:
         QApplication::setStyle(QStyleFactory::create(themeStyle));
     }
 
-    // The real progress box: modal, a busy indicator rather than a
-    // percentage, and "Arrêter", which asks the work to stop.
+    // The real progress box: over the window but leaving it free, a busy
+    // indicator rather than a percentage, and "Arrêter", which asks the work
+    // to stop; then it says the work is stopping until it is hidden.
     void theProgressBoxOffersToStop()
     {
         QtDialogs real;
+        QWidget window;
+        window.show();
         int stops = 0;
-        real.showProgress("Copie en cours…", [&] { ++stops; });
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        real.showProgress(&window, "Copie en cours…", [&] { ++stops; });
+        auto* box = window.findChild<QProgressDialog*>();
         QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(box->labelText(), QString("Copie en cours…"));
         QCOMPARE(box->minimum(), 0);
         QCOMPARE(box->maximum(), 0);
@@ -151,8 +156,12 @@ private slots:
         QCOMPARE(stop->text(), QString("Arrêter"));
         stop->click();
         QCOMPARE(stops, 1);
+        QVERIFY(box->isVisible());
+        real.showStopping("Arrêt en cours…");
+        QCOMPARE(box->labelText(), QString("Arrêt en cours…"));
+        QVERIFY(!stop->isEnabled());
         real.hideProgress();
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!box->isVisible());
     }
 
 private:

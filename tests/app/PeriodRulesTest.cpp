@@ -43,6 +43,27 @@ private slots:
         QCOMPARE(PeriodRules::periodEnd(start, weeks), end);
     }
 
+    // start + 7 × weeks × copies − 1: the same day as the question's.
+    void destinationEnd_data()
+    {
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QDate>("end");
+        const QDate start(2026, 12, 21);
+        QTest::newRow("1 × 1") << 1 << 1 << start.addDays(6);
+        QTest::newRow("1 × 3") << 1 << 3 << QDate(2027, 1, 10);
+        QTest::newRow("2 × 1") << 2 << 1 << QDate(2027, 1, 3);
+        QTest::newRow("2 × 3") << 2 << 3 << QDate(2027, 1, 31);
+        QTest::newRow("52 × 52") << 52 << 52 << start.addDays(7 * 52 * 52 - 1);
+    }
+    void destinationEnd()
+    {
+        QFETCH(int, weeks);
+        QFETCH(int, copies);
+        QFETCH(QDate, end);
+        QCOMPARE(PeriodRules::destinationEnd(QDate(2026, 12, 21), weeks, copies), end);
+    }
+
     void proposedDestinationStart_data()
     {
         QTest::addColumn<QDate>("source");
@@ -76,14 +97,15 @@ private slots:
 
         QTest::newRow("monday, one week") << QStringList{"src=03032025"} << "09/03/2025" << "17/03/2025"
                                           << "23/03/2025" << "black";
+        // The destination ends with the last day of the last copy.
         QTest::newRow("two weeks") << QStringList{"src=03032025", "weeks=2"} << "16/03/2025" << "17/03/2025"
-                                   << "23/03/2025" << "black";
+                                   << "30/03/2025" << "black";
         QTest::newRow("three copies") << QStringList{"copies=3", "src=03032025", "weeks=2"} << "16/03/2025"
-                                      << "17/03/2025" << "06/04/2025" << "black";
+                                      << "17/03/2025" << "27/04/2025" << "black";
         QTest::newRow("start after today") << QStringList{"src=17032025"} << "23/03/2025" << "17/03/2025"
                                            << "23/03/2025" << "black";
         QTest::newRow("tuesday, four weeks") << QStringList{"weeks=4", "src=11032025"} << "07/04/2025"
-                                             << "18/03/2025" << "24/03/2025" << "black";
+                                             << "18/03/2025" << "14/04/2025" << "black";
         QTest::newRow("today's weekday, destination already today")
             << QStringList{"src=05032025"} << "11/03/2025" << "12/03/2025" << "12/03/2025" << "untouched";
         QTest::newRow("today's weekday, destination elsewhere")
@@ -98,10 +120,12 @@ private slots:
             << QStringList{"src=03032025", "dst=04032025"} << "09/03/2025" << "04/03/2025" << "10/03/2025" << "red";
         QTest::newRow("weeks change replaces the user's destination")
             << QStringList{"src=03032025", "dst=18032025", "weeks=3"} << "23/03/2025" << "17/03/2025"
-            << "23/03/2025" << "black";
+            << "06/04/2025" << "black";
         QTest::newRow("52 weeks and 52 copies")
             << QStringList{"src=03032025", "weeks=52", "copies=52"} << "01/03/2026" << "17/03/2025"
-            << "15/03/2026" << "black";
+            << "10/01/2077" << "black";
+        QTest::newRow("weeks changed, destination already the proposal")
+            << QStringList{"src=05032025", "weeks=2"} << "18/03/2025" << "12/03/2025" << "25/03/2025" << "black";
     }
 
     void rules()

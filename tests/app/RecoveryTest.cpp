@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include "LoopbackProxy.h"
+#include "Dialogs.h"
+
+#include <QWindow>
 #include <atomic>
 #include <thread>
 #include <QTest>
@@ -36,13 +39,17 @@ private slots:
         s.dialogs.onProgress = [&] {
             // The progress box only appears through the window's own timer.
             QMetaObject::invokeMethod(
-                &w, [&] { eventDuringRun = w.state() == MainWindow::State::Working; }, Qt::QueuedConnection);
+                &w, [&] { eventDuringRun = w.state() == MainWindow::State::Copying; }, Qt::QueuedConnection);
         };
         c.copyButton->click();
         QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, 30000));
         QVERIFY(!c.copyButton->isEnabled() && !c.undoButton->isEnabled());
         QCOMPARE(s.dialogs.progress, QStringList{"Copie en cours…"});
+        // After "Arrêter" the box says the work stops, until it has.
         s.dialogs.stop();
+        QCOMPARE(s.dialogs.progress, (QStringList{"Copie en cours…", "Arrêt en cours…"}));
+        QVERIFY(s.dialogs.progressVisible);
+        QCOMPARE(w.state(), MainWindow::State::Stopping);
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
         QVERIFY(!s.dialogs.progressVisible);
@@ -60,23 +67,47 @@ private slots:
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
     }
 
-    void closingDuringARunStopsItThenCloses()
+    // A close request as a window manager delivers it, through the platform
+    // window, while the real busy box is shown: it asks, and "OK" stops the
+    // work and closes; "Annuler" lets it go on.
+    void aCloseRequestDuringWorkAsksThenStopsAndCloses_data()
     {
+        QTest::addColumn<bool>("undo");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("copy") << false << "confirm: Une copie est en cours. L'arrêter et fermer ?";
+        QTest::newRow("undo") << true << "confirm: Une annulation est en cours. L'arrêter et fermer ?";
+    }
+    void aCloseRequestDuringWorkAsksThenStopsAndCloses()
+    {
+        QFETCH(bool, undo);
+        QFETCH(QString, question);
+        QtDialogs real;
         StartedWindow s("copy_close", {manyEntries(20000)}, kToday);
+        s.dialogs.realProgress = &real;
         MainWindow& w = s.window;
         const WindowControls& c = s.controls;
-        fill(c, "2", "02032026", 1, "09032026", 52);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fill(c, "2", "02032026", 1, "09032026", undo ? 20 : 52);
+        if (undo) {
+            c.copyButton->click();
+            QVERIFY(s.idle());
+        }
+        const std::string live = "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0";
+        const Rows before = DatabaseSession(s.db.connectionString).rows(live);
         bool progress = false;
         s.dialogs.onProgress = [&] { progress = true; };
-        c.copyButton->click();
+        (undo ? c.undoButton : c.copyButton)->click();
         QVERIFY(QTest::qWaitFor([&] { return progress; }, 30000));
         s.dialogs.shown.clear();
-        w.close();
-        QCOMPARE(s.dialogs.shown, QStringList{"confirm: Une copie est en cours. L'arrêter et fermer ?"});
+        s.dialogs.answers = {false, true};
+        QVERIFY(w.windowHandle()->close() == false);
+        QCOMPARE(s.dialogs.shown, QStringList{question});
+        QCOMPARE(w.state(), undo ? MainWindow::State::Undoing : MainWindow::State::Copying);
+        w.windowHandle()->close();
+        QCOMPARE(s.dialogs.shown, (QStringList{question, question}));
         QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); }, 60000));
         QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
-        DatabaseFixture::Reader reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+        QCOMPARE(DatabaseSession(s.db.connectionString).rows(live), before);
     }
 
     // An administrator ends the tool's attachment while the question is on

@@ -4,6 +4,7 @@
 #include "CopyFixture.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -29,13 +30,19 @@ private slots:
         const Rows untouched = otherRows(reader);
         QVERIFY(copyWeek(s));
         QVERIFY(c.undoButton->isEnabled());
+        const QString tooltip = c.undoButton->toolTip();
         s.dialogs.shown.clear();
 
         c.undoButton->click();
         QVERIFY(s.idle());
-        QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Supprimer les 4 entrées créées par la dernière copie ?",
-                                               "information: Copie annulée : 4 entrées supprimées."}));
+        // The question names the run it takes back, and so does the button.
+        const QRegularExpression question("^Supprimer les 4 entrées créées par la copie de \\d\\d:\\d\\d \\(centre 1, "
+                                          "du 02/03/2026 au 08/03/2026, 1 copie à partir du 09/03/2026\\) \\?$");
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QVERIFY2(question.match(s.dialogs.questions.last().text).hasMatch(), qPrintable(s.dialogs.shown[0]));
+        QCOMPARE(s.dialogs.shown[1], QString("information: Copie annulée : 4 entrées supprimées."));
         QVERIFY(s.dialogs.questions.last().cancelByDefault);
+        QCOMPARE(tooltip, s.dialogs.questions.last().text);
         QVERIFY(!c.undoButton->isEnabled());
         QVERIFY(c.copyButton->isEnabled());
         DatabaseFixture::Reader after(s.db.connectionString);
@@ -89,6 +96,26 @@ private slots:
                                          "1 entrée supprimée entre-temps ailleurs.");
     }
 
+    // A run that fails does not take the place of the last good one, and the
+    // question says which run it takes back.
+    void aFailedRunLeavesTheLastGoodOneToUndoAndNamesIt()
+    {
+        StartedWindow s("copy_undo_after_failure", {}, kToday);
+        const WindowControls& c = s.controls;
+        QVERIFY(copyWeek(s));
+        fill(c, "abc", "02032026", 1, "16032026", 2);
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QVERIFY(s.dialogs.shown.last().contains("La copie a échoué"));
+        QVERIFY(c.undoButton->isEnabled());
+        s.dialogs.confirmAnswer = false;
+        c.undoButton->click();
+        QVERIFY(s.idle());
+        QVERIFY2(s.dialogs.questions.last().text.endsWith(
+                     "(centre 1, du 02/03/2026 au 08/03/2026, 1 copie à partir du 09/03/2026) ?"),
+                 qPrintable(s.dialogs.questions.last().text));
+    }
+
     // An entry being changed on another workstation makes the undo fail: it is
     // rolled back, says why, and can be tried again.
     void aFailedUndoIsRolledBackAndCanBeTriedAgain()
@@ -103,8 +130,8 @@ private slots:
         c.undoButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
-        QVERIFY2(s.dialogs.shown[1].startsWith("error: La copie n'a pas été annulée : des entrées sont modifiées"),
-                 qPrintable(s.dialogs.shown[1]));
+        QCOMPARE(s.dialogs.shown[1], QString("error: L'annulation a échoué : rien n'a été supprimé.\nDes entrées "
+                                             "sont modifiées en ce moment sur un autre poste. Réessayez plus tard."));
         QVERIFY(c.undoButton->isEnabled());
         {
             DatabaseFixture::Reader reader(s.db.connectionString);

@@ -123,7 +123,7 @@ TEST(CopyController, UndoAfterAReconnectionTakesBackTheLaterRunOnly)
     EXPECT_EQ(s.recorder.said.mid(5), (QStringList{"reconnected 1", "undone 4 kept 0"}));
     EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
                                      {"2026-03-23", "1", "2"}, {"2026-03-24", "1", "1"}, {"2026-03-26", "1", "1"}}));
-    EXPECT_FALSE(s.controller.undoableEntries());
+    EXPECT_FALSE(s.controller.undoableRun());
 }
 
 // Asked to end while starting: nothing is said but that the session closed.

@@ -35,14 +35,20 @@ private slots:
         QCOMPARE(OutcomeTexts::created(0), QString("Aucune entrée créée."));
         QCOMPARE(OutcomeTexts::created(1), QString("1 entrée créée."));
         QCOMPARE(OutcomeTexts::created(1236), "1" + QString(QChar(0x202F)) + "236 entrées créées.");
-        QCOMPARE(OutcomeTexts::undoQuestion(1).text, QString("Supprimer l'entrée créée par la dernière copie ?"));
-        QCOMPARE(OutcomeTexts::undoQuestion(4).text,
-                 QString("Supprimer les 4 entrées créées par la dernière copie ?"));
-        QVERIFY(OutcomeTexts::undoQuestion(4).cancelByDefault);
-        QCOMPARE(OutcomeTexts::undone({4, 0}), QString("Copie annulée : 4 entrées supprimées."));
-        QCOMPARE(OutcomeTexts::undone({3, 1}), QString("Copie annulée : 3 entrées supprimées.\n"
+        // The question names the run it takes back.
+        const RunSummary one{1, QTime(9, 5), {"2", {2026, 3, 2}, 1, {2026, 3, 9}, 1}};
+        QCOMPARE(OutcomeTexts::undoQuestion(one).text,
+                 QString("Supprimer l'entrée créée par la copie de 09:05 (centre 2, du 02/03/2026 au 08/03/2026, "
+                         "1 copie à partir du 09/03/2026) ?"));
+        const RunSummary twelve{12, QTime(10, 32), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
+        QCOMPARE(OutcomeTexts::undoQuestion(twelve).text,
+                 QString("Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du 02/03/2026 au "
+                         "08/03/2026, 3 copies à partir du 09/03/2026) ?"));
+        QVERIFY(OutcomeTexts::undoQuestion(twelve).cancelByDefault);
+        QCOMPARE(OutcomeTexts::undone({4, 0, 0}), QString("Copie annulée : 4 entrées supprimées."));
+        QCOMPARE(OutcomeTexts::undone({3, 1, 0}), QString("Copie annulée : 3 entrées supprimées.\n"
                                                        "1 entrée modifiée depuis la copie a été gardée."));
-        QCOMPARE(OutcomeTexts::undone({1, 12}), QString("Copie annulée : 1 entrée supprimée.\n"
+        QCOMPARE(OutcomeTexts::undone({1, 12, 0}), QString("Copie annulée : 1 entrée supprimée.\n"
                                                         "12 entrées modifiées depuis la copie ont été gardées."));
     }
 

@@ -10,7 +10,11 @@
 // "kind: text" lines; the informative texts and questions are kept beside.
 class FakeDialogs : public Dialogs {
 public:
-    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
+    void error(const QString& text, const QString& detail) override
+    {
+        shown << QStringLiteral("error: ") + text;
+        errorDetails << detail;
+    }
     bool confirm(const Question& question) override
     {
         shown << QStringLiteral("confirm: ") + question.text;
@@ -26,9 +30,10 @@ public:
         if (onInformation)
             onInformation();
     }
-    void applicationError(const QString& title, const QString& text) override
+    void applicationError(const QString& title, const QString& text, const QString& detail) override
     {
         shown << QStringLiteral("application error [%1]: %2").arg(title, text);
+        errorDetails << detail;
     }
     std::optional<QDate> pickDate(QWidget*, const QDate& current) override
     {
@@ -37,19 +42,33 @@ public:
     }
     // The progress box is kept apart: whether it shows depends on how long the
     // work takes.
-    void showProgress(const QString& text, std::function<void()> onStop) override
+    void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) override
     {
+        if (realProgress)
+            realProgress->showProgress(over, text, onStop);
         progress << text;
         progressVisible = true;
         stop = std::move(onStop);
         if (onProgress)
             onProgress();
     }
-    void hideProgress() override { progressVisible = false; }
+    void showStopping(const QString& text) override
+    {
+        if (realProgress)
+            realProgress->showStopping(text);
+        progress << text;
+    }
+    void hideProgress() override
+    {
+        if (realProgress)
+            realProgress->hideProgress();
+        progressVisible = false;
+    }
 
     QStringList shown;
     QList<Question> questions;
-    QStringList details;  // of each information box, in order
+    QStringList details;       // of each information box, in order
+    QStringList errorDetails;  // under "Détails" of each error box, in order
     QStringList progress;
     bool progressVisible = false;
     std::function<void()> stop;
@@ -60,4 +79,6 @@ public:
     std::function<void()> onConfirm;
     std::function<void()> onInformation;
     std::function<void()> onProgress;
+    // When set, the busy box is a real one, shown over the window.
+    Dialogs* realProgress = nullptr;
 };
