@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a sandbox Firebird server holding
-# the sample planning database, writes oltrixq7.conf and oltrixq7.pwd next to
-# the program and opens its window (under Xvfb when there is no display).
+# the sample planning database (its weeks moved to this week and the next
+# ones, so that the first "GO" copies something), writes oltrixq7.conf and
+# oltrixq7.pwd next to the program and opens its window. Without a display it
+# opens on a virtual one, says so, and saves a picture of the window.
 # The server stops when the program ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,10 +14,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
 sandbox=$root/build/demo-sandbox
+picture=$root/build/demo-fenetre.png
 xvfb_pid=
+displayfile=
 cleanup() {
     rm -f "$root/build/oltrixq7.pwd"
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n $displayfile ]] && rm -f "$displayfile"
     scripts/sandbox-server.sh stop "$sandbox" || true
 }
 trap cleanup EXIT
@@ -26,7 +31,9 @@ set -a
 # shellcheck disable=SC1091
 . "$sandbox/env"
 set +a
-scripts/create-database.sh "$sandbox/data/q7_gestion.fdb"
+# The sample's first week begins on Monday 2 March 2026: it becomes this week.
+shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
+scripts/create-database.sh --shift-days "$shift_days" "$sandbox/data/q7_gestion.fdb"
 
 # The program reads its server from the configuration file next to it, and the
 # password in scrambled form from the password file.
@@ -39,13 +46,29 @@ CONF
 (umask 077; build/scramble-password <<<"$FB_SANDBOX_PASSWORD" >build/oltrixq7.pwd)
 unset FB_SANDBOX_PASSWORD
 
+headless=0
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-    display=:$((90 + RANDOM % 100))
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    headless=1
+    # The X server picks a free display itself and writes its number.
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
     xvfb_pid=$!
-    export DISPLAY=$display
-    for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
-    echo "No display: the window opens on the virtual display $DISPLAY."
+    for _ in $(seq 1 100); do [[ -s $displayfile ]] && break; sleep 0.1; done
+    [[ -s $displayfile ]] || { echo "demo: the virtual display did not start" >&2; exit 1; }
+    export DISPLAY=:$(tr -dc '0-9' <"$displayfile")
+    echo "Pas d'écran : la fenêtre s'ouvre sur l'écran virtuel $DISPLAY, invisible d'ici."
 fi
-echo "Sample database: local centre 1; centres 2, 7 and 10 share their plannings (weeks from 2 March 2026)."
-build/duplication-semaine
+echo "Base d'exemple : centre local 1 ; les centres 2, 7 et 10 partagent leurs plannings (semaines à partir du lundi de cette semaine)."
+build/duplication-semaine &
+program=$!
+if ((headless)); then
+    for _ in $(seq 1 300); do
+        xwininfo -root -tree 2>/dev/null | grep -q '"Duplication de semaine de planning"' && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    if import -window root "$picture" 2>/dev/null; then
+        echo "Image de la fenêtre : $picture (Ctrl+C pour finir)."
+    fi
+fi
+wait "$program"

@@ -1,10 +1,12 @@
 #include "Application.h"
 
 #include "ApplicationErrorBox.h"
+#include "FrenchTexts.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationVersion(QStringLiteral("1.0.0.8"));
+    installToolkitFrench(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,5 +1,7 @@
 #include "CalendarDialog.h"
 
+#include "FrenchTexts.h"
+
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -14,6 +16,8 @@ CalendarDialog::CalendarDialog(const QDate& current, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Select a Date"));
     setModal(true);
+    // Month and day names in French, whatever the system's locale.
+    calendar_->setLocale(frenchLocale());
     calendar_->setFirstDayOfWeek(Qt::Monday);
     calendar_->setGridVisible(true);
     calendar_->setSelectedDate(current.isValid() ? current : QDate::currentDate());

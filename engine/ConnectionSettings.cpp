@@ -18,7 +18,14 @@ config::ServerAddress serverAddressIn(const std::string& folder)
 
 std::string passwordIn(const std::string& folder)
 {
-    return readPasswordFile((std::filesystem::path(folder) / kPasswordFileName).string());
+    const std::string path = (std::filesystem::path(folder) / kPasswordFileName).string();
+    std::string password = readPasswordFile(path);
+    // An attachment parameter holds 255 bytes at most; the client would only
+    // say that its buffer is full.
+    if (db::utf8ToLatin1(password).size() > kLongestPassword)
+        throw SettingsError("Le mot de passe du fichier « " + path + " » est trop long : " +
+                            std::to_string(kLongestPassword) + " caractères au plus.");
+    return password;
 }
 
 void requireUsablePort(const config::ServerAddress& server, const std::string& folder)

@@ -2,6 +2,7 @@
 
 #include "ServerAddress.h"
 
+#include <cstddef>
 #include <string>
 
 // Where and how the tool connects: the server's address from oltrixq7.conf
@@ -20,6 +21,9 @@ config::ServerAddress serverAddressIn(const std::string& folder);
 // port that oltrixq7.conf gives lies outside 1 to 65535.
 void requireUsablePort(const config::ServerAddress& server, const std::string& folder);
 
+inline constexpr std::size_t kLongestPassword = 255;
+
 // The password from the folder's oltrixq7.pwd: empty when the file is
-// missing; a SettingsError naming the file when it cannot be read or decoded.
+// missing; a SettingsError naming the file when it cannot be read or decoded,
+// or holds a password longer than the server takes.
 std::string passwordIn(const std::string& folder);

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Creates a planning database on the sandbox server from sql/schema.sql, with
 # the sample data unless --empty is given. --date-columns makes PLAN_DEBUT and
-# PLAN_FIN plain DATE columns instead of timestamps.
-#   scripts/create-database.sh [--empty] [--date-columns] [--env FILE] DATABASE_PATH
+# PLAN_FIN plain DATE columns instead of timestamps. --shift-days N moves every
+# date of the sample data N days later (the demo puts it around today).
+#   scripts/create-database.sh [--empty] [--date-columns] [--shift-days N] [--env FILE] DATABASE_PATH
 # Needs FB_SANDBOX_HOST, FB_SANDBOX_PORT and FB_SANDBOX_PASSWORD: from the
 # environment, or from the sandbox env file that --env names.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 with_data=1
 date_columns=0
+shift_days=0
 while [[ ${1:-} == --* ]]; do
     case $1 in
         --empty) with_data=0 ;;
         --date-columns) date_columns=1 ;;
+        --shift-days)
+            shift
+            shift_days=$1
+            ;;
         --env)
             shift
             set -a
@@ -36,7 +42,15 @@ trap 'rm -f "$script"' EXIT
     else
         cat "$here/sql/schema.sql"
     fi
-    if [[ $with_data == 1 ]]; then cat "$here/sql/sample_data.sql"; fi
+    if [[ $with_data == 1 ]]; then
+        python3 - "$here/sql/sample_data.sql" "$shift_days" <<'PY'
+import datetime, re, sys
+days = int(sys.argv[2])
+def later(match):
+    return (datetime.date.fromisoformat(match.group(0)) + datetime.timedelta(days=days)).isoformat()
+sys.stdout.write(re.sub(r"\d{4}-\d{2}-\d{2}", later, open(sys.argv[1], encoding="utf-8").read()))
+PY
+    fi
 } >"$script"
 # isql drops Latin-1 bytes of a script in a UTF-8 locale: the script is UTF-8
 # and says so. The password goes through the environment, not the command line.

@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
     libgtest-dev
-    fonts-wine xvfb xauth
+    fonts-wine xvfb xauth x11-utils imagemagick
     python3
 )
 missing=()

@@ -3,6 +3,10 @@
 // the run does and reports, failures rolled back entirely.
 #include "ApplicationErrorBox.h"
 #include "CopyFixture.h"
+#include "ProcedureInstaller.h"
+#include "ScriptRunner.h"
+
+#include <cstdlib>
 
 #include <QApplication>
 #include <QTest>
@@ -278,6 +282,35 @@ private slots:
         QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_CREATION_IDCTR FROM PLANNING "
                              "WHERE PLAN_NOTES = 'Hors liste' AND PLAN_ID < 400000000"),
                  (Rows{{"2026-03-10", "1"}}));
+    }
+
+    // A database the server keeps read-only: the question comes, the copy is
+    // refused, and the user reads why in French.
+    void aReadOnlyDatabaseIsSaidSo()
+    {
+        std::string database;
+        {
+            DatabaseFixture db("copy_readonly", {.sampleData = true});
+            db.commit();
+            duplication::ScriptRunner runner(*db.transaction, duplication::procedureScript());
+            duplication::installDuplicationProcedure(*db.transaction, runner);
+            database = db.connectionString;
+        }
+        const std::string command = "ISC_USER=SYSDBA ISC_PASSWORD='" + sandbox().password +
+                                    "' gfix -mode read_only '" + database + "'";
+        QCOMPARE(std::system(command.c_str()), 0);
+        SettingsFolder folder(aliasOf(database));
+        WindowUnderTest tool(folder.folder(), kToday);
+        QVERIFY(tool.start());
+        QCOMPARE(tool.window.state(), MainWindow::State::Ready);
+        typeDate(tool.controls.sourceStart, "02032026");
+        tool.controls.copyButton->click();
+        QVERIFY(waitUntilIdle(tool.window, tool.controller));
+        QCOMPARE(tool.dialogs.shown.size(), 2);
+        QVERIFY2(tool.dialogs.shown[1].endsWith("]: La copie a échoué : rien n'a été copié.\nLa base de données est "
+                                                "en lecture seule : rien ne peut y être écrit."),
+                 qPrintable(tool.dialogs.shown[1]));
+        QVERIFY(tool.dialogs.errorDetails[0].contains("read-only"));
     }
 
     // A commit the server refuses: the run is rolled back, the server's

@@ -2,11 +2,13 @@
 // reads as today, keys, leaving the field, the calendar dialog.
 #include "ApplicationErrorBox.h"
 #include "CalendarDialog.h"
+#include "FrenchTexts.h"
 #include "DateEdit.h"
 #include "DateFormat.h"
 #include "FakeDialogs.h"
 
 #include <QCalendarWidget>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +230,24 @@ private slots:
         QCOMPARE(dialog.calendar()->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(255, 0, 0));
         QCOMPARE(dialog.calendar()->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(255, 0, 0));
         QVERIFY(dialog.isModal());
+    }
+
+    // Month and day names in French whatever the system's locale (here C);
+    // the title stays as it is. The toolkit's own texts are French too.
+    void calendarAndToolkitSpeakFrenchInAnyLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        CalendarDialog dialog(QDate(2025, 3, 3));
+        dialog.show();
+        auto* month = dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QString("mars"));
+        QCOMPARE(dialog.calendar()->locale().dayName(1, QLocale::ShortFormat), QString("lun."));
+        QCOMPARE(dialog.windowTitle(), QString("Select a Date"));
+        QLocale::setDefault(before);
+        QVERIFY(installToolkitFrench(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
     }
 
     void calendarPlacement_data()

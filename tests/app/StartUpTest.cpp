@@ -47,6 +47,10 @@ private slots:
         QTest::newRow("wrong password, never shown")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
             << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "" << "";
+        QTest::newRow("a password too long, in French")
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
+            << QByteArray::fromStdString(passwordFileLine(std::string(300, 'x'))) << ""
+            << "Le mot de passe du fichier « {pwd} » est trop long : 255 caractères au plus.";
         QTest::newRow("password file in the wrong form, named")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("c`e%qu*il#faut\r\n")
             << "" << "base64";
@@ -86,6 +90,7 @@ private slots:
         // The server tried closes the message, on a line of its own.
         QVERIFY2(shown.endsWith("\nServeur : " + server), qPrintable(shown));
         alsoSaid.replace("{conf}", QDir(dir.path()).filePath("oltrixq7.conf"));
+        alsoSaid.replace("{pwd}", QDir(dir.path()).filePath("oltrixq7.pwd"));
         QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
         if (alsoSaid == "base64")
             QVERIFY2(shown.contains(QDir(dir.path()).filePath("oltrixq7.pwd")), qPrintable(shown));
