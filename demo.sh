@@ -43,7 +43,7 @@ IpServeur=$FB_SANDBOX_HOST
 PortDonnee=$FB_SANDBOX_PORT
 Alias=Q7_Gestion
 CONF
-(umask 077; build/scramble-password <<<"$FB_SANDBOX_PASSWORD" >build/oltrixq7.pwd)
+(umask 077; build/duplication-semaine-password <<<"$FB_SANDBOX_PASSWORD" >build/oltrixq7.pwd)
 unset FB_SANDBOX_PASSWORD
 
 headless=0

@@ -10,7 +10,7 @@ int main()
 {
     std::string password;
     if (!std::getline(std::cin, password)) {
-        std::cerr << "usage: scramble-password < password\n";
+        std::cerr << "usage: duplication-semaine-password < password\n";
         return 2;
     }
     if (!password.empty() && password.back() == '\r')
@@ -18,7 +18,7 @@ int main()
     try {
         std::cout << passwordFileLine(password) << "\r\n";
     } catch (const std::exception& error) {
-        std::cerr << "scramble-password: " << error.what() << "\n";
+        std::cerr << "duplication-semaine-password: " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "CopyController.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
@@ -7,12 +8,15 @@
 
 int main(int argc, char** argv)
 {
+    const ProgramMode mode = programMode(argc, argv);
+    if (mode != ProgramMode::Window)
+        return runWithoutWindow(mode, argc, argv);
     blockTerminationSignals();
-    // The tool reads no command line: the toolkit sees the program name only.
+    // The window takes no options: the toolkit sees the program name only.
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
-    CopyController controller(QCoreApplication::applicationDirPath());
+    CopyController controller(settingsFolders());
     MainWindow window(controller, app.dialogs());
     QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     const TerminationWatcher watcher(&window);

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QtDialogs dialogs;
-    CopyController controller(QStringLiteral("/nonexistent"));
+    CopyController controller({QStringLiteral("/nonexistent")});
     MainWindow window(controller, dialogs, {[] { return QDate(2025, 3, 12); }});
     auto* sourceStart = window.findChild<DateEdit*>(QStringLiteral("eSrcDebut"));
     QLineEdit* field = sourceStart->lineEdit();

@@ -6,6 +6,16 @@
 
 #include <filesystem>
 
+std::optional<std::string> settingsFolderAmong(const std::vector<std::string>& candidates)
+{
+    for (const std::string& folder : candidates) {
+        std::error_code unreadable;
+        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / config::kConfigFileName, unreadable))
+            return folder;
+    }
+    return std::nullopt;
+}
+
 config::ServerAddress serverAddressIn(const std::string& folder)
 {
     config::ServerAddress address =

@@ -3,7 +3,9 @@
 #include "ServerAddress.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Where and how the tool connects: the server's address from oltrixq7.conf
 // and the password from oltrixq7.pwd, both read from the settings folder.
@@ -11,6 +13,11 @@ struct ConnectionSettings {
     config::ServerAddress server;
     std::string password;
 };
+
+// The folder whose two files the tool uses: the first of the candidates (in
+// the order given: next to the program, the user's, the system's) that holds
+// oltrixq7.conf; none when no candidate does, and the defaults apply.
+std::optional<std::string> settingsFolderAmong(const std::vector<std::string>& candidates);
 
 // The address in the folder's oltrixq7.conf: missing values, and a file that
 // cannot be used, give the defaults. A file written on Windows is read in its

@@ -38,6 +38,7 @@ struct RunEnd {
 // What start-up brings back: the server tried, and either why no connection
 // could be made or what the preparation found.
 struct StartUp {
+    std::string settingsUsed;
     std::string serverTried;
     std::string connectionError;
     Preparation found;
@@ -90,8 +91,8 @@ OnLiveConnection<T> onLiveConnection(PlanningSession& session, const std::string
 
 }  // namespace
 
-CopyController::CopyController(QString settingsFolder, QObject* parent)
-    : QObject(parent), settingsFolder_(std::move(settingsFolder)), worker_(new SessionWorker(this))
+CopyController::CopyController(QStringList settingsFolders, QObject* parent)
+    : QObject(parent), settingsFolders_(std::move(settingsFolders)), worker_(new SessionWorker(this))
 {
     // A server silent after "Arrêter" has the link cut: the work fails at
     // once, and the server rolls it back when it notices.
@@ -134,12 +135,18 @@ void CopyController::run(std::function<Result(PlanningSession&)> job,
 
 void CopyController::start()
 {
-    const std::string folder = settingsFolder_.toStdString();
+    std::vector<std::string> folders;
+    for (const QString& folder : settingsFolders_)
+        folders.push_back(folder.toStdString());
     run<StartUp>(
-        [folder](PlanningSession& session) {
+        [folders](PlanningSession& session) {
             StartUp startUp;
             ConnectionSettings settings;
-            settings.server = serverAddressIn(folder);
+            const std::optional<std::string> found = settingsFolderAmong(folders);
+            const std::string folder = found ? *found : folders.empty() ? std::string(".") : folders.front();
+            if (found)
+                settings.server = serverAddressIn(folder);
+            startUp.settingsUsed = found ? folder : "valeurs par défaut";
             startUp.serverTried = settings.server.connectionString();
             try {
                 requireUsablePort(settings.server, folder);
@@ -158,6 +165,7 @@ void CopyController::start()
             const StartUp& startUp = outcome.get();
             if (!startUp.connectionError.empty()) {
                 emit connectionFailed(OutcomeTexts::connectionFailed(QString::fromUtf8(startUp.connectionError),
+                                                                     QString::fromStdString(startUp.settingsUsed),
                                                                      QString::fromStdString(startUp.serverTried)));
                 return;
             }

@@ -73,8 +73,10 @@ struct Failure {
 class CopyController : public QObject {
     Q_OBJECT
 public:
-    // settingsFolder holds oltrixq7.conf and oltrixq7.pwd.
-    explicit CopyController(QString settingsFolder, QObject* parent = nullptr);
+    // settingsFolders: where oltrixq7.conf and oltrixq7.pwd are looked for, in
+    // order; the first folder holding oltrixq7.conf provides both. When none
+    // does, the defaults apply and the password is read from the first.
+    explicit CopyController(QStringList settingsFolders, QObject* parent = nullptr);
     ~CopyController() override;
 
     void start();
@@ -127,7 +129,7 @@ private:
     std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const OutcomeTexts::WorkTexts& texts,
                             const std::string& centre);
 
-    QString settingsFolder_;
+    QStringList settingsFolders_;
     SessionWorker* worker_;
     std::string localCentre_;
     std::optional<RunSummary> undoable_;

@@ -146,11 +146,12 @@ QString lostCommitResolved(const LostCommit& found)
     return QStringLiteral("La copie n'a pas été faite : rien n'a été copié.");
 }
 
-QString connectionFailed(const QString& error, const QString& serverTried)
+QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried)
 {
-    // The server tried is named, so that a configuration that could not be
-    // read shows as what it led to.
-    return QStringLiteral("Impossible de se connecter\n\r") + error + QStringLiteral("\nServeur : ") + serverTried;
+    // The settings and the server tried are named, so that a configuration
+    // that could not be read shows as what it led to.
+    return QStringLiteral("Impossible de se connecter\n\r") + error + QStringLiteral("\nParamètres : ") +
+           settingsUsed + QStringLiteral("\nServeur : ") + serverTried;
 }
 
 }  // namespace OutcomeTexts

@@ -54,6 +54,8 @@ const WorkTexts& undoTexts();
 // What became of a run whose commit went unanswered, once found out.
 QString lostCommitResolved(const LostCommit& found);
 // The start-up error when the connection could not be made.
-QString connectionFailed(const QString& error, const QString& serverTried);
+// The settings named are the folder whose files were used, or "valeurs par
+// défaut".
+QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried);
 
 }  // namespace OutcomeTexts

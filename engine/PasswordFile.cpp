@@ -34,7 +34,7 @@ std::string passwordFromFileText(const std::string& contents, const std::string&
     if (!scrambled)
         throw SettingsError("Le fichier de mot de passe « " + fileName +
                       " » n'est pas valide : sa première ligne doit être le mot de passe brouillé en base64, "
-                      "tel que scramble-password l'écrit.");
+                      "tel que duplication-semaine-password l'écrit.");
     return db::latin1ToUtf8(scrambleBytes(*scrambled));
 }
 

@@ -92,6 +92,9 @@ private slots:
         alsoSaid.replace("{conf}", QDir(dir.path()).filePath("oltrixq7.conf"));
         alsoSaid.replace("{pwd}", QDir(dir.path()).filePath("oltrixq7.pwd"));
         QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
+        // The folder whose files were used is named, or the defaults.
+        const QString settings = configuration.isEmpty() ? QString("valeurs par défaut") : dir.path();
+        QVERIFY2(shown.contains("\nParamètres : " + settings + "\nServeur : "), qPrintable(shown));
         if (alsoSaid == "base64")
             QVERIFY2(shown.contains(QDir(dir.path()).filePath("oltrixq7.pwd")), qPrintable(shown));
         QVERIFY(!shown.contains("Pas-le-bon-mot-de-passe"));

@@ -57,7 +57,7 @@ struct Started {
     explicit Started(const char* name, const std::vector<std::string>& arrange = {}, int connectPort = 0)
         : db(name, {.sampleData = true}),
           folder(testsupport::aliasOf(db.connectionString), connectPort ? connectPort : testsupport::sandbox().port),
-          controller(folder.folder()), recorder(controller)
+          controller({folder.folder()}), recorder(controller)
     {
         for (const std::string& sql : arrange) {
             db.exec(sql);
@@ -131,7 +131,7 @@ TEST(CopyController, ShutDownDuringStartUpSaysNothingButClosed)
 {
     DatabaseFixture db("controller_quit", {.sampleData = true});
     testsupport::SettingsFolder folder(testsupport::aliasOf(db.connectionString));
-    CopyController controller(folder.folder());
+    CopyController controller({folder.folder()});
     Recorder recorder(controller);
     controller.start();
     controller.shutDown();

@@ -1,6 +1,7 @@
 // The password file: the scrambling rule, base64, every character, errors
 // that name the file.
 #include "Base64.h"
+#include "ConnectionSettings.h"
 #include "Errors.h"
 #include "Latin1.h"
 #include "PasswordFile.h"
@@ -114,6 +115,27 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
     std::filesystem::create_directories(path);
     EXPECT_THROW(readPasswordFile(path), SettingsError);
     std::filesystem::remove_all(dir);
+}
+
+// The first folder holding oltrixq7.conf provides both files: next to the
+// program first, then the user's, then the system's.
+TEST(SettingsFolders, TheFirstHoldingTheConfigurationWins)
+{
+    const auto base = std::filesystem::temp_directory_path() / ("settings_" + std::to_string(getpid()));
+    const std::vector<std::string> folders{(base / "program").string(), (base / "user").string(),
+                                           (base / "system").string()};
+    for (const std::string& folder : folders)
+        std::filesystem::create_directories(folder);
+    EXPECT_EQ(settingsFolderAmong(folders), std::nullopt);
+    std::ofstream(folders[1] + "/oltrixq7.pwd") << "x\n";  // a password file alone does not count
+    EXPECT_EQ(settingsFolderAmong(folders), std::nullopt);
+    std::ofstream(folders[2] + "/oltrixq7.conf") << "[Serveur0]\n";
+    EXPECT_EQ(settingsFolderAmong(folders), folders[2]);
+    std::ofstream(folders[1] + "/oltrixq7.conf") << "[Serveur0]\n";
+    EXPECT_EQ(settingsFolderAmong(folders), folders[1]);
+    std::ofstream(folders[0] + "/oltrixq7.conf") << "[Serveur0]\n";
+    EXPECT_EQ(settingsFolderAmong(folders), folders[0]);
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

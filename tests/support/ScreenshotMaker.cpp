@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     PictureDialogs dialogs(folder + "/confirmation.png");
     testsupport::DatabaseFixture db("screenshots", {.sampleData = true});
     testsupport::SettingsFolder settings(testsupport::aliasOf(db.connectionString));
-    CopyController controller(settings.folder());
+    CopyController controller({settings.folder()});
     MainWindow w(controller, dialogs, {[] { return QDate(2026, 3, 4); }});
     const WindowControls c(w);
     w.start();

@@ -40,7 +40,7 @@ inline std::string openTransactions(const std::string& connectionString,
 // settings of a folder; today is the date given, or the clock's.
 struct WindowUnderTest {
     explicit WindowUnderTest(const QString& settingsFolder, const QDate& today = QDate(), double screenDpi = 0)
-        : controller(settingsFolder),
+        : controller({settingsFolder}),
           window(controller, dialogs, {today.isValid() ? std::function<QDate()>([today] { return today; })
                                                        : std::function<QDate()>(&QDate::currentDate),
                                        screenDpi}),

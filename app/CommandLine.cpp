@@ -1,0 +1,81 @@
+#include "CommandLine.h"
+
+#include "DeploymentCheck.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVersion = "1.0.0.8";
+constexpr const char* kFolderName = "duplication-semaine";
+
+const char* kUsage =
+    "Usage : duplication-semaine [--check | --version | --help]\n"
+    "Copie des semaines de planning dans la base Firebird du site.\n"
+    "\n"
+    "Sans option, ouvre la fenêtre.\n"
+    "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
+    "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
+    "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
+    "  --version   affiche la version du programme et celle de sa procédure.\n"
+    "  --help      affiche cette aide.\n"
+    "\n"
+    "Les fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés à côté du programme, puis dans\n"
+    "$XDG_CONFIG_HOME/duplication-semaine/, puis dans /etc/xdg/duplication-semaine/ ; le premier\n"
+    "dossier qui contient oltrixq7.conf fournit les deux.\n";
+
+}  // namespace
+
+ProgramMode programMode(int argc, char** argv)
+{
+    if (argc < 2)
+        return ProgramMode::Window;
+    const char* option = argv[1];
+    if (argc > 2)
+        return ProgramMode::Unknown;
+    if (!std::strcmp(option, "--help") || !std::strcmp(option, "-h"))
+        return ProgramMode::Help;
+    if (!std::strcmp(option, "--version"))
+        return ProgramMode::Version;
+    if (!std::strcmp(option, "--check"))
+        return ProgramMode::Check;
+    return ProgramMode::Unknown;
+}
+
+QStringList settingsFolders()
+{
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        folders << QDir(base).filePath(QString::fromLatin1(kFolderName));
+    return folders;
+}
+
+int runWithoutWindow(ProgramMode mode, int argc, char** argv)
+{
+    switch (mode) {
+    case ProgramMode::Help:
+        std::cout << kUsage;
+        return 0;
+    case ProgramMode::Version:
+        std::cout << "duplication-semaine " << kVersion << " (procédure PLG_DUPLIQUER_SEMAINE, version "
+                  << procedureVersion() << ")\n";
+        return 0;
+    case ProgramMode::Check: {
+        // No display needed: the toolkit's core only.
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        std::vector<std::string> folders;
+        for (const QString& folder : settingsFolders())
+            folders.push_back(folder.toStdString());
+        return checkDeployment(folders, std::cout);
+    }
+    default:
+        std::cerr << "Option inconnue : " << (argc > 1 ? argv[argc - 1] : "") << "\n\n" << kUsage;
+        return 2;
+    }
+}
