@@ -3,6 +3,7 @@
 #include "CalendarDialog.h"
 
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -94,6 +95,37 @@ void QtDialogs::error(const QString& text, const QString& details)
 bool QtDialogs::confirm(const Question& question)
 {
     return run(buildQuestionBox(question));
+}
+
+CopyAnswer QtDialogs::askCopy(const Question& question)
+{
+    std::unique_ptr<QMessageBox> box(buildQuestionBox(question));
+    QAbstractButton* missing = nullptr;
+    QAbstractButton* all = box->defaultButton();
+    if (question.offerMissingOnly) {
+        // In place of "OK": what to copy, left of "Annuler", which stays the default.
+        QAbstractButton* cancel = box->escapeButton();
+        box->removeButton(box->defaultButton());
+        box->removeButton(cancel);
+        missing = box->addButton(QStringLiteral("Copier les manquantes"), QMessageBox::ActionRole);
+        all = box->addButton(QStringLiteral("Tout copier"), QMessageBox::ActionRole);
+        box->addButton(cancel, QMessageBox::ActionRole);
+        box->setEscapeButton(cancel);
+        box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    }
+    auto* skip = question.offerSkipHolidays ? new QCheckBox(QStringLiteral("Ne pas copier sur les jours fériés"))
+                                            : nullptr;
+    if (skip)
+        box->setCheckBox(skip);
+    centreOnScreen(*box);
+    box->exec();
+    CopyAnswer answer;
+    if (box->clickedButton() == all && all)
+        answer.choice = CopyAnswer::Choice::CopyAll;
+    else if (box->clickedButton() == missing && missing)
+        answer.choice = CopyAnswer::Choice::CopyMissing;
+    answer.skipHolidays = skip && skip->isChecked();
+    return answer;
 }
 
 void QtDialogs::information(const QString& text, const QString& details)

@@ -24,6 +24,12 @@ public:
     // OK; Escape and the close box give Cancel.
     virtual bool confirm(const Question& question) = 0;
     bool confirm(const QString& text) { return confirm(Question::plain(text)); }
+    // The question before a copy, with its choices; by default a plain
+    // confirmation (OK: copy all).
+    virtual CopyAnswer askCopy(const Question& question)
+    {
+        return {confirm(question) ? CopyAnswer::Choice::CopyAll : CopyAnswer::Choice::Cancel, false};
+    }
     // "Information", information icon, OK.
     virtual void information(const QString& text, const QString& details = QString()) = 0;
     // The application's default error box, for errors no handler caught.
@@ -56,6 +62,7 @@ public:
     ~QtDialogs() override;
     void error(const QString& text, const QString& details) override;
     bool confirm(const Question& question) override;
+    CopyAnswer askCopy(const Question& question) override;
     void information(const QString& text, const QString& details) override;
     void applicationError(const QString& title, const QString& text, const QString& details) override;
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;

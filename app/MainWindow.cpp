@@ -238,22 +238,23 @@ void MainWindow::onCopyClicked()
     controller_.previewCopy(copyRequest());
 }
 
-void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview)
+void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                                const std::vector<Holiday>& holidays)
 {
     busyBox_->end();
     if (ending())
         return;
     setState(State::Asking);
-    const bool copy = dialogs_.confirm(OutcomeTexts::copyQuestion(request, preview, options_.today()));
+    const CopyAnswer answer = dialogs_.askCopy(OutcomeTexts::copyQuestion(request, preview, options_.today(), holidays));
     if (ending())
         return;
-    if (!copy) {
+    if (answer.choice == CopyAnswer::Choice::Cancel) {
         controller_.abandonCopy();
         endWork();
         return;
     }
     beginWork(State::Copying, OutcomeTexts::copyTexts().progress);
-    controller_.confirmCopy();
+    controller_.confirmCopy(answer);
 }
 
 void MainWindow::onNothingToCopy(const duplication::CopyRequest& request)
@@ -264,11 +265,11 @@ void MainWindow::onNothingToCopy(const duplication::CopyRequest& request)
     endWork();
 }
 
-void MainWindow::onCopied(std::int64_t created)
+void MainWindow::onCopied(const CopyResult& result)
 {
     busyBox_->end();
     if (state_ != State::Quitting)
-        dialogs_.information(QStringLiteral("Copie terminée"), OutcomeTexts::created(created));
+        dialogs_.information(QStringLiteral("Copie terminée"), OutcomeTexts::created(result));
     endWork();
 }
 

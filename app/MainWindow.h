@@ -6,13 +6,16 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class BusyBox;
 class CopyController;
 class Dialogs;
 class WindowCentring;
 class QPushButton;
+struct CopyResult;
 struct Failure;
+struct Holiday;
 struct StartUpFindings;
 struct UndoResult;
 
@@ -92,9 +95,10 @@ private:
     void onReady(const StartUpFindings& found);
     void onConnectionFailed(const QString& message);
     void showFindings(const StartUpFindings& found);
-    void onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview);
+    void onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                        const std::vector<Holiday>& holidays);
     void onNothingToCopy(const duplication::CopyRequest& request);
-    void onCopied(std::int64_t created);
+    void onCopied(const CopyResult& result);
     void onUndone(const UndoResult& result);
     void onFailed(const Failure& failure);
     void onSessionClosed();

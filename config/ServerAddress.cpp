@@ -20,4 +20,9 @@ ServerAddress readServerAddress(const std::string& path)
     return address;
 }
 
+std::string readHolidaysKey(const std::string& path)
+{
+    return IniFile(path).readString("Duplication", "JoursFeries", "");
+}
+
 }  // namespace config

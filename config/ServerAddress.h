@@ -23,4 +23,8 @@ inline constexpr const char* kSection = "Serveur0";
 // silently take their defaults.
 ServerAddress readServerAddress(const std::string& path);
 
+// The value of the optional key JoursFeries of the section "Duplication":
+// which public holidays the question names; empty when missing.
+std::string readHolidaysKey(const std::string& path);
+
 }  // namespace config

@@ -31,6 +31,24 @@ void activateContext(db::Transaction& transaction, const std::string& localCentr
 // Calls the duplication procedure with the request; does not commit.
 void callDuplicationProcedure(db::Transaction& transaction, const CopyRequest& request);
 
+// What a run may leave out: the copies that already stand at the
+// destination (the same identity as CopyPreview::existingCopies), and those
+// whose start falls on one of the holidays.
+struct CopyChoices {
+    bool missingOnly = false;
+    // ",YYYY-MM-DD,YYYY-MM-DD," — the holidays whose copies are not made;
+    // empty: none left out.
+    std::string holidaysLeftOut;
+
+    bool any() const { return missingOnly || !holidaysLeftOut.empty(); }
+};
+
+// Makes the copies that the procedure would, less those the choices leave
+// out, in one statement written as the procedure's: a copy is never copied
+// again, and the statement sees none of its own rows. Does not commit.
+void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
+                     const CopyChoices& choices);
+
 // What a run will do, counted on the server by one statement each.
 struct CopyPreview {
     // The entries the procedure copies: live, of the chosen centre, starting
@@ -40,7 +58,11 @@ struct CopyPreview {
     // live entry of the local centre with the same employee, activity, place,
     // start and end as the copy would have (NULLs alike).
     std::int64_t existingCopies = 0;
+    // How many copies start on one of the holidays given.
+    std::int64_t onHolidays = 0;
 };
-CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre);
+// holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.
+CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
+                        const std::string& holidays = std::string());
 
 }  // namespace duplication

@@ -46,3 +46,13 @@ void requireUsablePort(const config::ServerAddress& server, const std::string& f
     throw SettingsError("La clé PortDonnee du fichier « " + file + " » vaut " + std::to_string(server.port) +
                         " : un port va de 1 à 65535.");
 }
+
+HolidayCalendar holidayCalendarIn(const std::string& folder)
+{
+    const std::string file = (std::filesystem::path(folder) / config::kConfigFileName).string();
+    const std::string value = config::readHolidaysKey(file);
+    if (const auto calendar = holidayCalendarNamed(value))
+        return *calendar;
+    throw SettingsError("La clé JoursFeries du fichier « " + file + " » vaut « " + value +
+                        " » : les valeurs possibles sont metropole, alsace-moselle et aucun.");
+}

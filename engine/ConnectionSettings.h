@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Holidays.h"
 #include "ServerAddress.h"
 
 #include <cstddef>
@@ -27,6 +28,11 @@ config::ServerAddress serverAddressIn(const std::string& folder);
 // Throws a SettingsError naming the key, the value and the file when the
 // port that oltrixq7.conf gives lies outside 1 to 65535.
 void requireUsablePort(const config::ServerAddress& server, const std::string& folder);
+
+// The public holidays the folder's oltrixq7.conf names (metropole by
+// default); a SettingsError naming the key, the value and the file for a
+// value it does not know.
+HolidayCalendar holidayCalendarIn(const std::string& folder);
 
 inline constexpr std::size_t kLongestPassword = 255;
 

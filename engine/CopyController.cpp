@@ -5,6 +5,7 @@
 #include "OutcomeTexts.h"
 #include "SessionWorker.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -38,6 +39,7 @@ struct RunEnd {
 // What start-up brings back: the server tried, and either why no connection
 // could be made or what the preparation found.
 struct StartUp {
+    HolidayCalendar holidays = HolidayCalendar::Metropole;
     std::string settingsUsed;
     std::string serverTried;
     std::string connectionError;
@@ -46,6 +48,17 @@ struct StartUp {
 
 template <typename T>
 using OnLiveConnection = CopyController::OnLiveConnection<T>;
+
+// ",YYYY-MM-DD,…,": the holidays as the statements take them, bound.
+std::string holidayList(const std::vector<Holiday>& holidays)
+{
+    if (holidays.empty())
+        return {};
+    std::string list = ",";
+    for (const Holiday& day : holidays)
+        list += day.date.toString(Qt::ISODate).toStdString() + ",";
+    return list;
+}
 
 bool prepared(const std::optional<Preparation>& reconnected)
 {
@@ -150,6 +163,8 @@ void CopyController::start()
             startUp.serverTried = settings.server.connectionString();
             try {
                 requireUsablePort(settings.server, folder);
+                if (found)
+                    startUp.holidays = holidayCalendarIn(folder);
                 settings.password = passwordIn(folder);
                 session.open(settings);
             } catch (const std::exception& error) {
@@ -170,6 +185,7 @@ void CopyController::start()
                 return;
             }
             localCentre_ = startUp.found.localCentre;
+            holidayCalendar_ = startUp.holidays;
             emit ready(findingsOf(startUp.found));
         });
 }
@@ -216,11 +232,15 @@ void CopyController::previewCopy(const duplication::CopyRequest& request)
         return;
     }
     previewed_ = request;
+    const auto toQDate = [](const db::CalendarDate& d) { return QDate(d.year, d.month, d.day); };
+    holidays_ = holidaysBetween(holidayCalendar_, toQDate(request.destinationStart), toQDate(request.destinationEnd()));
+    const std::string holidays = holidayList(holidays_);
     using Attempt = OnLiveConnection<duplication::CopyPreview>;
     run<Attempt>(
-        [request, localCentre = localCentre_](PlanningSession& session) {
+        [request, holidays, localCentre = localCentre_](PlanningSession& session) {
             Attempt attempt = onLiveConnection<duplication::CopyPreview>(
-                session, localCentre, [&](const std::string& centre) { return session.beginCopy(request, centre); });
+                session, localCentre,
+                [&](const std::string& centre) { return session.beginCopy(request, centre, holidays); });
             // Nothing to copy: nothing to ask, the run ends here.
             if (attempt.result && attempt.result->sourceEntries == 0)
                 session.abandonCopy();
@@ -232,22 +252,34 @@ void CopyController::previewCopy(const duplication::CopyRequest& request)
             const std::optional<duplication::CopyPreview> preview = landed(outcome, OutcomeTexts::copyTexts(), request.centre);
             if (!preview)
                 return;
+            preview_ = preview;
             if (preview->sourceEntries == 0)
                 emit nothingToCopy(request);
             else
-                emit previewReady(request, *preview);
+                emit previewReady(request, *preview, holidays_);
         });
 }
 
-void CopyController::confirmCopy()
+void CopyController::confirmCopy(const CopyAnswer& answer)
 {
-    if (closing_ || !previewed_)
+    if (closing_ || !previewed_ || !preview_)
         return;
+    if (answer.choice == CopyAnswer::Choice::Cancel) {
+        abandonCopy();
+        return;
+    }
+    duplication::CopyChoices choices;
+    choices.missingOnly = answer.choice == CopyAnswer::Choice::CopyMissing;
+    if (answer.skipHolidays)
+        choices.holidaysLeftOut = holidayList(holidays_);
+    // What was left out, from the counts before the question and the rows made.
+    const std::int64_t planned = preview_->sourceEntries * previewed_->copies;
+    const std::int64_t onHolidays = choices.holidaysLeftOut.empty() ? 0 : preview_->onHolidays;
     run<RunEnd>(
-        [](PlanningSession& session) {
+        [choices](PlanningSession& session) {
             RunEnd end;
             try {
-                end.created = session.finishCopy();
+                end.created = session.finishCopy(choices);
             } catch (const CommitOutcomeUnknown& lost) {
                 // Found out on a new connection rather than left to the user.
                 end.message = lost.what();
@@ -255,7 +287,8 @@ void CopyController::confirmCopy()
             }
             return end;
         },
-        [this, request = *previewed_](const Outcome<RunEnd>& outcome) {
+        [this, request = *previewed_, planned, onHolidays, missingOnly = choices.missingOnly](
+            const Outcome<RunEnd>& outcome) {
             if (outcome.error) {
                 report(describeFailure(outcome.error, OutcomeTexts::copyTexts(), request.centre));
                 return;
@@ -263,7 +296,12 @@ void CopyController::confirmCopy()
             const RunEnd& end = *outcome.value;
             if (!end.lostCommit) {
                 undoable_ = RunSummary{end.created, QTime::currentTime(), request};
-                emit copied(end.created);
+                CopyResult result{end.created, 0, onHolidays};
+                if (missingOnly)
+                    result.existingLeftOut = std::max<std::int64_t>(0, planned - end.created - onHolidays);
+                else
+                    result.holidaysLeftOut = std::max<std::int64_t>(0, planned - end.created);
+                emit copied(result);
                 return;
             }
             using Verdict = LostCommit::Verdict;

@@ -3,6 +3,8 @@
 #include "CopyRun.h"
 #include "OutcomeTexts.h"
 #include "PlanningSession.h"
+#include "Holidays.h"
+#include "Question.h"
 #include "RunSummary.h"
 
 #include <QObject>
@@ -14,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SessionWorker;
 template <typename T>
@@ -28,6 +31,13 @@ struct StartUpFindings {
     QString error;  // the reason the steps stopped; empty when all succeeded
 
     bool succeeded() const { return error.isEmpty(); }
+};
+
+// What a run made, and what it left out as asked.
+struct CopyResult {
+    std::int64_t created = 0;
+    std::int64_t existingLeftOut = 0;
+    std::int64_t holidaysLeftOut = 0;
 };
 
 // What the user is told when work did not go to its end: first what became
@@ -81,7 +91,8 @@ public:
 
     void start();
     void previewCopy(const duplication::CopyRequest& request);
-    void confirmCopy();
+    // choice: Cancel is abandonCopy().
+    void confirmCopy(const CopyAnswer& answer = {CopyAnswer::Choice::CopyAll, false});
     void abandonCopy();
     void undo();
     void stop();
@@ -99,9 +110,12 @@ signals:
     void ready(const StartUpFindings& found);
     void connectionFailed(const QString& message);
     void reconnected(const StartUpFindings& found);
-    void previewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview);
+    // holidays: those within the destination span, by the calendar the
+    // settings name.
+    void previewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                      const std::vector<Holiday>& holidays);
     void nothingToCopy(const duplication::CopyRequest& request);
-    void copied(std::int64_t created);
+    void copied(const CopyResult& result);
     void undone(const UndoResult& result);
     void failed(const Failure& failure);
     void busyChanged(bool busy);
@@ -134,6 +148,9 @@ private:
     std::string localCentre_;
     std::optional<RunSummary> undoable_;
     std::optional<duplication::CopyRequest> previewed_;
+    std::optional<duplication::CopyPreview> preview_;
+    std::vector<Holiday> holidays_;
+    HolidayCalendar holidayCalendar_ = HolidayCalendar::Metropole;
     int jobs_ = 0;
     std::uint64_t lastJob_ = 0;
     bool closing_ = false;

@@ -1,6 +1,7 @@
 #include "OutcomeTexts.h"
 
 #include "CopyRun.h"
+#include "CopyController.h"
 #include "PlanningSession.h"
 
 namespace OutcomeTexts {
@@ -38,7 +39,7 @@ QString entries(std::int64_t count)
 }
 
 Question copyQuestion(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
-                      const QDate& today)
+                      const QDate& today, const std::vector<Holiday>& holidays)
 {
     const db::CalendarDate lastSourceDay = request.sourceEnd().plusDays(-1);
     const db::CalendarDate lastCopyDay = request.destinationEnd().plusDays(-1);
@@ -56,10 +57,29 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
                           preview.existingCopies > 1 ? QStringLiteral("existent") : QStringLiteral("existe"));
         question.warning = true;
         question.cancelByDefault = true;
+        question.offerMissingOnly = true;
     }
     if (toQDate(request.destinationStart) < today) {
         lines << QStringLiteral("Attention : la destination commence dans le passé.");
         question.warning = true;
+    }
+    if (!holidays.empty()) {
+        // A few are named; a span of years says how many there are.
+        constexpr std::size_t kNamed = 6;
+        QStringList named;
+        for (std::size_t k = 0; k < holidays.size() && k < kNamed; ++k)
+            named << QStringLiteral("%1 (%2)").arg(holidays[k].date.toString(QStringLiteral("dd/MM/yyyy")),
+                                                   holidays[k].name);
+        QString list = named.join(QStringLiteral(", "));
+        if (holidays.size() > kNamed)
+            list += QStringLiteral("… (%1 en tout)").arg(holidays.size());
+        const QString days = holidays.size() == 1 ? QStringLiteral("ce jour-là") : QStringLiteral("ces jours-là");
+        const QString falling = preview.onHolidays == 0 ? QStringLiteral("aucune copie ne tombe %1.").arg(days)
+                                : preview.onHolidays == 1
+                                    ? QStringLiteral("1 copie tombe %1.").arg(days)
+                                    : QStringLiteral("%1 copies tombent %2.").arg(number(preview.onHolidays), days);
+        lines << QStringLiteral("Jours fériés : %1 — %2").arg(list, falling);
+        question.offerSkipHolidays = preview.onHolidays > 0;
     }
     question.details = lines.join(QLatin1Char('\n'));
     return question;
@@ -77,6 +97,20 @@ QString created(std::int64_t count)
     if (count == 0)
         return QStringLiteral("Aucune entrée créée.");
     return plural(count, "entrée créée.", "entrées créées.");
+}
+
+QString created(const CopyResult& result)
+{
+    QStringList leftOut;
+    if (result.existingLeftOut > 0)
+        leftOut << plural(result.existingLeftOut, "déjà présente", "déjà présentes");
+    if (result.holidaysLeftOut > 0)
+        leftOut << number(result.holidaysLeftOut) + QStringLiteral(" tombant un jour férié");
+    QString text = created(result.created);
+    if (leftOut.isEmpty())
+        return text;
+    text.chop(1);  // the full stop
+    return text + QStringLiteral(" (%1, non copiées).").arg(leftOut.join(QStringLiteral(", ")));
 }
 
 QString runName(const RunSummary& run)

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "Holidays.h"
 #include "Question.h"
 #include "RunSummary.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace duplication {
 struct CopyRequest;
 struct CopyPreview;
 }  // namespace duplication
 struct UndoResult;
+struct CopyResult;
 struct LostCommit;
 
 // The French texts that tell what a run will do and what it did. Numbers
@@ -23,12 +26,16 @@ QString number(std::int64_t value);
 QString entries(std::int64_t count);
 
 // "Copier le planning ?", and below it the source, the copies and warnings.
+// Copies already there offer to copy the missing ones only; holidays in the
+// destination span are named with the copies that fall on them.
 Question copyQuestion(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
-                      const QDate& today);
+                      const QDate& today, const std::vector<Holiday>& holidays = {});
 // When the source weeks hold nothing to copy.
 QString nothingToCopy(const duplication::CopyRequest& request);
 // Below "Copie terminée".
 QString created(std::int64_t count);
+// The same, with what the run left out as asked.
+QString created(const CopyResult& result);
 
 // "Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du
 // 02/03/2026 au 08/03/2026, 3 copies à partir du 09/03/2026) ?"

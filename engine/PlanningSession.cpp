@@ -136,14 +136,14 @@ auto PlanningSession::inRunTransaction(Work&& work)
 }
 
 duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyRequest& request,
-                                                     const std::string& localCentre)
+                                                     const std::string& localCentre, const std::string& holidays)
 {
     abandonCopy();
     return inRunTransaction([&] {
         // Nothing stays open while the question waits.
         startRunTransaction(db::TransactionOptions::readOnly());
         try {
-            const duplication::CopyPreview preview = duplication::previewCopy(*transaction_, request, localCentre);
+            const duplication::CopyPreview preview = duplication::previewCopy(*transaction_, request, localCentre, holidays);
             transaction_->commit();
             pendingRequest_ = request;
             pendingLocalCentre_ = localCentre;
@@ -159,7 +159,7 @@ duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyReque
     });
 }
 
-std::int64_t PlanningSession::finishCopy()
+std::int64_t PlanningSession::finishCopy(const duplication::CopyChoices& choices)
 {
     if (!pendingRequest_)
         throw std::logic_error("Aucune copie en cours");
@@ -171,7 +171,12 @@ std::int64_t PlanningSession::finishCopy()
         throwIfStopped();
         // Read in the run, before its commit: the rows it writes carry it.
         duplication::CopyRecord written = duplication::recordOf(*transaction_, request, pendingLocalCentre_);
-        duplication::callDuplicationProcedure(*transaction_, request);
+        // Leaving copies out is the tool's own statement; copying all, the
+        // procedure's.
+        if (choices.any())
+            duplication::copyWithChoices(*transaction_, request, pendingLocalCentre_, choices);
+        else
+            duplication::callDuplicationProcedure(*transaction_, request);
         throwIfStopped();
         duplication::finishRecord(*transaction_, written);
         throwIfStopped();

@@ -120,8 +120,9 @@ public:
     // abandonCopy() forgets the run instead. When the connection goes during
     // the commit, finishCopy() throws CommitOutcomeUnknown and keeps the run's
     // record for resolveLostCommit().
-    duplication::CopyPreview beginCopy(const duplication::CopyRequest& request, const std::string& localCentre);
-    std::int64_t finishCopy();
+    duplication::CopyPreview beginCopy(const duplication::CopyRequest& request, const std::string& localCentre,
+                                       const std::string& holidays = std::string());
+    std::int64_t finishCopy(const duplication::CopyChoices& choices = {});
     void abandonCopy() noexcept;
 
     // Finds out on a new connection whether the run whose commit went

@@ -17,4 +17,16 @@ struct Question {
     QString details;
     bool warning = false;
     bool cancelByDefault = false;
+    // The question before a copy: copies already there offer "Copier les
+    // manquantes" and "Tout copier" in place of "OK"; holidays in the span
+    // add the check box "Ne pas copier sur les jours fériés".
+    bool offerMissingOnly = false;
+    bool offerSkipHolidays = false;
+};
+
+// The answer to the question before a copy.
+struct CopyAnswer {
+    enum class Choice { Cancel, CopyAll, CopyMissing };
+    Choice choice = Choice::Cancel;
+    bool skipHolidays = false;
 };

@@ -109,7 +109,9 @@ private slots:
         QTest::newRow("several weeks and copies")
             << QStringList{} << today << QStringList{"1", "02032026", "4", "30032026", "3"} << false
             << "Centre 1 : 9 entrées du 02/03/2026 au 29/03/2026.\n"
-               "3 copies : 27 entrées du 30/03/2026 au 21/06/2026."
+               "3 copies : 27 entrées du 30/03/2026 au 21/06/2026.\n"
+               "Jours fériés : 06/04/2026 (Lundi de Pâques), 01/05/2026 (Fête du Travail), 08/05/2026 (Victoire "
+               "1945), 14/05/2026 (Ascension), 25/05/2026 (Lundi de Pentecôte) — 3 copies tombent ces jours-là."
             << false << false;
         QTest::newRow("thousands")
             << QStringList{QString::fromStdString(manyEntries(412))} << today

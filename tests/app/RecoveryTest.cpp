@@ -94,8 +94,9 @@ private slots:
         }
         const std::string live = "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0";
         const Rows before = DatabaseSession(s.db.connectionString).rows(live);
+        const MainWindow::State working = undo ? MainWindow::State::Undoing : MainWindow::State::Copying;
         bool progress = false;
-        s.dialogs.onProgress = [&] { progress = true; };
+        s.dialogs.onProgress = [&] { progress = w.state() == working; };
         (undo ? c.undoButton : c.copyButton)->click();
         QVERIFY(QTest::qWaitFor([&] { return progress; }, 30000));
         s.dialogs.shown.clear();

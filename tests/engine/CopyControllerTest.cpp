@@ -31,13 +31,14 @@ struct Recorder {
         QObject::connect(&controller, &CopyController::reconnected,
                          [this](const StartUpFindings& found) { said << "reconnected " + found.localCentre; });
         QObject::connect(&controller, &CopyController::previewReady,
-                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview) {
+                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
+                                const std::vector<Holiday>&) {
                              said << QString("preview %1").arg(preview.sourceEntries);
                          });
         QObject::connect(&controller, &CopyController::nothingToCopy,
                          [this](const duplication::CopyRequest&) { said << "nothing to copy"; });
         QObject::connect(&controller, &CopyController::copied,
-                         [this](std::int64_t created) { said << QString("copied %1").arg(created); });
+                         [this](const CopyResult& result) { said << QString("copied %1").arg(result.created); });
         QObject::connect(&controller, &CopyController::undone, [this](const UndoResult& result) {
             said << QString("undone %1 kept %2").arg(result.deleted).arg(result.kept);
         });

@@ -23,6 +23,14 @@ public:
             onConfirm();
         return answers.isEmpty() ? confirmAnswer : answers.takeFirst();
     }
+    CopyAnswer askCopy(const Question& question) override
+    {
+        if (!copyAnswer)
+            return Dialogs::askCopy(question);
+        shown << QStringLiteral("confirm: ") + question.text;
+        questions << question;
+        return *copyAnswer;
+    }
     void information(const QString& text, const QString& detail) override
     {
         shown << QStringLiteral("information: ") + text;
@@ -75,6 +83,7 @@ public:
 
     bool confirmAnswer = true;
     QList<bool> answers;  // used first, one per question
+    std::optional<CopyAnswer> copyAnswer;  // the question before a copy, when set
     std::optional<QDate> pickedDate;
     std::function<void()> onConfirm;
     std::function<void()> onInformation;

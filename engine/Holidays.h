@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The public holidays the question names: France's eleven national ones,
+// with Alsace-Moselle's two more where the site lies there, or none. They
+// are computed, not stored.
+enum class HolidayCalendar { Metropole, AlsaceMoselle, None };
+
+struct Holiday {
+    QDate date;
+    QString name;  // "Noël", "Lundi de Pâques", …
+};
+
+// Easter Sunday of a year of the Gregorian calendar.
+QDate easterSunday(int year);
+
+// The holidays of that calendar from `from` included to `until` excluded,
+// in date order.
+std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from, const QDate& until);
+
+// The calendar a value of the key JoursFeries names ("metropole",
+// "alsace-moselle", "aucun", letter case aside; empty: metropole); none for
+// any other value.
+std::optional<HolidayCalendar> holidayCalendarNamed(const std::string& value);
