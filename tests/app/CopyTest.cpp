@@ -286,6 +286,65 @@ private slots:
                  (Rows{{"2026-03-10", "1"}}));
     }
 
+    // Copies already there: the question offers to make only the missing
+    // ones (Annuler stays the default); the result says what was left out,
+    // and the undo takes such a run back like any other. With holidays left
+    // out too, both apply.
+    void copyOnlyWhatIsMissing_data()
+    {
+        QTest::addColumn<bool>("skipHolidays");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("undone");
+        QTest::newRow("missing only") << false << "4 entrées créées (4 déjà présentes, non copiées)."
+                                      << "information: Copie annulée : 4 entrées supprimées.";
+        // The Thursday of 14/05/2026 is Ascension.
+        QTest::newRow("missing, not on holidays")
+            << true << "3 entrées créées (4 déjà présentes, 1 tombant un jour férié, non copiées)."
+            << "information: Copie annulée : 3 entrées supprimées.";
+    }
+    void copyOnlyWhatIsMissing()
+    {
+        QFETCH(bool, skipHolidays);
+        QFETCH(QString, result);
+        QFETCH(QString, undone);
+        StartedWindow s("copy_missing", {}, kToday);
+        const WindowControls& c = s.controls;
+        fill(c, "1", "02032026", 1, "04052026", 1);
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        DatabaseSession reader(s.db.connectionString);
+        const Rows before = reader.rows("SELECT COUNT(*) FROM PLANNING");
+        s.dialogs.shown.clear();
+        s.dialogs.copyAnswer = CopyAnswer{CopyAnswer::Choice::CopyMissing, skipHolidays};
+        typeCount(c.copyCount, 2);
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        const Question& asked = s.dialogs.questions.last();
+        QVERIFY(asked.offerMissingOnly && asked.cancelByDefault);
+        QVERIFY2(asked.details.endsWith("Jours fériés : 08/05/2026 (Victoire 1945), 14/05/2026 (Ascension) — 1 copie "
+                                       "tombe ces jours-là."),
+                 qPrintable(asked.details));
+        QVERIFY(asked.offerSkipHolidays);
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        QCOMPARE(s.dialogs.details.last(), result);
+        // The copies of the week of 11/05 only, never twice.
+        QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN "
+                             "100000501 AND 199999999 GROUP BY 1 ORDER BY 1"),
+                 skipHolidays ? (Rows{{"2026-05-04", "2"}, {"2026-05-05", "1"}, {"2026-05-07", "1"},
+                                      {"2026-05-11", "2"}, {"2026-05-12", "1"}})
+                              : (Rows{{"2026-05-04", "2"}, {"2026-05-05", "1"}, {"2026-05-07", "1"},
+                                      {"2026-05-11", "2"}, {"2026-05-12", "1"}, {"2026-05-14", "1"}}));
+        s.dialogs.copyAnswer.reset();
+        c.undoButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), undone);
+        reader.commit();
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_ID BETWEEN "
+                             "100000501 AND 199999999"),
+                 (Rows{{"4"}}));
+        Q_UNUSED(before);
+    }
+
     // A database the server keeps read-only: the question comes, the copy is
     // refused, and the user reads why in French.
     void aReadOnlyDatabaseIsSaidSo()

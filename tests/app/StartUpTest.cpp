@@ -47,6 +47,11 @@ private slots:
         QTest::newRow("wrong password, never shown")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
             << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "" << "";
+        QTest::newRow("holidays of an unknown place")
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n[Duplication]\nJoursFeries=belgique\n")
+            << QByteArray() << ""
+            << "La clé JoursFeries du fichier « {conf} » vaut « belgique » : les valeurs possibles sont metropole, "
+               "alsace-moselle et aucun.";
         QTest::newRow("a password too long, in French")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
             << QByteArray::fromStdString(passwordFileLine(std::string(300, 'x'))) << ""
