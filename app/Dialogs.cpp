@@ -77,6 +77,7 @@ QMessageBox* buildQuestionBox(const Question& question)
         box->setIcon(QMessageBox::Warning);
     if (question.cancelByDefault)
         box->setDefaultButton(qobject_cast<QPushButton*>(box->escapeButton()));
+    box->setDetailedText(question.more);
     return box;
 }
 

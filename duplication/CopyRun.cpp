@@ -63,6 +63,69 @@ void bindSourceTimesCopies(db::Statement& statement, const CopyRequest& request)
 
 }  // namespace
 
+namespace {
+
+// The copies with an employee, met by a hash on (employee, day) with the live
+// entries around the destination span, of any centre; an entry that started
+// the day before or starts the day after a copy's day is met too (night
+// shifts). A copy counts when it overlaps such an entry in time and is not the
+// exact duplicate of a live entry of the local centre.
+constexpr const char* kOverlapJoin =
+    " FROM (SELECT P.PLAN_ID, C.K, P.PLAN_IDEMP AS EMP, P.PLAN_IDPTAC AS PTAC, P.PLAN_IDPLIE AS PLIE, "
+    "   DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_DEBUT) AS DEBUT, "
+    "   DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_FIN) AS FIN, "
+    "   CAST(DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_DEBUT) AS DATE) "
+    "    AS JOUR"
+    "  FROM PLANNING P JOIN (WITH RECURSIVE COPIES (K, ZERO) AS (SELECT 0, 0 FROM RDB$DATABASE UNION ALL "
+    "   SELECT K + 1, 0 FROM COPIES WHERE K + 1 < CAST(:nbcop AS INTEGER)) SELECT K, ZERO FROM COPIES) C "
+    "   ON C.ZERO = P.PLAN_ID * 0 "
+    "  WHERE P.PLAN_SUPPRIME = 0 AND P.PLAN_DEBUT >= :srcdebut AND P.PLAN_DEBUT < :srcfin "
+    "   AND P.PLAN_CREATION_IDCTR + 0 = :centre AND P.PLAN_IDEMP IS NOT NULL) Q "
+    " JOIN (SELECT E.PLAN_IDEMP + 0 AS EMP, E.PLAN_DEBUT, E.PLAN_FIN, E.PLAN_IDPTAC, E.PLAN_IDPLIE, "
+    "   E.PLAN_CREATION_IDCTR, DATEADD(O.DECALE DAY TO CAST(E.PLAN_DEBUT AS DATE)) AS JOUR "
+    "  FROM PLANNING E JOIN (SELECT -1 AS DECALE, 0 AS ZERO FROM RDB$DATABASE UNION ALL "
+    "   SELECT 0, 0 FROM RDB$DATABASE UNION ALL SELECT 1, 0 FROM RDB$DATABASE) O ON O.ZERO = E.PLAN_ID * 0 "
+    "  WHERE E.PLAN_SUPPRIME = 0 AND E.PLAN_IDEMP IS NOT NULL "
+    "   AND E.PLAN_DEBUT >= :fenetredebut AND E.PLAN_DEBUT < :fenetrefin) E "
+    "  ON E.EMP = Q.EMP AND E.JOUR = Q.JOUR "
+    " WHERE Q.DEBUT < E.PLAN_FIN AND E.PLAN_DEBUT < Q.FIN ";
+
+// True for the entry that is the copy's exact duplicate.
+constexpr const char* kSameAsCopy =
+    "E.PLAN_CREATION_IDCTR = CAST(:local AS INTEGER) AND E.PLAN_DEBUT = Q.DEBUT AND E.PLAN_FIN IS NOT DISTINCT "
+    "FROM Q.FIN AND E.PLAN_IDPTAC IS NOT DISTINCT FROM Q.PTAC AND E.PLAN_IDPLIE IS NOT DISTINCT FROM Q.PLIE";
+
+void bindOverlaps(db::Statement& statement, const CopyRequest& request, const std::string& localCentre)
+{
+    bindSourceTimesCopies(statement, request);
+    statement.bind("local", localCentre)
+        .bind("fenetredebut", request.destinationStart.plusDays(-1))
+        .bind("fenetrefin", request.destinationEnd().plusDays(2));
+}
+
+void countOverlaps(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
+                   CopyPreview& preview)
+{
+    db::Statement count(transaction, std::string("SELECT COUNT(*) FROM (SELECT Q.PLAN_ID, Q.K") + kOverlapJoin +
+                                         " GROUP BY Q.PLAN_ID, Q.K HAVING MAX(IIF(" + kSameAsCopy +
+                                         ", 1, 0)) = 0)");
+    bindOverlaps(count, request, localCentre);
+    preview.overlaps = firstCount(count);
+    if (preview.overlaps == 0)
+        return;
+    db::Statement listed(transaction, std::string("SELECT FIRST 50 Q.EMP, CAST(Q.DEBUT AS VARCHAR(24)), "
+                                                      "CAST(Q.FIN AS VARCHAR(24)), CAST(E.PLAN_DEBUT AS VARCHAR(24)), "
+                                                      "CAST(E.PLAN_FIN AS VARCHAR(24))") +
+                                          kOverlapJoin + " AND NOT (" + kSameAsCopy + ") ORDER BY Q.DEBUT, Q.EMP");
+    bindOverlaps(listed, request, localCentre);
+    listed.execute();
+    while (listed.fetch())
+        preview.overlapsListed.push_back(
+            {listed.text(0), listed.text(1), listed.text(2), listed.text(3), listed.text(4)});
+}
+
+}  // namespace
+
 void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                      const CopyChoices& choices)
 {
@@ -137,6 +200,8 @@ CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request
     existing.bind("srcdebut", request.sourceStart);
     existing.bind("srcfin", request.sourceEnd());
     preview.existingCopies = firstCount(existing);
+
+    countOverlaps(transaction, request, localCentre, preview);
 
     if (!holidays.empty()) {
         // The copies whose start day is a holiday, without making them: copy K

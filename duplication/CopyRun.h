@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace db {
 class Transaction;
@@ -60,6 +61,11 @@ struct CopyPreview {
     std::int64_t existingCopies = 0;
     // How many copies start on one of the holidays given.
     std::int64_t onHolidays = 0;
+    // How many copies with an employee overlap a live entry of that employee
+    // at any centre (the exact duplicates above aside), and up to 50 of them:
+    // employee, the copy's start and end, the entry's start and end.
+    std::int64_t overlaps = 0;
+    std::vector<std::vector<std::string>> overlapsListed;
 };
 // holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.
 CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,

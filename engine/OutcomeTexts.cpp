@@ -59,6 +59,24 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
         question.cancelByDefault = true;
         question.offerMissingOnly = true;
     }
+    if (preview.overlaps > 0) {
+        lines << (preview.overlaps == 1
+                      ? QStringLiteral("Attention : 1 copie chevauche une entrée existante du même employé.")
+                      : QStringLiteral("Attention : %1 copies chevauchent une entrée existante du même employé.")
+                            .arg(number(preview.overlaps)));
+        question.warning = true;
+        QStringList listed;
+        const auto time = [](const std::string& timestamp) {
+            return QString::fromStdString(timestamp).mid(11, 5);
+        };
+        for (const auto& row : preview.overlapsListed) {
+            const QDate day = QDate::fromString(QString::fromStdString(row[1]).left(10), Qt::ISODate);
+            listed << QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
+                          .arg(QString::fromStdString(row[0]), day.toString(QStringLiteral("dd/MM/yyyy")),
+                               time(row[1]), time(row[2]), time(row[3]), time(row[4]));
+        }
+        question.more = listed.join(QLatin1Char('\n'));
+    }
     if (toQDate(request.destinationStart) < today) {
         lines << QStringLiteral("Attention : la destination commence dans le passé.");
         question.warning = true;

@@ -15,6 +15,8 @@ struct Question {
 
     QString text;
     QString details;
+    // Under "Détails", shown on demand.
+    QString more;
     bool warning = false;
     bool cancelByDefault = false;
     // The question before a copy: copies already there offer "Copier les

@@ -124,6 +124,14 @@ private slots:
             << "Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n2 copies : 8 entrées du 09/03/2026 au 22/03/2026.\n"
                "Attention : 4 de ces entrées existent déjà à la destination (copie déjà faite ?)."
             << true << true;
+        // Employee 601 is already planned elsewhere on Monday morning 09/03.
+        QTest::newRow("double-booked employee")
+            << QStringList{"INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
+                           "PLAN_SUPPRIME) VALUES (700000001, 601, '2026-03-09 11:00', '2026-03-09 13:00', 7, 0)"}
+            << today << QStringList{"2", "02032026", "1", "09032026", "1"} << false
+            << "Centre 2 : 2 entrées du 02/03/2026 au 08/03/2026.\n1 copie : 2 entrées du 09/03/2026 au 15/03/2026.\n"
+               "Attention : 1 copie chevauche une entrée existante du même employé."
+            << true << false;
         QTest::newRow("destination in the past")
             << QStringList{} << QDate(2026, 3, 20) << QStringList{"1", "02032026", "1", "16032026", "1"} << false
             << "Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n1 copie : 4 entrées du 16/03/2026 au 22/03/2026.\n"
@@ -167,6 +175,9 @@ private slots:
             QCOMPARE(s.dialogs.questions[0].details, expected);
             QCOMPARE(s.dialogs.questions[0].warning, warning);
             QCOMPARE(s.dialogs.questions[0].cancelByDefault, cancelByDefault);
+            if (expected.contains("chevauche"))
+                QCOMPARE(s.dialogs.questions[0].more,
+                         QString("Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00"));
         }
         // Counting sent nothing that stays.
         QVERIFY(c.copyButton->isEnabled());

@@ -57,7 +57,7 @@ private slots:
     void theQuestionOfARunOfThreeCopies()
     {
         const duplication::CopyRequest request{"2", {2026, 11, 2}, 2, {2026, 12, 21}, 3};
-        const Question question = OutcomeTexts::copyQuestion(request, {412, 1}, QDate(2026, 11, 20));
+        const Question question = OutcomeTexts::copyQuestion(request, {412, 1, 0, 0, {}}, QDate(2026, 11, 20));
         const QString thin(QChar(0x202F));
         QCOMPARE(question.text, QString("Copier le planning ?"));
         QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
