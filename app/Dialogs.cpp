@@ -98,34 +98,46 @@ bool QtDialogs::confirm(const Question& question)
     return run(buildQuestionBox(question));
 }
 
-CopyAnswer QtDialogs::askCopy(const Question& question)
+QMessageBox* buildCopyQuestionBox(const Question& question)
 {
-    std::unique_ptr<QMessageBox> box(buildQuestionBox(question));
-    QAbstractButton* missing = nullptr;
-    QAbstractButton* all = box->defaultButton();
+    QMessageBox* box = buildQuestionBox(question);
     if (question.offerMissingOnly) {
         // In place of "OK": what to copy, left of "Annuler", which stays the default.
         QAbstractButton* cancel = box->escapeButton();
-        box->removeButton(box->defaultButton());
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("OK")) {
+                box->removeButton(button);
+                button->deleteLater();
+            }
+        }
         box->removeButton(cancel);
-        missing = box->addButton(QStringLiteral("Copier les manquantes"), QMessageBox::ActionRole);
-        all = box->addButton(QStringLiteral("Tout copier"), QMessageBox::ActionRole);
+        box->addButton(QStringLiteral("Copier les manquantes"), QMessageBox::ActionRole)
+            ->setObjectName(QStringLiteral("copyMissing"));
+        box->addButton(QStringLiteral("Tout copier"), QMessageBox::ActionRole)->setObjectName(QStringLiteral("copyAll"));
         box->addButton(cancel, QMessageBox::ActionRole);
         box->setEscapeButton(cancel);
         box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    } else {
+        box->defaultButton()->setObjectName(QStringLiteral("copyAll"));
     }
-    auto* skip = question.offerSkipHolidays ? new QCheckBox(QStringLiteral("Ne pas copier sur les jours fériés"))
-                                            : nullptr;
-    if (skip)
-        box->setCheckBox(skip);
+    if (question.offerSkipHolidays)
+        box->setCheckBox(new QCheckBox(QStringLiteral("Ne pas copier sur les jours fériés")));
+    return box;
+}
+
+CopyAnswer QtDialogs::askCopy(const Question& question)
+{
+    std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
     centreOnScreen(*box);
     box->exec();
     CopyAnswer answer;
-    if (box->clickedButton() == all && all)
-        answer.choice = CopyAnswer::Choice::CopyAll;
-    else if (box->clickedButton() == missing && missing)
-        answer.choice = CopyAnswer::Choice::CopyMissing;
-    answer.skipHolidays = skip && skip->isChecked();
+    if (QAbstractButton* clicked = box->clickedButton()) {
+        if (clicked->objectName() == QStringLiteral("copyAll"))
+            answer.choice = CopyAnswer::Choice::CopyAll;
+        else if (clicked->objectName() == QStringLiteral("copyMissing"))
+            answer.choice = CopyAnswer::Choice::CopyMissing;
+    }
+    answer.skipHolidays = box->checkBox() && box->checkBox()->isChecked();
     return answer;
 }
 

@@ -55,6 +55,9 @@ enum class MessageKind { Error, Confirmation, Information };
 // default, Escape giving Cancel.
 QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QString& title = QString());
 QMessageBox* buildQuestionBox(const Question& question);
+// The question before a copy: "Copier les manquantes", "Tout copier" and
+// "Annuler" when copies already stand there, the holidays' check box.
+QMessageBox* buildCopyQuestionBox(const Question& question);
 
 // Real modal dialogs, centred on the screen.
 class QtDialogs : public Dialogs {

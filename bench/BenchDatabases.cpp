@@ -18,7 +18,8 @@ constexpr const char* kShapeVersion = "bench planning 1";
 std::string markerOf(const PlanningShape& shape)
 {
     return std::string(kShapeVersion) + " rows=" + std::to_string(shape.rows) + " week=" +
-           std::to_string(shape.entriesPerWeek) + (shape.compositeIndex ? " composite" : "");
+           std::to_string(shape.entriesPerWeek) + (shape.compositeIndex ? " composite" : "") +
+           (shape.freshStatistics ? "" : " stale");
 }
 
 std::string storedMarker(const std::string& connectionString, const std::string& password)
@@ -62,10 +63,12 @@ void fill(testsupport::DatabaseSession& db, const PlanningShape& shape)
         db.exec("CREATE INDEX IDX_PLANNING_CTR_DEBUT ON PLANNING (PLAN_CREATION_IDCTR, PLAN_DEBUT)");
         db.commit();
     }
-    db.exec("SET STATISTICS INDEX IDX_PLANNING_DEBUT");
-    db.exec(shape.compositeIndex ? "SET STATISTICS INDEX IDX_PLANNING_CTR_DEBUT"
-                                 : "SET STATISTICS INDEX IDX_PLANNING_CREATION_IDCTR");
-    db.commit();
+    if (shape.freshStatistics) {
+        db.exec("SET STATISTICS INDEX IDX_PLANNING_DEBUT");
+        db.exec(shape.compositeIndex ? "SET STATISTICS INDEX IDX_PLANNING_CTR_DEBUT"
+                                     : "SET STATISTICS INDEX IDX_PLANNING_CREATION_IDCTR");
+        db.commit();
+    }
     db.exec("COMMENT ON DATABASE IS '" + markerOf(shape) + "'");
     db.commit();
 }

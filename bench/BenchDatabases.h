@@ -16,6 +16,9 @@ struct PlanningShape {
     int rows = 0;
     bool compositeIndex = false;
     int entriesPerWeek = 1344;
+    // Without it, the indexes keep the statistics of the empty table they
+    // were made on, as real databases often do.
+    bool freshStatistics = true;
 };
 
 // The connection string of that planning, built when missing or stale.

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target bench_duplication bench_run bench_typing
+cmake --build build -j "$(nproc)" --target bench_duplication bench_run bench_typing bench_question
 sandbox=$(pwd)/build/bench-sandbox
 trap 'scripts/sandbox-server.sh stop "$sandbox"' EXIT
 scripts/sandbox-server.sh start "$sandbox" >/dev/null
@@ -16,6 +16,9 @@ set -a
 set +a
 echo "== The procedure against the plain statement"
 build/bench/bench_duplication
+echo
+echo "== The question before a copy"
+build/bench/bench_question
 echo
 echo "== The tool's own work"
 build/bench/bench_run

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's pictures into docs/: the window on the sample database
-# and the question "Copier le planning ?" with its counts, offscreen, against
-# a sandbox server started for the purpose.
+# and the question "Copier le planning ?" with its counts and its three
+# warnings, offscreen, against a sandbox server started for the purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh

@@ -5,6 +5,7 @@
 #include "FakeDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -132,6 +133,39 @@ private slots:
             QCOMPARE(box->clickedButton(), pressed);
         }
         QApplication::setStyle(QStyleFactory::create(themeStyle));
+    }
+
+    // Copies already there: "Copier les manquantes", "Tout copier" and
+    // "Annuler", left to right, "Annuler" the default and Escape; holidays
+    // add their check box; the list of double bookings goes under Détails.
+    void theCopyQuestionOffersItsChoices()
+    {
+        Question question = Question::plain("Copier le planning ?");
+        question.cancelByDefault = true;
+        question.offerMissingOnly = true;
+        question.offerSkipHolidays = true;
+        question.more = "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00";
+        std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QList<QAbstractButton*> choices;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() != box->detailedText() && b->isVisible() && !b->text().contains("tails"))
+                choices << b;
+        }
+        std::sort(choices.begin(), choices.end(), [&](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(box.get(), QPoint()).x() < b->mapTo(box.get(), QPoint()).x();
+        });
+        QStringList texts;
+        for (QAbstractButton* b : choices)
+            texts << b->text();
+        QCOMPARE(texts, (QStringList{"Copier les manquantes", "Tout copier", "Annuler"}));
+        QCOMPARE(box->defaultButton()->text(), QString("Annuler"));
+        QCOMPARE(box->escapeButton()->text(), QString("Annuler"));
+        QVERIFY(box->checkBox());
+        QCOMPARE(box->checkBox()->text(), QString("Ne pas copier sur les jours fériés"));
+        QVERIFY(!box->checkBox()->isChecked());
+        QCOMPARE(box->detailedText(), question.more);
     }
 
     // The real progress box: over the window but leaving it free, a busy

@@ -1,6 +1,7 @@
 // The README's pictures: the window on the sample database, and the question
 // "Copier le planning ?" with its counts, rendered offscreen.
 //   make-screenshots FOLDER   (with the FB_SANDBOX_* variables of a sandbox)
+#include "FrenchTexts.h"
 #include "StartedWindow.h"
 
 #include <QApplication>
@@ -11,19 +12,24 @@
 
 namespace {
 
-// Shows each question for real, takes its picture and answers "Annuler".
+// Copies at the first question; at the second shows it for real, takes its
+// picture and answers "Annuler".
 class PictureDialogs : public FakeDialogs {
 public:
     explicit PictureDialogs(QString path) : path_(std::move(path)) {}
-    bool confirm(const Question& question) override
+    CopyAnswer askCopy(const Question& question) override
     {
-        std::unique_ptr<QMessageBox> box(buildQuestionBox(question));
+        if (!pictureNext) {
+            pictureNext = true;
+            return {CopyAnswer::Choice::CopyAll, false};
+        }
+        std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
         box->show();
-        if (!QTest::qWaitForWindowExposed(box.get()))
-            return false;
-        saved = box->grab().save(path_);
-        return false;
+        if (QTest::qWaitForWindowExposed(box.get()))
+            saved = box->grab().save(path_);
+        return {};
     }
+    bool pictureNext = false;
     bool saved = false;
 
 private:
@@ -36,6 +42,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installToolkitFrench(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-screenshots FOLDER\n");
         return 2;
@@ -45,6 +52,10 @@ int main(int argc, char** argv)
 
     PictureDialogs dialogs(folder + "/confirmation.png");
     testsupport::DatabaseFixture db("screenshots", {.sampleData = true});
+    // Employee 503 is planned elsewhere on the afternoon of 16/04/2026.
+    db.exec("INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) "
+            "VALUES (700000001, 503, '2026-04-16 15:00', '2026-04-16 16:00', 7, 0)");
+    db.commit();
     testsupport::SettingsFolder settings(testsupport::aliasOf(db.connectionString));
     CopyController controller({settings.folder()});
     MainWindow w(controller, dialogs, {[] { return QDate(2026, 3, 4); }});
@@ -57,6 +68,14 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
     const bool window = w.grab().save(folder + "/screenshot.png");
+    // A first copy to Easter Monday's week, then the question of two weeks
+    // there: copies already there, a double-booked employee, holidays.
+    typeDate(c.destinationStart, "06042026");
+    typeCount(c.copyCount, 1);
+    c.copyButton->click();
+    if (!waitUntilIdle(w, controller))
+        return 1;
+    typeCount(c.copyCount, 2);
     c.copyButton->click();
     if (!waitUntilIdle(w, controller))
         return 1;

@@ -1,0 +1,148 @@
+// What the question before a copy costs against the copy itself: every count
+// it shows (source entries, copies already there, double-booked employees,
+// copies on holidays), on a planning of 1,000,000 entries, one week of 1,344
+// entries copied 52 times. With the destination empty, and with it already
+// holding the copy and an earlier copy marked deleted; each with fresh index
+// statistics and with those of the empty table the indexes were made on.
+// Rounds interleaved after a warm-up; medians, spreads, ratios to the copy.
+#include "BenchDatabases.h"
+#include "CopyRun.h"
+#include "DatabaseFixture.h"
+#include "Holidays.h"
+#include "ProcedureInstaller.h"
+#include "Rounds.h"
+#include "ScriptRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kCopies = 52;
+const db::CalendarDate kDestination{2030, 1, 7};
+
+std::string holidayList(const duplication::CopyRequest& request)
+{
+    const auto toQDate = [](const db::CalendarDate& d) { return QDate(d.year, d.month, d.day); };
+    std::string list;
+    for (const Holiday& day : holidaysBetween(HolidayCalendar::Metropole, toQDate(request.destinationStart),
+                                              toQDate(request.destinationEnd())))
+        list += (list.empty() ? "," : "") + day.date.toString(Qt::ISODate).toStdString() + ",";
+    return list;
+}
+
+void install(testsupport::DatabaseSession& db)
+{
+    db.commit();
+    duplication::ScriptRunner runner(*db.transaction, duplication::procedureScript());
+    duplication::installDuplicationProcedure(*db.transaction, runner);
+}
+
+std::string callOf(const duplication::CopyRequest& r)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '%04d-%02d-%02d', 1, DATE '%04d-%02d-%02d', %d)",
+                  r.sourceStart.year, r.sourceStart.month, r.sourceStart.day, r.destinationStart.year,
+                  r.destinationStart.month, r.destinationStart.day, r.copies);
+    return text;
+}
+
+// Every count the question shows, in the read-only transaction the tool uses.
+double question(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, const std::string& days,
+                duplication::CopyPreview* seen)
+{
+    db.commit();
+    const auto start = std::chrono::steady_clock::now();
+    db.transaction->start(db::TransactionOptions::readOnly());
+    *seen = duplication::previewCopy(*db.transaction, request, "1", days);
+    db.transaction->commit();
+    return bench::millisecondsSince(start);
+}
+
+// The copy itself, rolled back.
+double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+{
+    db.commit();
+    db.begin();
+    const auto start = std::chrono::steady_clock::now();
+    db.exec(callOf(request));
+    const double ms = bench::millisecondsSince(start);
+    db.transaction->rollback();
+    return ms;
+}
+
+struct Line {
+    std::string planning;
+    std::vector<bench::Samples> samples;  // copy, empty, full
+    duplication::CopyPreview empty, full;
+};
+
+Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& shape)
+{
+    const std::string base = bench::ensurePlanning(server, shape);
+    {
+        testsupport::DatabaseSession db(base, server.password);
+        install(db);
+    }
+    duplication::CopyRequest request{"2", {}, 1, kDestination, kCopies};
+    const std::string monday = bench::mondayOfWeek(bench::weeksOf(shape) / 2);
+    request.sourceStart = {std::stoi(monday.substr(0, 4)), std::stoi(monday.substr(5, 2)), std::stoi(monday.substr(8, 2))};
+    const std::string days = holidayList(request);
+
+    // A copy of the planning whose destination already holds the copy, and
+    // an earlier copy marked deleted.
+    const std::string basePath = base.substr(base.find(':') + 1);
+    const std::string fullPath = basePath.substr(0, basePath.size() - 4) + "_full.fdb";
+    std::filesystem::copy_file(basePath, fullPath, std::filesystem::copy_options::overwrite_existing);
+    const std::string full = server.host + "/" + std::to_string(server.port) + ":" + fullPath;
+    {
+        testsupport::DatabaseSession db(full, server.password);
+        db.exec(callOf(request));
+        db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1");
+        db.commit();
+        db.exec(callOf(request));
+        db.commit();
+    }
+    testsupport::DatabaseSession db(base, server.password);
+    testsupport::DatabaseSession held(full, server.password);
+    Line line{shape.name, {}, {}, {}};
+    line.samples = bench::interleave({{"copy", [&] { return copy(db, request); }},
+                                      {"question, empty destination", [&] { return question(db, request, days, &line.empty); }},
+                                      {"question, destination holding the copy",
+                                       [&] { return question(held, request, days, &line.full); }}},
+                                     kRounds);
+    return line;
+}
+
+}  // namespace
+
+int main()
+{
+    const testsupport::Sandbox& server = testsupport::sandbox();
+    std::vector<Line> lines;
+    for (const bench::PlanningShape& shape : {bench::PlanningShape{"planning_1m", 1000000, false, 1344, true},
+                                              bench::PlanningShape{"planning_1m_stale", 1000000, false, 1344, false}})
+        lines.push_back(measure(server, shape));
+    std::printf("\nThe question's counts against the copy (1,344 entries × 52 copies, 68,484 rows), median of %d "
+                "interleaved rounds after a warm-up, [fastest–slowest] ms:\n\n",
+                kRounds);
+    std::printf("| planning | copy | question, empty destination | ratio | question, destination holding the "
+                "copy | ratio |\n|---|---|---|---|---|---|\n");
+    for (const Line& l : lines) {
+        const bench::Samples& c = l.samples[0];
+        const bench::Samples& e = l.samples[1];
+        const bench::Samples& f = l.samples[2];
+        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.3f | %.0f [%.0f–%.0f] | %.3f |\n",
+                    l.planning.c_str(), c.median(), c.low(), c.high(), e.median(), e.low(), e.high(),
+                    e.median() / c.median(), f.median(), f.low(), f.high(), f.median() / c.median());
+        std::printf("|  counts seen | | source %lld, there %lld, overlaps %lld, on holidays %lld | | source %lld, "
+                    "there %lld, overlaps %lld, on holidays %lld | |\n",
+                    static_cast<long long>(l.empty.sourceEntries), static_cast<long long>(l.empty.existingCopies),
+                    static_cast<long long>(l.empty.overlaps), static_cast<long long>(l.empty.onHolidays),
+                    static_cast<long long>(l.full.sourceEntries), static_cast<long long>(l.full.existingCopies),
+                    static_cast<long long>(l.full.overlaps), static_cast<long long>(l.full.onHolidays));
+    }
+    return 0;
+}
