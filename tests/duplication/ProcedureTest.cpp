@@ -2,6 +2,7 @@
 #include "DatabaseFixture.h"
 #include "Errors.h"
 #include "Transaction.h"
+#include "CopyRun.h"
 #include "ProcedureInstaller.h"
 #include "ScriptRunner.h"
 #include "ScriptSplitter.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -190,6 +192,57 @@ TEST(DuplicationProcedure, ManyCopiesInOneCall)
     EXPECT_EQ(f.rows("SELECT COUNT(*), COUNT(DISTINCT PLAN_DEBUT), MIN(CAST(PLAN_DEBUT AS DATE)), "
                      "MAX(CAST(PLAN_DEBUT AS DATE)) FROM PLANNING WHERE PLAN_ID > 100000100"),
               (Rows{{"1500", "1500", "2000-01-10", "2028-10-02"}}));
+}
+
+// The kinds of run against each other, on the sample: what copying all makes
+// (the procedure, and the tool's own statement with nothing left out), what
+// copying the missing ones makes, what leaving holidays out makes. Each run is
+// rolled back; the rows are compared by what a planner sees of them.
+TEST(KindsOfRun, ShareTheRowsTheyShould)
+{
+    DatabaseFixture f("kinds", {.sampleData = true});
+    install(f);
+    // The week of 02/03/2026 already copied once to Easter Monday's week.
+    const duplication::CopyRequest once{"1", {2026, 3, 2}, 1, {2026, 4, 6}, 1};
+    f.begin();
+    duplication::callDuplicationProcedure(*f.transaction, once);
+    f.commit();
+    const duplication::CopyRequest twice{"1", {2026, 3, 2}, 1, {2026, 4, 6}, 2};
+    const auto made = [&](const std::function<void()>& run) {
+        f.commit();
+        const std::string before = f.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+        run();
+        Rows rows = f.rows("SELECT CAST(PLAN_DEBUT AS VARCHAR(24)), CAST(PLAN_FIN AS VARCHAR(24)), PLAN_IDEMP, "
+                           "PLAN_IDPTAC, PLAN_IDPLIE, PLAN_NOTES, PLAN_CREATION_IDCTR FROM PLANNING WHERE PLAN_ID > " +
+                           before + " AND PLAN_ID < 200000000 ORDER BY 1, 3, 6");
+        f.transaction->rollback();
+        return rows;
+    };
+    const auto choose = [&](bool missingOnly, const std::string& holidays) {
+        return made([&] {
+            duplication::copyWithChoices(*f.transaction, twice, "1", {missingOnly, holidays});
+        });
+    };
+    const Rows procedure = made([&] { duplication::callDuplicationProcedure(*f.transaction, twice); });
+    const Rows all = choose(false, "");
+    const Rows missing = choose(true, "");
+    const Rows noHolidays = choose(false, ",2026-04-06,");
+    const Rows both = choose(true, ",2026-04-06,");
+    ASSERT_EQ(procedure.size(), 8u);
+    EXPECT_EQ(all, procedure);
+    const auto startsOn = [](const Rows& rows, const std::string& prefix, bool keep) {
+        Rows out;
+        for (const auto& row : rows)
+            if ((row[0].rfind(prefix, 0) == 0) == keep)
+                out.push_back(row);
+        return out;
+    };
+    // The first week is there already; Easter Monday is a holiday.
+    EXPECT_EQ(missing, startsOn(startsOn(all, "2026-04-0", false), "2026-04-1", true));
+    EXPECT_EQ(noHolidays, startsOn(all, "2026-04-06", false));
+    EXPECT_EQ(both, startsOn(missing, "2026-04-06", false));
+    EXPECT_EQ(missing.size(), 4u);
+    EXPECT_EQ(noHolidays.size(), 6u);
 }
 
 TEST(Installation, CreatesItThenLeavesItAloneAndNoTransactionRunning)
