@@ -65,40 +65,45 @@ void bindSourceTimesCopies(db::Statement& statement, const CopyRequest& request)
 
 namespace {
 
-// The copies with an employee, met by a hash on (employee, day) with the live
-// entries around the destination span, of any centre; an entry that started
-// the day before or starts the day after a copy's day is met too (night
-// shifts). A copy counts when it overlaps such an entry in time and is not the
-// exact duplicate of a live entry of the local centre.
+// The copies with an employee, met by a hash on (employee, day within the
+// period) with the live entries around the destination span, of any centre:
+// an entry whose day lies R days after the destination start can only meet
+// copy R / period of a source entry R mod period days into the source weeks,
+// so no copy needs to be made to find it. An entry that started the day
+// before or starts the day after a copy's day is met too (night shifts). A
+// copy counts when it overlaps such an entry in time and is not the exact
+// duplicate of a live entry of the local centre.
+#define DUPLICATION_COPY_SHIFT "(CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * E.K)"
 constexpr const char* kOverlapJoin =
-    " FROM (SELECT P.PLAN_ID, C.K, P.PLAN_IDEMP AS EMP, P.PLAN_IDPTAC AS PTAC, P.PLAN_IDPLIE AS PLIE, "
-    "   DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_DEBUT) AS DEBUT, "
-    "   DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_FIN) AS FIN, "
-    "   CAST(DATEADD((CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K) DAY TO P.PLAN_DEBUT) AS DATE) "
-    "    AS JOUR"
-    "  FROM PLANNING P JOIN (WITH RECURSIVE COPIES (K, ZERO) AS (SELECT 0, 0 FROM RDB$DATABASE UNION ALL "
-    "   SELECT K + 1, 0 FROM COPIES WHERE K + 1 < CAST(:nbcop AS INTEGER)) SELECT K, ZERO FROM COPIES) C "
-    "   ON C.ZERO = P.PLAN_ID * 0 "
-    "  WHERE P.PLAN_SUPPRIME = 0 AND P.PLAN_DEBUT >= :srcdebut AND P.PLAN_DEBUT < :srcfin "
+    " FROM (SELECT P.PLAN_ID, P.PLAN_IDEMP AS EMP, P.PLAN_IDPTAC AS PTAC, P.PLAN_IDPLIE AS PLIE, P.PLAN_DEBUT, "
+    "   P.PLAN_FIN, DATEDIFF(DAY FROM CAST(:srcdebut AS DATE) TO CAST(P.PLAN_DEBUT AS DATE)) AS D "
+    "  FROM PLANNING P WHERE P.PLAN_SUPPRIME = 0 AND P.PLAN_DEBUT >= :srcdebut AND P.PLAN_DEBUT < :srcfin "
     "   AND P.PLAN_CREATION_IDCTR + 0 = :centre AND P.PLAN_IDEMP IS NOT NULL) Q "
-    " JOIN (SELECT E.PLAN_IDEMP + 0 AS EMP, E.PLAN_DEBUT, E.PLAN_FIN, E.PLAN_IDPTAC, E.PLAN_IDPLIE, "
-    "   E.PLAN_CREATION_IDCTR, DATEADD(O.DECALE DAY TO CAST(E.PLAN_DEBUT AS DATE)) AS JOUR "
-    "  FROM PLANNING E JOIN (SELECT -1 AS DECALE, 0 AS ZERO FROM RDB$DATABASE UNION ALL "
-    "   SELECT 0, 0 FROM RDB$DATABASE UNION ALL SELECT 1, 0 FROM RDB$DATABASE) O ON O.ZERO = E.PLAN_ID * 0 "
-    "  WHERE E.PLAN_SUPPRIME = 0 AND E.PLAN_IDEMP IS NOT NULL "
-    "   AND E.PLAN_DEBUT >= :fenetredebut AND E.PLAN_DEBUT < :fenetrefin) E "
-    "  ON E.EMP = Q.EMP AND E.JOUR = Q.JOUR "
-    " WHERE Q.DEBUT < E.PLAN_FIN AND E.PLAN_DEBUT < Q.FIN ";
+    " JOIN (SELECT W.EMP, W.PLAN_DEBUT, W.PLAN_FIN, W.PLAN_IDPTAC, W.PLAN_IDPLIE, W.PLAN_CREATION_IDCTR, W.R, "
+    "   MOD(W.R, CAST(:periode AS INTEGER)) AS D, W.R / CAST(:periode AS INTEGER) AS K "
+    "  FROM (SELECT E.PLAN_IDEMP + 0 AS EMP, E.PLAN_DEBUT, E.PLAN_FIN, E.PLAN_IDPTAC, E.PLAN_IDPLIE, "
+    "    E.PLAN_CREATION_IDCTR, "
+    "    DATEDIFF(DAY FROM CAST(:dstdebut AS DATE) TO CAST(E.PLAN_DEBUT AS DATE)) + O.DECALE AS R "
+    "   FROM PLANNING E JOIN (SELECT -1 AS DECALE, 0 AS ZERO FROM RDB$DATABASE UNION ALL "
+    "    SELECT 0, 0 FROM RDB$DATABASE UNION ALL SELECT 1, 0 FROM RDB$DATABASE) O ON O.ZERO = E.PLAN_ID * 0 "
+    "   WHERE E.PLAN_SUPPRIME = 0 AND E.PLAN_IDEMP IS NOT NULL "
+    "    AND E.PLAN_DEBUT >= :fenetredebut AND E.PLAN_DEBUT < :fenetrefin) W) E "
+    "  ON E.EMP = Q.EMP AND E.D = Q.D "
+    " WHERE E.R >= 0 AND E.K < CAST(:nbcop AS INTEGER) "
+    "  AND DATEADD(" DUPLICATION_COPY_SHIFT " DAY TO Q.PLAN_DEBUT) < E.PLAN_FIN "
+    "  AND E.PLAN_DEBUT < DATEADD(" DUPLICATION_COPY_SHIFT " DAY TO Q.PLAN_FIN) ";
 
 // True for the entry that is the copy's exact duplicate.
 constexpr const char* kSameAsCopy =
-    "E.PLAN_CREATION_IDCTR = CAST(:local AS INTEGER) AND E.PLAN_DEBUT = Q.DEBUT AND E.PLAN_FIN IS NOT DISTINCT "
-    "FROM Q.FIN AND E.PLAN_IDPTAC IS NOT DISTINCT FROM Q.PTAC AND E.PLAN_IDPLIE IS NOT DISTINCT FROM Q.PLIE";
+    "E.PLAN_CREATION_IDCTR = CAST(:local AS INTEGER) AND E.PLAN_DEBUT = DATEADD(" DUPLICATION_COPY_SHIFT
+    " DAY TO Q.PLAN_DEBUT) AND E.PLAN_FIN IS NOT DISTINCT FROM DATEADD(" DUPLICATION_COPY_SHIFT
+    " DAY TO Q.PLAN_FIN) AND E.PLAN_IDPTAC IS NOT DISTINCT FROM Q.PTAC AND E.PLAN_IDPLIE IS NOT DISTINCT FROM Q.PLIE";
 
 void bindOverlaps(db::Statement& statement, const CopyRequest& request, const std::string& localCentre)
 {
     bindSourceTimesCopies(statement, request);
     statement.bind("local", localCentre)
+        .bind("dstdebut", request.destinationStart)
         .bind("fenetredebut", request.destinationStart.plusDays(-1))
         .bind("fenetrefin", request.destinationEnd().plusDays(2));
 }
@@ -106,17 +111,19 @@ void bindOverlaps(db::Statement& statement, const CopyRequest& request, const st
 void countOverlaps(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                    CopyPreview& preview)
 {
-    db::Statement count(transaction, std::string("SELECT COUNT(*) FROM (SELECT Q.PLAN_ID, Q.K") + kOverlapJoin +
-                                         " GROUP BY Q.PLAN_ID, Q.K HAVING MAX(IIF(" + kSameAsCopy +
+    db::Statement count(transaction, std::string("SELECT COUNT(*) FROM (SELECT Q.PLAN_ID, E.K") + kOverlapJoin +
+                                         " GROUP BY Q.PLAN_ID, E.K HAVING MAX(IIF(" + kSameAsCopy +
                                          ", 1, 0)) = 0)");
     bindOverlaps(count, request, localCentre);
     preview.overlaps = firstCount(count);
     if (preview.overlaps == 0)
         return;
-    db::Statement listed(transaction, std::string("SELECT FIRST 50 Q.EMP, CAST(Q.DEBUT AS VARCHAR(24)), "
-                                                      "CAST(Q.FIN AS VARCHAR(24)), CAST(E.PLAN_DEBUT AS VARCHAR(24)), "
+    db::Statement listed(transaction, std::string("SELECT FIRST 50 Q.EMP, CAST(DATEADD(" DUPLICATION_COPY_SHIFT
+                                                      " DAY TO Q.PLAN_DEBUT) AS VARCHAR(24)), CAST(DATEADD("
+                                                      DUPLICATION_COPY_SHIFT " DAY TO Q.PLAN_FIN) AS VARCHAR(24)), "
+                                                      "CAST(E.PLAN_DEBUT AS VARCHAR(24)), "
                                                       "CAST(E.PLAN_FIN AS VARCHAR(24))") +
-                                          kOverlapJoin + " AND NOT (" + kSameAsCopy + ") ORDER BY Q.DEBUT, Q.EMP");
+                                          kOverlapJoin + " AND NOT (" + kSameAsCopy + ") ORDER BY 2, 1");
     bindOverlaps(listed, request, localCentre);
     listed.execute();
     while (listed.fetch())
