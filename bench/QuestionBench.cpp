@@ -22,14 +22,11 @@ constexpr int kRounds = 7;
 constexpr int kCopies = 52;
 const db::CalendarDate kDestination{2030, 1, 7};
 
-std::string holidayList(const duplication::CopyRequest& request)
+std::string holidaysOf(const duplication::CopyRequest& request)
 {
     const auto toQDate = [](const db::CalendarDate& d) { return QDate(d.year, d.month, d.day); };
-    std::string list;
-    for (const Holiday& day : holidaysBetween(HolidayCalendar::Metropole, toQDate(request.destinationStart),
-                                              toQDate(request.destinationEnd())))
-        list += (list.empty() ? "," : "") + day.date.toString(Qt::ISODate).toStdString() + ",";
-    return list;
+    return holidayList(holidaysBetween(HolidayCalendar::Metropole, toQDate(request.destinationStart),
+                                       toQDate(request.destinationEnd())));
 }
 
 void install(testsupport::DatabaseSession& db)
@@ -89,7 +86,7 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     duplication::CopyRequest request{"2", {}, 1, kDestination, kCopies};
     const std::string monday = bench::mondayOfWeek(bench::weeksOf(shape) / 2);
     request.sourceStart = {std::stoi(monday.substr(0, 4)), std::stoi(monday.substr(5, 2)), std::stoi(monday.substr(8, 2))};
-    const std::string days = holidayList(request);
+    const std::string days = holidaysOf(request);
 
     // A copy of the planning whose destination already holds the copy, and
     // an earlier copy marked deleted.

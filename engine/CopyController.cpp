@@ -49,16 +49,6 @@ struct StartUp {
 template <typename T>
 using OnLiveConnection = CopyController::OnLiveConnection<T>;
 
-// ",YYYY-MM-DD,…,": the holidays as the statements take them, bound.
-std::string holidayList(const std::vector<Holiday>& holidays)
-{
-    if (holidays.empty())
-        return {};
-    std::string list = ",";
-    for (const Holiday& day : holidays)
-        list += day.date.toString(Qt::ISODate).toStdString() + ",";
-    return list;
-}
 
 bool prepared(const std::optional<Preparation>& reconnected)
 {

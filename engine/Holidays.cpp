@@ -65,6 +65,16 @@ std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from
     return found;
 }
 
+std::string holidayList(const std::vector<Holiday>& holidays)
+{
+    if (holidays.empty())
+        return {};
+    std::string list = ",";
+    for (const Holiday& day : holidays)
+        list += day.date.toString(Qt::ISODate).toStdString() + ",";
+    return list;
+}
+
 std::optional<HolidayCalendar> holidayCalendarNamed(const std::string& value)
 {
     std::string name;

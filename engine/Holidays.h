@@ -23,6 +23,10 @@ QDate easterSunday(int year);
 // in date order.
 std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from, const QDate& until);
 
+// ",YYYY-MM-DD,…,": the holidays as the statements take them, bound; empty
+// when there are none.
+std::string holidayList(const std::vector<Holiday>& holidays);
+
 // The calendar a value of the key JoursFeries names ("metropole",
 // "alsace-moselle", "aucun", letter case aside; empty: metropole); none for
 // any other value.

@@ -126,19 +126,7 @@ TEST(Termination, SignalsCloseTheWindowAsTheCloseBoxDoes)
         ASSERT_GT(pid, 0);
         const std::string attachments = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " +
                                         std::to_string(pid);
-        // Ready: attached, the procedure installed, nothing left open.
-        const bool ready = pollFor(
-            [&] {
-                testsupport::DatabaseSession reader(db.connectionString);
-                return reader.value(attachments) == "1" &&
-                       reader.value("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
-                                    "'PLG_DUPLIQUER_SEMAINE'") == "1" &&
-                       reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON "
-                                    "A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PID = " +
-                                    std::to_string(pid)) == "0";
-            },
-            std::chrono::seconds(60));
-        ASSERT_TRUE(ready) << "signal " << signal;
+        ASSERT_TRUE(readyOn(db.connectionString, pid)) << "signal " << signal;
 
         ASSERT_EQ(kill(pid, signal), 0);
         int status = 0;
