@@ -6,7 +6,7 @@
 // statistics and with those of the empty table the indexes were made on.
 // Rounds interleaved after a warm-up; medians, spreads, ratios to the copy.
 #include "BenchDatabases.h"
-#include "CopyRun.h"
+#include "CopyPreview.h"
 #include "DatabaseFixture.h"
 #include "Holidays.h"
 #include "ProcedureInstaller.h"

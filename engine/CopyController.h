@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CopyRun.h"
+#include "CopyPreview.h"
 #include "OutcomeTexts.h"
 #include "PlanningSession.h"
 #include "Holidays.h"

@@ -1,6 +1,6 @@
 #include "OutcomeTexts.h"
 
-#include "CopyRun.h"
+#include "CopyPreview.h"
 #include "CopyController.h"
 #include "PlanningSession.h"
 

@@ -2,7 +2,7 @@
 
 #include "ConnectionSettings.h"
 #include "CopyRecord.h"
-#include "CopyRun.h"
+#include "CopyPreview.h"
 
 #include <atomic>
 #include <chrono>
