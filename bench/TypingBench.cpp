@@ -1,9 +1,11 @@
 // Typing a whole date into the source start field, with the period rules
-// running on every keystroke, against typing into a plain masked line edit.
+// running on every keystroke, against typing into a plain masked line edit:
+// rounds interleaved after a warm-up, medians.
 #include "DateEdit.h"
 #include "MainWindow.h"
 #include "CopyController.h"
 #include "Dialogs.h"
+#include "Rounds.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,7 +15,8 @@
 
 namespace {
 
-constexpr int kDates = 300;
+constexpr int kDates = 100;
+constexpr int kRounds = 9;
 
 template <typename Type>
 double usPerKeystroke(QLineEdit* edit, Type&& type)
@@ -39,13 +42,17 @@ int main(int argc, char** argv)
     MainWindow window(controller, dialogs, {[] { return QDate(2025, 3, 12); }});
     auto* sourceStart = window.findChild<DateEdit*>(QStringLiteral("eSrcDebut"));
     QLineEdit* field = sourceStart->lineEdit();
-    const double withRules = usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); });
-
     QLineEdit plain;
     plain.setInputMask(sourceStart->dateFormat().inputMask);
-    const double bare = usPerKeystroke(&plain, [&](const QString& s) { QTest::keyClicks(&plain, s); });
-
-    std::printf("keystroke with the period rules: %.1f us, plain masked line edit: %.1f us\n", withRules, bare);
-    std::printf("ratio with rules / plain: %.2f\n", withRules / bare);
+    const std::vector<bench::Samples> samples = bench::interleave(
+        {{"with the period rules", [&] { return usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); }); }},
+         {"plain masked line edit", [&] { return usPerKeystroke(&plain, [&](const QString& s) { QTest::keyClicks(&plain, s); }); }}},
+        kRounds);
+    const bench::Samples& withRules = samples[0];
+    const bench::Samples& bare = samples[1];
+    std::printf("keystroke, median of %d interleaved rounds after a warm-up, [fastest–slowest] us:\n", kRounds);
+    std::printf("with the period rules: %.1f [%.1f–%.1f], plain masked line edit: %.1f [%.1f–%.1f]\n",
+                withRules.median(), withRules.low(), withRules.high(), bare.median(), bare.low(), bare.high());
+    std::printf("ratio with rules / plain: %.2f\n", withRules.median() / bare.median());
     return 0;
 }
