@@ -2,7 +2,8 @@
 // cannot do without: start-up (connect, the installation check, the two
 // centre queries) against connecting alone, and a whole run (counts, context
 // call, procedure, count of the rows made, commit) against the procedure and
-// its commit alone. Prints medians, spreads and ratios.
+// its commit alone, the rows made compared after every run. Prints medians,
+// spreads and ratios.
 #include "BenchDatabases.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
@@ -10,12 +11,13 @@
 #include "Rounds.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 constexpr int kStartUpRounds = 7;
-constexpr int kRunRounds = 3;
+constexpr int kRunRounds = 7;
 constexpr int kCopies = 52;
 
 ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
@@ -84,6 +86,22 @@ int main()
     const auto freshCopy = [&] {
         std::filesystem::copy_file(basePath, roundPath, std::filesystem::copy_options::overwrite_existing);
     };
+    // The rows a run made (count, days and hours summed), the same for every
+    // run of either kind, or the benchmark stops.
+    std::string expected;
+    const auto checkRowsMade = [&] {
+        testsupport::DatabaseSession db(roundDatabase, server.password);
+        const auto made = db.rows("SELECT COUNT(*), SUM(DATEDIFF(MINUTE FROM TIMESTAMP '2000-01-01 00:00' TO "
+                                  "PLAN_DEBUT)) FROM PLANNING WHERE PLAN_DEBUT >= DATE '2040-01-02' AND "
+                                  "PLAN_CREATION_IDCTR = 1");
+        const std::string rows = made.at(0).at(0) + " " + made.at(0).at(1);
+        if (expected.empty())
+            expected = rows;
+        if (rows != expected) {
+            std::printf("!! rows differ: %s against %s\n", rows.c_str(), expected.c_str());
+            std::exit(1);
+        }
+    };
     const duplication::CopyRequest request{"2", {2019, 1, 7}, 1, {2040, 1, 2}, kCopies};
     print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
           bench::interleave(
@@ -96,7 +114,9 @@ int main()
                     db.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2019-01-07', 1, DATE '2040-01-02', " +
                             std::to_string(kCopies) + ")");
                     db.commit();
-                    return bench::millisecondsSince(start);
+                    const double ms = bench::millisecondsSince(start);
+                    checkRowsMade();
+                    return ms;
                 }},
                {"whole run of the tool",
                 [&] {
@@ -106,7 +126,10 @@ int main()
                     const auto start = std::chrono::steady_clock::now();
                     session.beginCopy(request, "1");
                     session.finishCopy();
-                    return bench::millisecondsSince(start);
+                    const double ms = bench::millisecondsSince(start);
+                    session.close();
+                    checkRowsMade();
+                    return ms;
                 }}},
               kRunRounds));
     std::filesystem::remove(roundPath);

@@ -121,11 +121,14 @@ void listOverlaps(db::Transaction& transaction, const CopyRequest& request, cons
             {listed.text(0), listed.text(1), listed.text(2), listed.text(3), listed.text(4)});
 }
 
+}  // namespace
+
 // The copies whose start day is a holiday, without making them: copy K of an
 // entry D days into the source weeks starts D + period × K days after the
 // destination start. The source is read once, counted by D; the holidays
 // come from the bound list (",YYYY-MM-DD,…,", 11 characters each).
-std::int64_t countOnHolidays(db::Transaction& transaction, const CopyRequest& request, const std::string& holidays)
+std::int64_t countCopiesOnHolidays(db::Transaction& transaction, const CopyRequest& request,
+                                   const std::string& holidays)
 {
     db::Statement onHolidays(transaction,
         "WITH RECURSIVE H (N, JOUR) AS ("
@@ -149,24 +152,27 @@ std::int64_t countOnHolidays(db::Transaction& transaction, const CopyRequest& re
     return count(onHolidays.firstValue());
 }
 
-}  // namespace
+std::int64_t countSourceEntries(db::Transaction& transaction, const CopyRequest& request)
+{
+    // The rows the procedure selects, by the same conditions.
+    db::Statement source(transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= :debut "
+                                      "AND PLAN_DEBUT < :fin AND PLAN_CREATION_IDCTR = :centre");
+    source.bind("debut", request.sourceStart).bind("fin", request.sourceEnd()).bind("centre", request.centre);
+    return count(source.firstValue());
+}
 
 CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                         const std::string& holidays)
 {
     CopyPreview preview;
-    // The rows the procedure selects, by the same conditions.
-    db::Statement source(transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= :debut "
-                                      "AND PLAN_DEBUT < :fin AND PLAN_CREATION_IDCTR = :centre");
-    source.bind("debut", request.sourceStart).bind("fin", request.sourceEnd()).bind("centre", request.centre);
-    preview.sourceEntries = count(source.firstValue());
+    preview.sourceEntries = countSourceEntries(transaction, request);
     if (preview.sourceEntries == 0 || request.copies <= 0)
         return preview;
     countMeetings(transaction, request, localCentre, preview);
     if (preview.overlaps > 0)
         listOverlaps(transaction, request, localCentre, preview);
     if (!holidays.empty())
-        preview.onHolidays = countOnHolidays(transaction, request, holidays);
+        preview.onHolidays = countCopiesOnHolidays(transaction, request, holidays);
     return preview;
 }
 

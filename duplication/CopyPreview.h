@@ -30,4 +30,10 @@ struct CopyPreview {
 CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                         const std::string& holidays = std::string());
 
+// The two counts a run that leaves copies out needs in its own transaction,
+// right before it inserts, to tell what it left out.
+std::int64_t countSourceEntries(db::Transaction& transaction, const CopyRequest& request);
+std::int64_t countCopiesOnHolidays(db::Transaction& transaction, const CopyRequest& request,
+                                   const std::string& holidays);
+
 }  // namespace duplication

@@ -31,7 +31,7 @@ constexpr std::chrono::seconds kLostCommitLimit(30);
 // A run's end: the rows it created, or, when its commit went unanswered,
 // what became of it and the client's message.
 struct RunEnd {
-    std::int64_t created = 0;
+    MadeCopies made;
     std::optional<LostCommit> lostCommit;
     std::string message;
 };
@@ -262,14 +262,11 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
     choices.missingOnly = answer.choice == CopyAnswer::Choice::CopyMissing;
     if (answer.skipHolidays)
         choices.holidaysLeftOut = holidayList(holidays_);
-    // What was left out, from the counts before the question and the rows made.
-    const std::int64_t planned = preview_->sourceEntries * previewed_->copies;
-    const std::int64_t onHolidays = choices.holidaysLeftOut.empty() ? 0 : preview_->onHolidays;
     run<RunEnd>(
         [choices](PlanningSession& session) {
             RunEnd end;
             try {
-                end.created = session.finishCopy(choices);
+                end.made = session.finishCopy(choices);
             } catch (const CommitOutcomeUnknown& lost) {
                 // Found out on a new connection rather than left to the user.
                 end.message = lost.what();
@@ -277,7 +274,7 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             }
             return end;
         },
-        [this, request = *previewed_, planned, onHolidays, missingOnly = choices.missingOnly](
+        [this, request = *previewed_](
             const Outcome<RunEnd>& outcome) {
             if (outcome.error) {
                 report(describeFailure(outcome.error, OutcomeTexts::copyTexts(), request.centre));
@@ -285,13 +282,8 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             }
             const RunEnd& end = *outcome.value;
             if (!end.lostCommit) {
-                undoable_ = RunSummary{end.created, QTime::currentTime(), request};
-                CopyResult result{end.created, 0, onHolidays};
-                if (missingOnly)
-                    result.existingLeftOut = std::max<std::int64_t>(0, planned - end.created - onHolidays);
-                else
-                    result.holidaysLeftOut = std::max<std::int64_t>(0, planned - end.created);
-                emit copied(result);
+                undoable_ = RunSummary{end.made.created, QTime::currentTime(), request};
+                emit copied({end.made.created, end.made.existingLeftOut, end.made.holidaysLeftOut});
                 return;
             }
             using Verdict = LostCommit::Verdict;

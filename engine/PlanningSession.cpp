@@ -159,12 +159,13 @@ duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyReque
     });
 }
 
-std::int64_t PlanningSession::finishCopy(const duplication::CopyChoices& choices)
+MadeCopies PlanningSession::finishCopy(const duplication::CopyChoices& choices)
 {
     if (!pendingRequest_)
         throw std::logic_error("Aucune copie en cours");
     const duplication::CopyRequest request = *pendingRequest_;
     pendingRequest_.reset();
+    std::int64_t planned = 0, onHolidays = 0;
     duplication::CopyRecord record = inRunTransaction([&] {
         startRunTransaction(db::TransactionOptions::noWait());
         duplication::activateContext(*transaction_, pendingLocalCentre_);
@@ -172,11 +173,16 @@ std::int64_t PlanningSession::finishCopy(const duplication::CopyChoices& choices
         // Read in the run, before its commit: the rows it writes carry it.
         duplication::CopyRecord written = duplication::recordOf(*transaction_, request, pendingLocalCentre_);
         // Leaving copies out is the tool's own statement; copying all, the
-        // procedure's.
-        if (choices.any())
+        // procedure's. What it leaves out is counted right before it, not
+        // taken from the question: the source may have changed since.
+        if (choices.any()) {
+            planned = duplication::countSourceEntries(*transaction_, request) * std::max(0, request.copies);
+            if (!choices.holidaysLeftOut.empty())
+                onHolidays = duplication::countCopiesOnHolidays(*transaction_, request, choices.holidaysLeftOut);
             duplication::copyWithChoices(*transaction_, request, pendingLocalCentre_, choices);
-        else
+        } else {
             duplication::callDuplicationProcedure(*transaction_, request);
+        }
         throwIfStopped();
         duplication::finishRecord(*transaction_, written);
         throwIfStopped();
@@ -191,7 +197,14 @@ std::int64_t PlanningSession::finishCopy(const duplication::CopyChoices& choices
         throw;
     }
     lastCopy_ = record;
-    return record.created;
+    MadeCopies made{record.created, 0, 0};
+    if (choices.missingOnly) {
+        made.holidaysLeftOut = onHolidays;
+        made.existingLeftOut = std::max<std::int64_t>(0, planned - record.created - onHolidays);
+    } else if (choices.any()) {
+        made.holidaysLeftOut = std::max<std::int64_t>(0, planned - record.created);
+    }
+    return made;
 }
 
 void PlanningSession::abandonCopy() noexcept

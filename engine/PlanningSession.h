@@ -69,6 +69,15 @@ struct UndoResult {
     std::int64_t deletedElsewhere = 0;  // deleted since by someone else
 };
 
+// What a run made, and what it left out as asked, counted in the run's own
+// transaction: copies that stood there already (those on holidays aside) and
+// copies on holidays.
+struct MadeCopies {
+    std::int64_t created = 0;
+    std::int64_t existingLeftOut = 0;
+    std::int64_t holidaysLeftOut = 0;
+};
+
 // What became of a run whose commit went unanswered, found out on a new
 // connection.
 struct LostCommit {
@@ -122,7 +131,7 @@ public:
     // record for resolveLostCommit().
     duplication::CopyPreview beginCopy(const duplication::CopyRequest& request, const std::string& localCentre,
                                        const std::string& holidays = std::string());
-    std::int64_t finishCopy(const duplication::CopyChoices& choices = {});
+    MadeCopies finishCopy(const duplication::CopyChoices& choices = {});
     void abandonCopy() noexcept;
 
     // Finds out on a new connection whether the run whose commit went

@@ -110,6 +110,30 @@ TEST(CopyController, AStopWithNothingRunningDoesNotCancelTheNextRun)
     EXPECT_EQ(s.recorder.last(), "copied 4");
 }
 
+// What a run leaving copies out says it left out is counted in the run, not
+// taken from the question: here an entry is added to the source week while
+// the question waits.
+TEST(CopyController, WhatARunLeftOutIsCountedInTheRun)
+{
+    Started s("controller_left_out");
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.copyWeekTo({2026, 5, 4}));
+    CopyResult result;
+    QObject::connect(&s.controller, &CopyController::copied, [&](const CopyResult& r) { result = r; });
+    s.controller.previewCopy({"1", {2026, 3, 2}, 1, {2026, 5, 4}, 2});
+    ASSERT_TRUE(s.recorder.waitFor(4));
+    ASSERT_EQ(s.recorder.last(), "preview 4");
+    // A Thursday: its second copy falls on Ascension, 14/05/2026.
+    s.db.exec("INSERT INTO PLANNING (PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) "
+              "VALUES (700000002, '2026-03-05 09:00', '2026-03-05 10:00', 1, 0)");
+    s.db.commit();
+    s.controller.confirmCopy({CopyAnswer::Choice::CopyMissing, true});
+    ASSERT_TRUE(s.recorder.waitFor(5));
+    EXPECT_EQ(s.recorder.last(), "copied 4");
+    EXPECT_EQ(result.existingLeftOut, 4);
+    EXPECT_EQ(result.holidaysLeftOut, 2);
+}
+
 // Two runs, the connection lost since: the undo connects again and takes back
 // the later run only.
 TEST(CopyController, UndoAfterAReconnectionTakesBackTheLaterRunOnly)

@@ -73,7 +73,7 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
     const duplication::CopyPreview preview = session.beginCopy(request, found.localCentre);
     EXPECT_EQ(preview.sourceEntries, 3);
     EXPECT_EQ(preview.existingCopies, 0);
-    EXPECT_EQ(session.finishCopy(), 3);
+    EXPECT_EQ(session.finishCopy().created, 3);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = "
                        "T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PROCESS = 'duplication-semaine'"),
               "0");
@@ -187,7 +187,7 @@ TEST(PlanningSession, AStopAfterTheWorkIsOverFallsOnNothing)
     session.requestStop(1);  // the counts are over: nothing runs
     session.beginJob(2);
     session.requestStop(1);  // meant for the job before: ignored
-    EXPECT_EQ(session.finishCopy(), 4);
+    EXPECT_EQ(session.finishCopy().created, 4);
 }
 
 }  // namespace
