@@ -53,33 +53,67 @@ void bindSourceTimesCopies(db::Statement& statement, const CopyRequest& request)
 
 }  // namespace
 
+namespace {
+
+// The copies already standing at the destination, as (source entry, copy
+// number): the local centre's live entries within the destination span, each
+// taken back to the source entry it would be a copy of, met with the source
+// by a hash on start and identity (never a probe of the start-date index per
+// row, whatever its statistics say).
+constexpr const char* kAlreadyThere =
+    " SELECT S.PLAN_ID, D.K, 1 FROM "
+    "  (SELECT PLAN_DEBUT, PLAN_FIN, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, K, "
+    "    DATEADD(-(CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * K) DAY TO PLAN_DEBUT) AS SRC_DEBUT "
+    "   FROM (SELECT PLAN_DEBUT, PLAN_FIN, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, "
+    "     DATEDIFF(DAY FROM CAST(:dstdebut AS DATE) TO PLAN_DEBUT) / CAST(:periode AS INTEGER) AS K "
+    "    FROM PLANNING WHERE PLAN_CREATION_IDCTR + 0 = CAST(:local AS INTEGER) AND PLAN_SUPPRIME = 0 "
+    "     AND PLAN_DEBUT >= :dstdebut AND PLAN_DEBUT < :dstfin)) D "
+    "  JOIN (SELECT PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE FROM PLANNING "
+    "   WHERE PLAN_SUPPRIME = 0 AND PLAN_CREATION_IDCTR + 0 = :centre "
+    "    AND PLAN_DEBUT >= :srcdebut AND PLAN_DEBUT < :srcfin) S "
+    "  ON S.PLAN_DEBUT + 0 = D.SRC_DEBUT AND COALESCE(S.PLAN_IDEMP, 0) = COALESCE(D.PLAN_IDEMP, 0) "
+    "  AND COALESCE(S.PLAN_IDPTAC, 0) = COALESCE(D.PLAN_IDPTAC, 0) "
+    "  AND S.PLAN_FIN IS NOT DISTINCT FROM "
+    "   DATEADD(-(CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * D.K) DAY TO D.PLAN_FIN) "
+    "  AND S.PLAN_IDEMP IS NOT DISTINCT FROM D.PLAN_IDEMP AND S.PLAN_IDPTAC IS NOT DISTINCT FROM D.PLAN_IDPTAC "
+    "  AND S.PLAN_IDPLIE IS NOT DISTINCT FROM D.PLAN_IDPLIE";
+
+// Holidays: the copy's start day is not in the bound list.
+std::string notOnHolidays(const std::string& start)
+{
+    return " AND (CAST(:feries AS VARCHAR(32000)) = '' OR POSITION(',' || CAST(CAST(" + start +
+           " AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) = 0)";
+}
+
+}  // namespace
+
 void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                      const CopyChoices& choices)
 {
     const std::string shift = kShift;
     const std::string start = "DATEADD(" + shift + " DAY TO P.PLAN_DEBUT)";
     const std::string end = "DATEADD(" + shift + " DAY TO P.PLAN_FIN)";
-    db::Statement insert(
-        transaction,
-        std::string("INSERT INTO PLANNING (") + kCopiedColumns +
-            ") SELECT NEXT VALUE FOR IDGENERIQUE, P.PLAN_IDPTAC, P.PLAN_IDEMP, P.PLAN_IDPLIE, " + start + ", " +
-            end + ", P.PLAN_NOTES, P.PLAN_PLACE, P.PLAN_IDPSER, P.PLAN_FORCE, P.PLAN_PLACE_SAISIE, P.PLAN_IDCOAC, "
-            "CAST(:local AS INTEGER)" +
-            kSourceTimesCopies +
-            // Holidays: the copy's start day is not in the list.
-            " AND (CAST(:feries AS VARCHAR(32000)) = '' OR POSITION(',' || CAST(CAST(" + start +
-            " AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) = 0)"
-            // Missing only: no live entry of the local centre stands there already.
-            " AND (CAST(:manquantes AS INTEGER) = 0 OR NOT EXISTS (SELECT 1 FROM PLANNING D WHERE D.PLAN_DEBUT = " +
-            start + " AND D.PLAN_FIN IS NOT DISTINCT FROM " + end +
-            " AND D.PLAN_CREATION_IDCTR + 0 = CAST(:local AS INTEGER) AND D.PLAN_SUPPRIME = 0"
-            " AND D.PLAN_IDEMP IS NOT DISTINCT FROM P.PLAN_IDEMP AND D.PLAN_IDPTAC IS NOT DISTINCT FROM "
-            "P.PLAN_IDPTAC AND D.PLAN_IDPLIE IS NOT DISTINCT FROM P.PLAN_IDPLIE))");
+    const std::string values = std::string("SELECT NEXT VALUE FOR IDGENERIQUE, P.PLAN_IDPTAC, P.PLAN_IDEMP, "
+                                           "P.PLAN_IDPLIE, ") + start + ", " + end +
+                               ", P.PLAN_NOTES, P.PLAN_PLACE, P.PLAN_IDPSER, P.PLAN_FORCE, P.PLAN_PLACE_SAISIE, "
+                               "P.PLAN_IDCOAC, CAST(:local AS INTEGER)";
+    std::string sql = std::string("INSERT INTO PLANNING (") + kCopiedColumns + ") " + values;
+    if (!choices.missingOnly) {
+        sql += kSourceTimesCopies + notOnHolidays(start);
+    } else {
+        // Missing only: every copy to be made and every copy already there,
+        // grouped by (source entry, copy number); those found once, as a
+        // copy to be made, are made. One sort instead of a look-up per copy.
+        sql += std::string(" FROM (SELECT PLAN_ID, K FROM (SELECT P.PLAN_ID, C.K, 0 AS THERE") + kSourceTimesCopies +
+               notOnHolidays(start) + " UNION ALL" + kAlreadyThere +
+               ") T GROUP BY PLAN_ID, K HAVING MAX(THERE) = 0) C JOIN PLANNING P ON P.PLAN_ID = C.PLAN_ID";
+    }
+    db::Statement insert(transaction, sql);
     bindSourceTimesCopies(insert, request);
-    insert.bind("local", localCentre)
-        .bind("feries", choices.holidaysLeftOut)
-        .bind("manquantes", choices.missingOnly ? 1 : 0)
-        .execute();
+    insert.bind("local", localCentre).bind("feries", choices.holidaysLeftOut);
+    if (choices.missingOnly)
+        insert.bind("dstdebut", request.destinationStart).bind("dstfin", request.destinationEnd());
+    insert.execute();
 }
 
 }  // namespace duplication
