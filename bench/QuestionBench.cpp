@@ -5,6 +5,8 @@
 // holding the copy and an earlier copy marked deleted; each with fresh index
 // statistics and with those of the empty table the indexes were made on.
 // Rounds interleaved after a warm-up; medians, spreads, ratios to the copy.
+// Also the run that copies only the missing ones, on the destination holding
+// the copy (it makes none).
 #include "BenchDatabases.h"
 #include "CopyPreview.h"
 #include "DatabaseFixture.h"
@@ -70,9 +72,25 @@ double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& re
     return ms;
 }
 
+// Only the missing copies, rolled back; the rows it made.
+double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long* made)
+{
+    db.commit();
+    db.begin();
+    const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+    const auto start = std::chrono::steady_clock::now();
+    duplication::copyWithChoices(*db.transaction, request, "1", {true, ""});
+    const double ms = bench::millisecondsSince(start);
+    // Every row made draws one number.
+    *made = std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE")) - std::stoll(before);
+    db.transaction->rollback();
+    return ms;
+}
+
 struct Line {
     std::string planning;
-    std::vector<bench::Samples> samples;  // copy, empty, full
+    std::vector<bench::Samples> samples;  // copy, empty, full, missing only on full
+    long long missingMade = 0;
     duplication::CopyPreview empty, full;
 };
 
@@ -104,11 +122,13 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     }
     testsupport::DatabaseSession db(base, server.password);
     testsupport::DatabaseSession held(full, server.password);
-    Line line{shape.name, {}, {}, {}};
+    Line line{shape.name, {}, 0, {}, {}};
     line.samples = bench::interleave({{"copy", [&] { return copy(db, request); }},
                                       {"question, empty destination", [&] { return question(db, request, days, &line.empty); }},
                                       {"question, destination holding the copy",
-                                       [&] { return question(held, request, days, &line.full); }}},
+                                       [&] { return question(held, request, days, &line.full); }},
+                                      {"missing only, destination holding the copy",
+                                       [&] { return copyMissing(held, request, &line.missingMade); }}},
                                      kRounds);
     return line;
 }
@@ -140,6 +160,14 @@ int main()
                     static_cast<long long>(l.empty.overlaps), static_cast<long long>(l.empty.onHolidays),
                     static_cast<long long>(l.full.sourceEntries), static_cast<long long>(l.full.existingCopies),
                     static_cast<long long>(l.full.overlaps), static_cast<long long>(l.full.onHolidays));
+    }
+    std::printf("\nOnly the missing copies, on the destination holding the copy, against the copy:\n\n| planning | "
+                "copy | missing only | ratio | rows made |\n|---|---|---|---|---|\n");
+    for (const Line& l : lines) {
+        const bench::Samples& c = l.samples[0];
+        const bench::Samples& m = l.samples[3];
+        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.2f | %lld |\n", l.planning.c_str(), c.median(),
+                    c.low(), c.high(), m.median(), m.low(), m.high(), m.median() / c.median(), l.missingMade);
     }
     return 0;
 }
