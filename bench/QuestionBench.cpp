@@ -6,7 +6,8 @@
 // statistics and with those of the empty table the indexes were made on.
 // Rounds interleaved after a warm-up; medians, spreads, ratios to the copy.
 // Also the run that copies only the missing ones, on the destination holding
-// the copy (it makes none).
+// the copy (it makes none), and the floor of any exact count there: one bare
+// count of the rows around the destination span, read through the start date.
 #include "BenchDatabases.h"
 #include "CopyPreview.h"
 #include "DatabaseFixture.h"
@@ -14,6 +15,8 @@
 #include "ProcedureInstaller.h"
 #include "Rounds.h"
 #include "ScriptRunner.h"
+#include "Statement.h"
+#include "Transaction.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +75,19 @@ double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& re
     return ms;
 }
 
+// The rows around the destination span counted, nothing else.
+double bareRead(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+{
+    db.commit();
+    const auto start = std::chrono::steady_clock::now();
+    db.transaction->start(db::TransactionOptions::readOnly());
+    db::Statement count(*db.transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin");
+    count.bind("debut", request.destinationStart.plusDays(-1)).bind("fin", request.destinationEnd().plusDays(2));
+    count.firstValue();
+    db.transaction->commit();
+    return bench::millisecondsSince(start);
+}
+
 // Only the missing copies, rolled back; the rows it made.
 double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long* made)
 {
@@ -89,7 +105,7 @@ double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequ
 
 struct Line {
     std::string planning;
-    std::vector<bench::Samples> samples;  // copy, empty, full, missing only on full
+    std::vector<bench::Samples> samples;  // copy, empty, full, missing only on full, bare read of full
     long long missingMade = 0;
     duplication::CopyPreview empty, full;
 };
@@ -128,7 +144,9 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
                                       {"question, destination holding the copy",
                                        [&] { return question(held, request, days, &line.full); }},
                                       {"missing only, destination holding the copy",
-                                       [&] { return copyMissing(held, request, &line.missingMade); }}},
+                                       [&] { return copyMissing(held, request, &line.missingMade); }},
+                                      {"bare count of the destination holding the copy",
+                                       [&] { return bareRead(held, request); }}},
                                      kRounds);
     return line;
 }
@@ -161,13 +179,17 @@ int main()
                     static_cast<long long>(l.full.sourceEntries), static_cast<long long>(l.full.existingCopies),
                     static_cast<long long>(l.full.overlaps), static_cast<long long>(l.full.onHolidays));
     }
-    std::printf("\nOnly the missing copies, on the destination holding the copy, against the copy:\n\n| planning | "
-                "copy | missing only | ratio | rows made |\n|---|---|---|---|---|\n");
+    std::printf("\nOn the destination holding the copy, against the copy: only the missing copies, and a bare "
+                "count of the rows around the destination span (the floor of any exact count there):\n\n"
+                "| planning | copy | missing only | ratio | rows made | bare count | ratio |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples[0];
         const bench::Samples& m = l.samples[3];
-        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.2f | %lld |\n", l.planning.c_str(), c.median(),
-                    c.low(), c.high(), m.median(), m.low(), m.high(), m.median() / c.median(), l.missingMade);
+        const bench::Samples& b = l.samples[4];
+        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.2f | %lld | %.0f [%.0f–%.0f] | %.3f |\n",
+                    l.planning.c_str(), c.median(), c.low(), c.high(), m.median(), m.low(), m.high(),
+                    m.median() / c.median(), l.missingMade, b.median(), b.low(), b.high(), b.median() / c.median());
     }
     return 0;
 }
