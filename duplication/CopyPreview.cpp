@@ -64,14 +64,6 @@ constexpr const char* kSame =
 constexpr const char* kMeets =
     "S.PLAN_IDEMP IS NOT NULL AND W.PLAN_IDEMP = S.PLAN_IDEMP AND S.CB < W.WE AND W.WB < S.CE";
 
-// The copy already stands there (it is counted as such, not as a double
-// booking): looked up only for the pairs that meet.
-constexpr const char* kThere =
-    "EXISTS (SELECT 1 FROM PLANNING X WHERE X.PLAN_DEBUT = DATEADD(W.R DAY TO S.CB) "
-    "AND X.PLAN_FIN IS NOT DISTINCT FROM DATEADD(W.R DAY TO S.CE) AND X.PLAN_SUPPRIME = 0 "
-    "AND X.PLAN_CREATION_IDCTR + 0 = CAST(:local AS INTEGER) AND X.PLAN_IDEMP IS NOT DISTINCT FROM S.PLAN_IDEMP "
-    "AND X.PLAN_IDPTAC IS NOT DISTINCT FROM S.PLAN_IDPTAC AND X.PLAN_IDPLIE IS NOT DISTINCT FROM S.PLAN_IDPLIE)";
-
 void bindMeetings(db::Statement& statement, const CopyRequest& request, const std::string& localCentre)
 {
     statement.bind("srcdebut", request.sourceStart)
@@ -105,15 +97,20 @@ void countMeetings(db::Transaction& transaction, const CopyRequest& request, con
     counts.closeResult();
 }
 
+// Up to 50 of the pairs that meet, the copies already there left out as the
+// count leaves them out: each pair knows whether its (source entry, copy
+// number) has an exact duplicate, without a look-up per pair.
 void listOverlaps(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                   CopyPreview& preview)
 {
     db::Statement listed(transaction,
-                         std::string("SELECT FIRST 50 S.PLAN_IDEMP, CAST(DATEADD(W.R DAY TO S.CB) AS VARCHAR(24)), "
-                                     "CAST(DATEADD(W.R DAY TO S.CE) AS VARCHAR(24)), CAST(W.PLAN_DEBUT AS "
-                                     "VARCHAR(24)), CAST(W.PLAN_FIN AS VARCHAR(24))") +
-                             kMeetings + " AND " + kMeets + " AND NOT (" + kSame + ") AND NOT " + kThere +
-                             " ORDER BY 2, 1");
+                         std::string("SELECT FIRST 50 EMP, CDEBUT, CFIN, WDEBUT, WFIN FROM (SELECT S.PLAN_IDEMP AS "
+                                     "EMP, CAST(DATEADD(W.R DAY TO S.CB) AS VARCHAR(24)) AS CDEBUT, "
+                                     "CAST(DATEADD(W.R DAY TO S.CE) AS VARCHAR(24)) AS CFIN, CAST(W.PLAN_DEBUT AS "
+                                     "VARCHAR(24)) AS WDEBUT, CAST(W.PLAN_FIN AS VARCHAR(24)) AS WFIN, IIF(") +
+                             kSame + ", 1, 0) AS SAME, MAX(IIF(" + kSame +
+                             ", 1, 0)) OVER (PARTITION BY S.PLAN_ID, W.R - S.T) AS THERE" + kMeetings + " AND ((" +
+                             kMeets + ") OR (" + kSame + "))) WHERE SAME = 0 AND THERE = 0 ORDER BY 2, 1");
     bindMeetings(listed, request, localCentre);
     listed.execute();
     while (listed.fetch())
