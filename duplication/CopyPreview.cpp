@@ -97,25 +97,29 @@ void countMeetings(db::Transaction& transaction, const CopyRequest& request, con
     counts.closeResult();
 }
 
-// Up to 50 of the pairs that meet, the copies already there left out as the
-// count leaves them out: each pair knows whether its (source entry, copy
-// number) has an exact duplicate, without a look-up per pair.
+// Up to 50 of the double-booked copies, each with the first entry it meets
+// (start and end in one text, so that both come from the same entry), the
+// copies already there left out as the count leaves them out.
 void listOverlaps(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                   CopyPreview& preview)
 {
     db::Statement listed(transaction,
-                         std::string("SELECT FIRST 50 EMP, CDEBUT, CFIN, WDEBUT, WFIN FROM (SELECT S.PLAN_IDEMP AS "
-                                     "EMP, CAST(DATEADD(W.R DAY TO S.CB) AS VARCHAR(24)) AS CDEBUT, "
-                                     "CAST(DATEADD(W.R DAY TO S.CE) AS VARCHAR(24)) AS CFIN, CAST(W.PLAN_DEBUT AS "
-                                     "VARCHAR(24)) AS WDEBUT, CAST(W.PLAN_FIN AS VARCHAR(24)) AS WFIN, IIF(") +
-                             kSame + ", 1, 0) AS SAME, MAX(IIF(" + kSame +
-                             ", 1, 0)) OVER (PARTITION BY S.PLAN_ID, W.R - S.T) AS THERE" + kMeetings + " AND ((" +
-                             kMeets + ") OR (" + kSame + "))) WHERE SAME = 0 AND THERE = 0 ORDER BY 2, 1");
+                         std::string("SELECT FIRST 50 EMP, CAST(CDEBUT AS VARCHAR(24)), CAST(CFIN AS VARCHAR(24)), "
+                                     "ENTREE FROM (SELECT MAX(S.PLAN_IDEMP) AS EMP, MAX(DATEADD(W.R DAY TO S.CB)) AS "
+                                     "CDEBUT, MAX(DATEADD(W.R DAY TO S.CE)) AS CFIN, MIN(IIF(") +
+                             kMeets +
+                             ", CAST(W.PLAN_DEBUT AS VARCHAR(24)) || '|' || CAST(W.PLAN_FIN AS VARCHAR(24)), NULL)) "
+                             "AS ENTREE, MAX(IIF(" + kSame + ", 1, 0)) AS THERE" + kMeetings + " AND ((" + kMeets +
+                             ") OR (" + kSame + ")) GROUP BY S.PLAN_ID, W.R - S.T) WHERE THERE = 0 AND ENTREE IS "
+                             "NOT NULL ORDER BY CDEBUT, EMP");
     bindMeetings(listed, request, localCentre);
     listed.execute();
-    while (listed.fetch())
+    while (listed.fetch()) {
+        const std::string entry = listed.text(3);
+        const std::size_t bar = entry.find('|');
         preview.overlapsListed.push_back(
-            {listed.text(0), listed.text(1), listed.text(2), listed.text(3), listed.text(4)});
+            {listed.text(0), listed.text(1), listed.text(2), entry.substr(0, bar), entry.substr(bar + 1)});
+    }
 }
 
 }  // namespace
