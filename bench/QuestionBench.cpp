@@ -19,6 +19,7 @@
 #include "Transaction.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -58,20 +59,36 @@ double question(testsupport::DatabaseSession& db, const duplication::CopyRequest
     db.commit();
     const auto start = std::chrono::steady_clock::now();
     db.transaction->start(db::TransactionOptions::readOnly());
-    *seen = duplication::previewCopy(*db.transaction, request, "1", days);
+    const duplication::CopyPreview preview = duplication::previewCopy(*db.transaction, request, "1", days);
     db.transaction->commit();
-    return bench::millisecondsSince(start);
+    const double ms = bench::millisecondsSince(start);
+    // The same counts in every round, or the benchmark stops.
+    const auto counts = [](const duplication::CopyPreview& p) {
+        return std::vector<std::int64_t>{p.sourceEntries, p.existingCopies, p.overlaps, p.onHolidays};
+    };
+    if (seen->sourceEntries != 0 && counts(preview) != counts(*seen)) {
+        std::printf("!! the question's counts changed from one round to the next\n");
+        std::exit(1);
+    }
+    *seen = preview;
+    return ms;
 }
 
-// The copy itself, rolled back.
-double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+// The copy itself, rolled back; it must make the expected rows in every round.
+double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long expected)
 {
     db.commit();
     db.begin();
+    const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
     const auto start = std::chrono::steady_clock::now();
     db.exec(callOf(request));
     const double ms = bench::millisecondsSince(start);
+    const long long made = std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE")) - std::stoll(before);
     db.transaction->rollback();
+    if (made != expected) {
+        std::printf("!! the copy made %lld rows, not %lld\n", made, expected);
+        std::exit(1);
+    }
     return ms;
 }
 
@@ -100,6 +117,10 @@ double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequ
     // Every row made draws one number.
     *made = std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE")) - std::stoll(before);
     db.transaction->rollback();
+    if (*made != 0) {
+        std::printf("!! only the missing copies made %lld rows where the copy stands\n", *made);
+        std::exit(1);
+    }
     return ms;
 }
 
@@ -139,7 +160,11 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     testsupport::DatabaseSession db(base, server.password);
     testsupport::DatabaseSession held(full, server.password);
     Line line{shape.name, {}, 0, {}, {}};
-    line.samples = bench::interleave({{"copy", [&] { return copy(db, request); }},
+    db.commit();
+    db.begin();
+    const long long expected = duplication::countSourceEntries(*db.transaction, request) * request.copies;
+    db.commit();
+    line.samples = bench::interleave({{"copy", [&] { return copy(db, request, expected); }},
                                       {"question, empty destination", [&] { return question(db, request, days, &line.empty); }},
                                       {"question, destination holding the copy",
                                        [&] { return question(held, request, days, &line.full); }},

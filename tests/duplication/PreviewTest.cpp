@@ -56,6 +56,7 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
     entry(f, 107, "601", "2026-04-13 12:00", "2026-04-13 13:00", 3);  // touches a's second: no
     entry(f, 108, "601", "2026-04-12 23:00", "2026-04-13 09:00", 3);  // runs into a's second
     entry(f, 109, "602", "2026-04-01 05:00", "2026-04-01 07:00", 3);  // b's first night runs into it
+    entry(f, 114, "602", "2026-04-01 04:00", "2026-04-01 05:30", 3);  // and into this one, earlier
     entry(f, 110, "603", "2026-04-11 23:00", "2026-04-12 10:30", 3);  // into d's first from the day before
     entry(f, 111, "603", "2026-04-26 10:00", "2026-04-26 11:00", 1, 99);  // d's second, another activity
     entry(f, 112, "603", "2026-05-10 10:30", "2026-05-10 12:00", 3);  // d's third, last day of the span
@@ -78,11 +79,11 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
     EXPECT_EQ(preview.sourceEntries, 5);
     EXPECT_EQ(preview.existingCopies, 2);
     EXPECT_EQ(preview.overlaps, 6);
-    // One line for each copy and entry it meets, the copies already there
-    // left out.
+    // One line for each double-booked copy, with the first entry it meets;
+    // a copy already there is not one, whatever else it meets.
     const Rows listed{
-        {"602", "2026-03-31 22:00:00.0000", "2026-04-01 06:00:00.0000", "2026-04-01 05:00:00.0000",
-         "2026-04-01 07:00:00.0000"},
+        {"602", "2026-03-31 22:00:00.0000", "2026-04-01 06:00:00.0000", "2026-04-01 04:00:00.0000",
+         "2026-04-01 05:30:00.0000"},
         {"603", "2026-04-12 10:00:00.0000", "2026-04-12 11:00:00.0000", "2026-04-11 23:00:00.0000",
          "2026-04-12 10:30:00.0000"},
         {"601", "2026-04-13 08:00:00.0000", "2026-04-13 12:00:00.0000", "2026-04-12 23:00:00.0000",
