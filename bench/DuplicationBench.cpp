@@ -201,11 +201,6 @@ int main()
     std::printf("\nOne week of centre 2 copied %d times, median of %d interleaved rounds after a warm-up, "
                 "[fastest–slowest] ms:\n\n",
                 kCopies, kRounds);
-    const auto cell = [](const bench::Samples& x) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f [%.0f–%.0f]", x.median(), x.low(), x.high());
-        return std::string(text);
-    };
     std::printf("| planning | rows made | plain, as written | plain, centre off its index | procedure | physical "
                 "floor | procedure / plain as written | procedure / plain off the index | procedure / physical "
                 "floor |\n|---|---|---|---|---|---|---|---|---|\n");
@@ -215,7 +210,8 @@ int main()
         const bench::Samples& procedure = r.samples[2];
         const bench::Samples& physical = r.samples[3];
         std::printf("| %s | %lld | %s | %s | %s | %s | %.2f | %.2f | %.2f |\n", r.planning.c_str(), r.rows,
-                    cell(plain).c_str(), cell(plainOff).c_str(), cell(procedure).c_str(), cell(physical).c_str(),
+                    plain.spread().c_str(), plainOff.spread().c_str(), procedure.spread().c_str(),
+                    physical.spread().c_str(),
                     procedure.median() / plain.median(), procedure.median() / plainOff.median(),
                     procedure.median() / physical.median());
     }

@@ -74,16 +74,22 @@ double question(testsupport::DatabaseSession& db, const duplication::CopyRequest
     return ms;
 }
 
+// Generator numbers are drawn one per row made, and never given back.
+long long numbersDrawn(testsupport::DatabaseSession& db)
+{
+    return std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE"));
+}
+
 // The copy itself, rolled back; it must make the expected rows in every round.
 double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long expected)
 {
     db.commit();
     db.begin();
-    const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+    const long long before = numbersDrawn(db);
     const auto start = std::chrono::steady_clock::now();
     db.exec(callOf(request));
     const double ms = bench::millisecondsSince(start);
-    const long long made = std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE")) - std::stoll(before);
+    const long long made = numbersDrawn(db) - before;
     db.transaction->rollback();
     if (made != expected) {
         std::printf("!! the copy made %lld rows, not %lld\n", made, expected);
@@ -110,12 +116,11 @@ double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequ
 {
     db.commit();
     db.begin();
-    const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+    const long long before = numbersDrawn(db);
     const auto start = std::chrono::steady_clock::now();
     duplication::copyWithChoices(*db.transaction, request, "1", {true, ""});
     const double ms = bench::millisecondsSince(start);
-    // Every row made draws one number.
-    *made = std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE")) - std::stoll(before);
+    *made = numbersDrawn(db) - before;
     db.transaction->rollback();
     if (*made != 0) {
         std::printf("!! only the missing copies made %lld rows where the copy stands\n", *made);
@@ -194,9 +199,8 @@ int main()
         const bench::Samples& c = l.samples[0];
         const bench::Samples& e = l.samples[1];
         const bench::Samples& f = l.samples[2];
-        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.3f | %.0f [%.0f–%.0f] | %.3f |\n",
-                    l.planning.c_str(), c.median(), c.low(), c.high(), e.median(), e.low(), e.high(),
-                    e.median() / c.median(), f.median(), f.low(), f.high(), f.median() / c.median());
+        std::printf("| %s | %s | %s | %.3f | %s | %.3f |\n", l.planning.c_str(), c.spread().c_str(),
+                    e.spread().c_str(), e.median() / c.median(), f.spread().c_str(), f.median() / c.median());
         std::printf("|  counts seen | | source %lld, there %lld, overlaps %lld, on holidays %lld | | source %lld, "
                     "there %lld, overlaps %lld, on holidays %lld | |\n",
                     static_cast<long long>(l.empty.sourceEntries), static_cast<long long>(l.empty.existingCopies),
@@ -212,9 +216,9 @@ int main()
         const bench::Samples& c = l.samples[0];
         const bench::Samples& m = l.samples[3];
         const bench::Samples& b = l.samples[4];
-        std::printf("| %s | %.0f [%.0f–%.0f] | %.0f [%.0f–%.0f] | %.2f | %lld | %.0f [%.0f–%.0f] | %.3f |\n",
-                    l.planning.c_str(), c.median(), c.low(), c.high(), m.median(), m.low(), m.high(),
-                    m.median() / c.median(), l.missingMade, b.median(), b.low(), b.high(), b.median() / c.median());
+        std::printf("| %s | %s | %s | %.2f | %lld | %s | %.3f |\n", l.planning.c_str(), c.spread().c_str(),
+                    m.spread().c_str(), m.median() / c.median(), l.missingMade, b.spread().c_str(),
+                    b.median() / c.median());
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ struct Samples {
     }
     double low() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
     double high() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    // "median [fastest–slowest]", in whole milliseconds.
+    std::string spread() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f [%.0f–%.0f]", median(), low(), high());
+        return text;
+    }
 };
 
 // One way of doing it: runs once and returns the milliseconds it took, its

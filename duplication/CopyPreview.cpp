@@ -66,13 +66,8 @@ constexpr const char* kMeets =
 
 void bindMeetings(db::Statement& statement, const CopyRequest& request, const std::string& localCentre)
 {
-    statement.bind("srcdebut", request.sourceStart)
-        .bind("srcfin", request.sourceEnd())
-        .bind("centre", request.centre)
-        .bind("decalage", static_cast<std::int32_t>(request.sourceStart.daysTo(request.destinationStart)))
-        .bind("periode", static_cast<std::int32_t>(7L * request.weeks))
-        .bind("nbcop", request.copies)
-        .bind("local", localCentre)
+    bindSourceAndShift(statement, request);
+    statement.bind("local", localCentre)
         .bind("dstdebut", request.destinationStart)
         .bind("fenetredebut", request.destinationStart.plusDays(-1))
         .bind("fenetrefin", request.destinationEnd().plusDays(2));

@@ -41,7 +41,9 @@ constexpr const char* kSourceTimesCopies =
 // The shift of copy K, in days.
 constexpr const char* kShift = "(CAST(:decalage AS INTEGER) + CAST(:periode AS INTEGER) * C.K)";
 
-void bindSourceTimesCopies(db::Statement& statement, const CopyRequest& request)
+}  // namespace
+
+void bindSourceAndShift(db::Statement& statement, const CopyRequest& request)
 {
     statement.bind("nbcop", request.copies)
         .bind("srcdebut", request.sourceStart)
@@ -50,8 +52,6 @@ void bindSourceTimesCopies(db::Statement& statement, const CopyRequest& request)
         .bind("decalage", static_cast<std::int32_t>(request.sourceStart.daysTo(request.destinationStart)))
         .bind("periode", static_cast<std::int32_t>(7L * request.weeks));
 }
-
-}  // namespace
 
 namespace {
 
@@ -109,7 +109,7 @@ void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, c
                ") T GROUP BY PLAN_ID, K HAVING MAX(THERE) = 0) C JOIN PLANNING P ON P.PLAN_ID = C.PLAN_ID";
     }
     db::Statement insert(transaction, sql);
-    bindSourceTimesCopies(insert, request);
+    bindSourceAndShift(insert, request);
     insert.bind("local", localCentre).bind("feries", choices.holidaysLeftOut);
     if (choices.missingOnly)
         insert.bind("dstdebut", request.destinationStart).bind("dstfin", request.destinationEnd());

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace db {
+class Statement;
 class Transaction;
 }
 
@@ -24,6 +25,12 @@ struct CopyRequest {
     // Every copy starts on or after the destination start and before this date.
     db::CalendarDate destinationEnd() const { return destinationStart.plusDays(7L * weeks * copies); }
 };
+
+// Binds what the run's statements name the source weeks, the copy count and
+// the shifts: :srcdebut, :srcfin, :centre, :nbcop, :decalage (days from the
+// source start to the destination start) and :periode (days in the source
+// weeks).
+void bindSourceAndShift(db::Statement& statement, const CopyRequest& request);
 
 // Declares the tool's context for the local centre in the transaction.
 void activateContext(db::Transaction& transaction, const std::string& localCentre);

@@ -31,7 +31,7 @@ constexpr std::chrono::seconds kLostCommitLimit(30);
 // A run's end: the rows it created, or, when its commit went unanswered,
 // what became of it and the client's message.
 struct RunEnd {
-    MadeCopies made;
+    CopyResult made;
     std::optional<LostCommit> lostCommit;
     std::string message;
 };
@@ -283,7 +283,7 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             const RunEnd& end = *outcome.value;
             if (!end.lostCommit) {
                 undoable_ = RunSummary{end.made.created, QTime::currentTime(), request};
-                emit copied({end.made.created, end.made.existingLeftOut, end.made.holidaysLeftOut});
+                emit copied(end.made);
                 return;
             }
             using Verdict = LostCommit::Verdict;

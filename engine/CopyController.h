@@ -33,13 +33,6 @@ struct StartUpFindings {
     bool succeeded() const { return error.isEmpty(); }
 };
 
-// What a run made, and what it left out as asked.
-struct CopyResult {
-    std::int64_t created = 0;
-    std::int64_t existingLeftOut = 0;
-    std::int64_t holidaysLeftOut = 0;
-};
-
 // What the user is told when work did not go to its end: first what became
 // of the data, then what the user can do about it; the server's own message
 // goes under "Détails".

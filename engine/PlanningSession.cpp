@@ -159,7 +159,7 @@ duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyReque
     });
 }
 
-MadeCopies PlanningSession::finishCopy(const duplication::CopyChoices& choices)
+CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
 {
     if (!pendingRequest_)
         throw std::logic_error("Aucune copie en cours");
@@ -197,7 +197,7 @@ MadeCopies PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         throw;
     }
     lastCopy_ = record;
-    MadeCopies made{record.created, 0, 0};
+    CopyResult made{record.created, 0, 0};
     if (choices.missingOnly) {
         made.holidaysLeftOut = onHolidays;
         made.existingLeftOut = std::max<std::int64_t>(0, planned - record.created - onHolidays);

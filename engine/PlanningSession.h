@@ -72,7 +72,7 @@ struct UndoResult {
 // What a run made, and what it left out as asked, counted in the run's own
 // transaction: copies that stood there already (those on holidays aside) and
 // copies on holidays.
-struct MadeCopies {
+struct CopyResult {
     std::int64_t created = 0;
     std::int64_t existingLeftOut = 0;
     std::int64_t holidaysLeftOut = 0;
@@ -131,7 +131,7 @@ public:
     // record for resolveLostCommit().
     duplication::CopyPreview beginCopy(const duplication::CopyRequest& request, const std::string& localCentre,
                                        const std::string& holidays = std::string());
-    MadeCopies finishCopy(const duplication::CopyChoices& choices = {});
+    CopyResult finishCopy(const duplication::CopyChoices& choices = {});
     void abandonCopy() noexcept;
 
     // Finds out on a new connection whether the run whose commit went
