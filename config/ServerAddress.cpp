@@ -25,4 +25,9 @@ std::string readHolidaysKey(const std::string& path)
     return IniFile(path).readString("Duplication", "JoursFeries", "");
 }
 
+std::string readJournalKey(const std::string& path)
+{
+    return IniFile(path).readString("Duplication", "Journal", "");
+}
+
 }  // namespace config

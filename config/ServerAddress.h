@@ -27,4 +27,9 @@ ServerAddress readServerAddress(const std::string& path);
 // which public holidays the question names; empty when missing.
 std::string readHolidaysKey(const std::string& path);
 
+// The value of the optional key Journal of the section "Duplication":
+// whether the tool keeps its journal of runs in the database; empty when
+// missing.
+std::string readJournalKey(const std::string& path);
+
 }  // namespace config

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace db {
 class Transaction;
@@ -12,6 +13,13 @@ class Transaction;
 namespace duplication {
 
 struct CopyRequest;
+
+// Consecutive identifiers, the first and the last included.
+struct IdRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    bool operator==(const IdRange& other) const { return first == other.first && last == other.last; }
+};
 
 // What identifies the entries one run created, exactly: on Firebird 3 the
 // RDB$RECORD_VERSION of a row is the transaction that wrote its current
@@ -24,33 +32,37 @@ struct CopyRecord {
     db::CalendarDate spanEnd;  // excluded
     std::int64_t transaction = 0;
     std::int64_t created = 0;
-    // The identifiers drawn from IDGENERIQUE during the run lie after the
-    // first and up to the second: the run's rows keep theirs whoever changes
-    // them since.
-    std::int64_t idsAfter = 0;
-    std::int64_t idsUpTo = 0;
+    // The identifiers of the entries the run made, read in its own
+    // transaction before its commit: they keep them whoever changes them
+    // since, wherever they are moved.
+    std::vector<IdRange> ranges;
+    // The run's number in the journal; 0 when it has none.
+    std::int64_t journalId = 0;
 };
 
 // The number of the transaction in force.
 std::int64_t currentTransaction(db::Transaction& transaction);
 
-// The generator's current value, unchanged.
-std::int64_t currentIdentifier(db::Transaction& transaction);
-
-// Starts the record of a run in the transaction in force, before the
-// procedure; finishRecord() completes it after.
+// Starts the record of a run in the transaction in force, before its insert;
+// finishRecord() completes it after, in the same transaction.
 CopyRecord recordOf(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre);
 void finishRecord(db::Transaction& transaction, CopyRecord& record);
 
 // The rows of the record still as its run wrote them.
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record);
 
-// The run's rows that someone changed since and that are still live: an undo
-// keeps them.
+// The run's rows that someone changed since and that are still live,
+// wherever they stand now: an undo keeps them.
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record);
 
-// True while the server still knows that attachment (MON$ATTACHMENTS).
-bool attachmentAlive(db::Transaction& transaction, long long attachment);
+// True while that transaction has not ended (MON$TRANSACTIONS). The
+// monitoring tables are read as they stood when the transaction given first
+// read one of them.
+bool transactionActive(db::Transaction& transaction, std::int64_t number);
+
+// Ends that attachment as an administrator would: the server rolls back
+// whatever it has not committed.
+void endAttachment(db::Transaction& transaction, long long attachment);
 
 // Marks those rows deleted the way the database marks deletions
 // (PLAN_SUPPRIME = 1); rows changed since the run are left alone. Returns how

@@ -4,6 +4,7 @@
 #include "PasswordFile.h"
 #include "SettingsError.h"
 
+#include <cctype>
 #include <filesystem>
 
 std::optional<std::string> settingsFolderAmong(const std::vector<std::string>& candidates)
@@ -55,4 +56,18 @@ HolidayCalendar holidayCalendarIn(const std::string& folder)
         return *calendar;
     throw SettingsError("La clé JoursFeries du fichier « " + file + " » vaut « " + value +
                         " » : les valeurs possibles sont metropole, alsace-moselle et aucun.");
+}
+
+bool journalWantedIn(const std::string& folder)
+{
+    const std::string file = (std::filesystem::path(folder) / config::kConfigFileName).string();
+    std::string value = config::readJournalKey(file);
+    for (char& c : value)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value.empty() || value == "oui")
+        return true;
+    if (value == "non")
+        return false;
+    throw SettingsError("La clé Journal du fichier « " + file + " » vaut « " + config::readJournalKey(file) +
+                        " » : les valeurs possibles sont oui et non.");
 }

@@ -34,6 +34,11 @@ void requireUsablePort(const config::ServerAddress& server, const std::string& f
 // value it does not know.
 HolidayCalendar holidayCalendarIn(const std::string& folder);
 
+// Whether the folder's oltrixq7.conf lets the tool keep its journal of runs
+// ([Duplication] Journal=oui, the default, or non); a SettingsError naming
+// the key, the value and the file for any other value.
+bool journalWantedIn(const std::string& folder);
+
 inline constexpr std::size_t kLongestPassword = 255;
 
 // The password from the folder's oltrixq7.pwd: empty when the file is

@@ -4,6 +4,7 @@
 #include "Failures.h"
 #include "OutcomeTexts.h"
 #include "SessionWorker.h"
+#include "Workstation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@ StartUpFindings findingsOf(const Preparation& found)
     findings.localCentre = QString::fromStdString(found.localCentre);
     for (const std::string& centre : found.sourceCentres)
         findings.sourceCentres << QString::fromStdString(centre);
+    findings.historyUnavailable = OutcomeTexts::historyUnavailable(found.journal);
     findings.error = QString::fromStdString(found.error);
     return findings;
 }
@@ -32,6 +34,7 @@ constexpr std::chrono::seconds kLostCommitLimit(30);
 // what became of it and the client's message.
 struct RunEnd {
     CopyResult made;
+    std::int64_t journalId = 0;
     std::optional<LostCommit> lostCommit;
     std::string message;
 };
@@ -40,6 +43,7 @@ struct RunEnd {
 // could be made or what the preparation found.
 struct StartUp {
     HolidayCalendar holidays = HolidayCalendar::Metropole;
+    bool journalWanted = true;
     std::string settingsUsed;
     std::string serverTried;
     std::string connectionError;
@@ -109,6 +113,10 @@ CopyController::CopyController(QStringList settingsFolders, QObject* parent)
     // program then ends without waiting for the work.
     closeDeadline_.setSingleShot(true);
     closeDeadline_.setInterval(kCloseDeadlineMs);
+    connect(worker_, &SessionWorker::noticed, this, [this](SessionNotice notice) {
+        if (!closing_)
+            emit waitingForTurn(notice == SessionNotice::WaitingForTurn);
+    });
     connect(&closeDeadline_, &QTimer::timeout, this, [this] {
         if (!closed_) {
             closed_ = true;
@@ -153,14 +161,17 @@ void CopyController::start()
             startUp.serverTried = settings.server.connectionString();
             try {
                 requireUsablePort(settings.server, folder);
-                if (found)
+                if (found) {
                     startUp.holidays = holidayCalendarIn(folder);
+                    startUp.journalWanted = journalWantedIn(folder);
+                }
                 settings.password = passwordIn(folder);
                 session.open(settings);
             } catch (const std::exception& error) {
                 startUp.connectionError = error.what();
                 return startUp;
             }
+            session.useJournal(startUp.journalWanted, thisWorkstation());
             startUp.found = session.prepare();
             return startUp;
         },
@@ -175,6 +186,7 @@ void CopyController::start()
                 return;
             }
             localCentre_ = startUp.found.localCentre;
+            journalAvailable_ = startUp.found.journal.available();
             holidayCalendar_ = startUp.holidays;
             emit ready(findingsOf(startUp.found));
         });
@@ -186,6 +198,7 @@ bool CopyController::takeReconnection(const std::optional<Preparation>& found)
         return true;
     if (found->localCentreFound)
         localCentre_ = found->localCentre;
+    journalAvailable_ = found->journal.available();
     emit reconnected(findingsOf(*found));
     if (found->succeeded())
         return true;
@@ -267,6 +280,7 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             RunEnd end;
             try {
                 end.made = session.finishCopy(choices);
+                end.journalId = session.lastCopyJournalId();
             } catch (const CommitOutcomeUnknown& lost) {
                 // Found out on a new connection rather than left to the user.
                 end.message = lost.what();
@@ -282,19 +296,25 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             }
             const RunEnd& end = *outcome.value;
             if (!end.lostCommit) {
-                undoable_ = RunSummary{end.made.created, QTime::currentTime(), request};
+                // A run that made nothing leaves nothing to undo.
+                if (end.made.created > 0)
+                    undoable_ = RunSummary{end.made.created, QDateTime::currentDateTime(), request, end.journalId};
                 emit copied(end.made);
                 return;
             }
             using Verdict = LostCommit::Verdict;
             if (end.lostCommit->verdict == Verdict::Unknown) {
-                report(describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)),
-                                       OutcomeTexts::copyTexts(), request.centre));
+                OutcomeTexts::WorkTexts texts = OutcomeTexts::copyTexts();
+                if (end.lostCommit->journalId != 0)
+                    texts.commitUnknown = texts.commitUnknownWithJournal;
+                report(describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)), texts,
+                                       request.centre));
                 return;
             }
             const bool made = end.lostCommit->verdict == Verdict::Made;
-            if (made)
-                undoable_ = RunSummary{end.lostCommit->created, QTime::currentTime(), request};
+            if (made && end.lostCommit->created > 0)
+                undoable_ = RunSummary{end.lostCommit->created, QDateTime::currentDateTime(), request,
+                                       end.lostCommit->journalId};
             report({made ? Failure::Display::Information : Failure::Display::Error,
                     OutcomeTexts::lostCommitResolved(*end.lostCommit), true, QString::fromUtf8(end.message)});
         });
@@ -316,18 +336,61 @@ void CopyController::undo()
 {
     if (closing_ || !undoable_)
         return;
+    undoWith([](PlanningSession& session) { return session.undoLastCopy(); }, undoable_->journalId);
+}
+
+void CopyController::undoRun(const RunSummary& run)
+{
+    if (closing_ || run.journalId == 0)
+        return;
+    undoWith([id = run.journalId](PlanningSession& session) { return session.undoJournalRun(id); }, run.journalId);
+}
+
+void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)
+{
     using Attempt = OnLiveConnection<UndoResult>;
     run<Attempt>(
-        [localCentre = localCentre_](PlanningSession& session) {
+        [localCentre = localCentre_, work = std::move(work)](PlanningSession& session) {
             return onLiveConnection<UndoResult>(session, localCentre,
-                                                [&](const std::string&) { return session.undoLastCopy(); });
+                                                [&](const std::string&) { return work(session); });
         },
-        [this](const Outcome<Attempt>& outcome) {
+        [this, journalId](const Outcome<Attempt>& outcome) {
+            // Whoever undid it, the window's last run is no longer to undo.
+            const auto forgetIfUndone = [&] {
+                if (undoable_ && (undoable_->journalId == journalId || journalId == 0))
+                    undoable_.reset();
+            };
+            if (outcome.error) {
+                try {
+                    std::rethrow_exception(outcome.error);
+                } catch (const AlreadyUndone&) {
+                    forgetIfUndone();
+                } catch (...) {
+                }
+            }
             const std::optional<UndoResult> result = landed(outcome, OutcomeTexts::undoTexts(), std::string());
             if (!result)
                 return;
-            undoable_.reset();
+            forgetIfUndone();
             emit undone(*result);
+        });
+}
+
+void CopyController::readHistory()
+{
+    if (closing_)
+        return;
+    using Attempt = OnLiveConnection<History>;
+    run<Attempt>(
+        [localCentre = localCentre_](PlanningSession& session) {
+            return onLiveConnection<History>(session, localCentre, [&](const std::string&) {
+                return session.readHistory(kHistoryLength);
+            });
+        },
+        [this](const Outcome<Attempt>& outcome) {
+            const std::optional<History> history = landed(outcome, OutcomeTexts::historyTexts(), std::string());
+            if (history)
+                emit historyRead(*history);
         });
 }
 

@@ -28,6 +28,8 @@ struct StartUpFindings {
     bool localCentreFound = false;  // the lookup ran; the centre may be empty text
     QString localCentre;
     QStringList sourceCentres;
+    // Why the history of copies cannot be shown; empty when it can.
+    QString historyUnavailable;
     QString error;  // the reason the steps stopped; empty when all succeeded
 
     bool succeeded() const { return error.isEmpty(); }
@@ -63,7 +65,10 @@ struct Failure {
 // abandonCopy() rolls the run back instead.
 //
 // "Annuler la copie": undo() marks deleted what the last run created and
-// nobody changed since: undone().
+// nobody changed since: undone(). "Historique…": readHistory() reads the
+// journal of runs (historyRead()); undoRun() takes back one of its runs in
+// the same way. A run and an undo wait while another workstation's holds the
+// local centre's turn (waitingForTurn()).
 //
 // Any of these can end in failed(), saying what was and was not done. When
 // the connection died since the last action, or is found gone before the
@@ -80,6 +85,8 @@ public:
     // order; the first folder holding oltrixq7.conf provides both. When none
     // does, the defaults apply and the password is read from the first.
     explicit CopyController(QStringList settingsFolders, QObject* parent = nullptr);
+    // How many runs the history shows at most.
+    static constexpr int kHistoryLength = 100;
     ~CopyController() override;
 
     void start();
@@ -88,6 +95,8 @@ public:
     void confirmCopy(const CopyAnswer& answer = {CopyAnswer::Choice::CopyAll, false});
     void abandonCopy();
     void undo();
+    void readHistory();
+    void undoRun(const RunSummary& run);
     void stop();
     void shutDown();
 
@@ -110,6 +119,10 @@ signals:
     void nothingToCopy(const duplication::CopyRequest& request);
     void copied(const CopyResult& result);
     void undone(const UndoResult& result);
+    void historyRead(const History& history);
+    // Another workstation's run or undo holds the local centre's turn: this
+    // one waits (true), or it got the turn (false).
+    void waitingForTurn(bool waiting);
     void failed(const Failure& failure);
     void busyChanged(bool busy);
     void sessionClosed();
@@ -127,6 +140,7 @@ private:
     template <typename Result>
     void run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done);
     void closeSession();
+    void undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId);
     // Takes in what a reconnection found; false when it could not prepare.
     bool takeReconnection(const std::optional<Preparation>& found);
     void report(const Failure& failure);
@@ -139,6 +153,7 @@ private:
     QStringList settingsFolders_;
     SessionWorker* worker_;
     std::string localCentre_;
+    bool journalAvailable_ = false;
     std::optional<RunSummary> undoable_;
     std::optional<duplication::CopyRequest> previewed_;
     std::optional<duplication::CopyPreview> preview_;

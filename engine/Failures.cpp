@@ -34,6 +34,12 @@ Failure describeFailure(std::exception_ptr error, const OutcomeTexts::WorkTexts&
         std::rethrow_exception(error);
     } catch (const StoppedByUser&) {
         return {Display::Information, texts.stopped, false, {}};
+    } catch (const TurnNotFree&) {
+        return {Display::Error, texts.turnNotFree, true, {}};
+    } catch (const AlreadyUndone& undone) {
+        return {Display::Information, OutcomeTexts::alreadyUndone(undone.entry), true, {}};
+    } catch (const MadeBeforeRestore& restored) {
+        return {Display::Error, OutcomeTexts::madeBeforeRestore(restored.entry), true, {}};
     } catch (const ServerNotAnswering&) {
         return {Display::Error, texts.notAnswering, true, {}};
     } catch (const CommitOutcomeUnknown& lost) {

@@ -2,6 +2,7 @@
 
 #include "CopyPreview.h"
 #include "CopyController.h"
+#include "Journal.h"
 #include "PlanningSession.h"
 
 namespace OutcomeTexts {
@@ -21,6 +22,28 @@ QString dayText(const db::CalendarDate& date)
 QString plural(std::int64_t count, const char* one, const char* many)
 {
     return number(count) + QLatin1Char(' ') + QString::fromUtf8(count > 1 ? many : one);
+}
+
+// The server's "YYYY-MM-DD HH:MM:SS.ffff".
+QDateTime serverMoment(const std::string& text)
+{
+    return QDateTime::fromString(QString::fromStdString(text).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString momentText(const QDateTime& moment)
+{
+    return QStringLiteral("%1 à %2").arg(moment.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                        moment.time().toString(QStringLiteral("HH:mm")));
+}
+
+// "marie (poste-3)"
+QString who(const std::string& user, const std::string& workstation)
+{
+    const QString name = QString::fromStdString(user);
+    const QString host = QString::fromStdString(workstation);
+    if (host.isEmpty())
+        return name;
+    return name.isEmpty() ? host : QStringLiteral("%1 (%2)").arg(name, host);
 }
 
 }  // namespace
@@ -134,8 +157,11 @@ QString created(const CopyResult& result)
 QString runName(const RunSummary& run)
 {
     const duplication::CopyRequest& request = run.request;
-    return QStringLiteral("la copie de %1 (centre %2, du %3 au %4, %5 à partir du %6)")
-        .arg(run.finishedAt.toString(QStringLiteral("HH:mm")), QString::fromStdString(request.centre),
+    const QString when = run.madeAt.date() == QDate::currentDate()
+                             ? QStringLiteral("de ") + run.madeAt.time().toString(QStringLiteral("HH:mm"))
+                             : QStringLiteral("du ") + momentText(run.madeAt);
+    return QStringLiteral("la copie %1 (centre %2, du %3 au %4, %5 à partir du %6)")
+        .arg(when, QString::fromStdString(request.centre),
              dayText(request.sourceStart), dayText(request.sourceEnd().plusDays(-1)),
              plural(request.copies, "copie", "copies"), dayText(request.destinationStart));
 }
@@ -172,7 +198,11 @@ const WorkTexts& copyTexts()
         QStringLiteral("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être "
                        "faite ou non. Vérifiez le planning avant de copier à nouveau."),
         QString(),
-        QStringLiteral("Le serveur ne répond plus : rien n'a été copié.")};
+        QStringLiteral("Le serveur ne répond plus : rien n'a été copié."),
+        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de 30 secondes : "
+                       "rien n'a été copié. Réessayez plus tard."),
+        QStringLiteral("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être "
+                       "faite ou non. Ouvrez l'historique pour le vérifier plus tard.")};
     return texts;
 }
 
@@ -187,14 +217,111 @@ const WorkTexts& undoTexts()
                        "supprimées ou non. Vérifiez le planning avant de recommencer."),
         QStringLiteral("L'annulation a échoué : rien n'a été supprimé.\nDes entrées sont modifiées en ce moment "
                        "sur un autre poste. Réessayez plus tard."),
-        QStringLiteral("Le serveur ne répond plus : rien n'a été supprimé.")};
+        QStringLiteral("Le serveur ne répond plus : rien n'a été supprimé."),
+        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de 30 secondes : "
+                       "rien n'a été supprimé. Réessayez plus tard."),
+        QStringLiteral("La connexion au serveur a été perdue pendant la validation : les entrées ont pu être "
+                       "supprimées ou non. Ouvrez l'historique pour le vérifier plus tard.")};
     return texts;
+}
+
+const WorkTexts& historyTexts()
+{
+    static const WorkTexts texts{
+        QStringLiteral("Lecture de l'historique…"),
+        QStringLiteral("L'historique des copies n'a pas pu être lu."),
+        QStringLiteral("Lecture de l'historique arrêtée."),
+        QStringLiteral("La connexion au serveur a été perdue : l'historique n'a pas pu être lu."),
+        QStringLiteral("La connexion au serveur a été perdue : l'historique n'a pas pu être lu."),
+        QString(),
+        QStringLiteral("Le serveur ne répond plus : l'historique n'a pas pu être lu."),
+        QString(),
+        QString()};
+    return texts;
+}
+
+QString waitingForTurn()
+{
+    return QStringLiteral("Une copie est en cours sur un autre poste…");
+}
+
+QString historyUnavailable(const JournalStatus& journal)
+{
+    switch (journal.state) {
+    case JournalStatus::State::Available:
+        return {};
+    case JournalStatus::State::Disabled:
+        return QStringLiteral("Historique des copies désactivé : Journal=non dans oltrixq7.conf.");
+    case JournalStatus::State::Unavailable:
+        break;
+    }
+    const QString reason = QString::fromUtf8(journal.reason).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QStringLiteral("Historique des copies indisponible : la base refuse la création de son journal (%1).")
+        .arg(reason);
+}
+
+QString alreadyUndone(const duplication::JournalEntry& entry)
+{
+    return QStringLiteral("%1 a déjà été annulée le %2 par %3 : rien n'a été supprimé.")
+        .arg(runName(RunSummary::fromJournal(entry)), momentText(serverMoment(entry.undoneAt)),
+             who(entry.undoneBy, entry.undoneWorkstation))
+        .replace(0, 1, QStringLiteral("L"));
+}
+
+QString madeBeforeRestore(const duplication::JournalEntry& entry)
+{
+    return QStringLiteral("%1 a été faite avant une restauration de la base de données : ses entrées ne peuvent "
+                          "plus être reconnues avec certitude, rien n'a été supprimé. Supprimez-les à la main dans "
+                          "le planning si nécessaire.")
+        .arg(runName(RunSummary::fromJournal(entry)))
+        .replace(0, 1, QStringLiteral("L"));
+}
+
+QStringList historyHeader()
+{
+    return {QStringLiteral("Date"),        QStringLiteral("Poste"),   QStringLiteral("Source"),
+            QStringLiteral("Destination"), QStringLiteral("Entrées"), QStringLiteral("État")};
+}
+
+QStringList historyRow(const duplication::JournalEntry& entry)
+{
+    const duplication::CopyRequest& request = entry.request;
+    QString state;
+    if (!entry.sameDatabase)
+        state = QStringLiteral("faite avant une restauration de la base");
+    else if (entry.undone())
+        state = QStringLiteral("annulée le %1 par %2")
+                    .arg(momentText(serverMoment(entry.undoneAt)), who(entry.undoneBy, entry.undoneWorkstation));
+    else if (entry.created == 0)
+        state = QStringLiteral("aucune entrée créée");
+    else if (entry.stillAsMade && *entry.stillAsMade < entry.created)
+        state = plural(entry.created - *entry.stillAsMade, "entrée modifiée depuis", "entrées modifiées depuis");
+    else
+        state = QStringLiteral("en place");
+    return {momentText(serverMoment(entry.moment)),
+            who(entry.author.user, entry.author.workstation),
+            QStringLiteral("centre %1, du %2 au %3")
+                .arg(QString::fromStdString(request.centre), dayText(request.sourceStart),
+                     dayText(request.sourceEnd().plusDays(-1))),
+            QStringLiteral("%1 du %2 au %3")
+                .arg(plural(request.copies, "copie", "copies"), dayText(request.destinationStart),
+                     dayText(request.destinationEnd().plusDays(-1))),
+            number(entry.created),
+            state};
+}
+
+bool undoable(const duplication::JournalEntry& entry)
+{
+    return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(1) > 0;
 }
 
 QString lostCommitResolved(const LostCommit& found)
 {
     if (found.verdict == LostCommit::Verdict::Made)
         return QStringLiteral("La copie a bien été faite : %1").arg(created(found.created));
+    if (found.attachmentEnded)
+        return QStringLiteral("La copie n'a pas été faite : rien n'a été copié. Sa validation n'avait pas abouti "
+                              "au bout de 30 secondes ; l'outil l'a interrompue.");
     return QStringLiteral("La copie n'a pas été faite : rien n'a été copié.");
 }
 

@@ -16,6 +16,10 @@ struct CopyPreview;
 struct UndoResult;
 struct CopyResult;
 struct LostCommit;
+struct JournalStatus;
+namespace duplication {
+struct JournalEntry;
+}
 
 // The French texts that tell what a run will do and what it did. Numbers
 // carry a narrow no-break space between thousands, dates read dd/mm/yyyy.
@@ -40,7 +44,8 @@ QString created(const CopyResult& result);
 // "Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du
 // 02/03/2026 au 08/03/2026, 3 copies à partir du 09/03/2026) ?"
 Question undoQuestion(const RunSummary& run);
-// "La copie de 10:32 (…)": which run that is.
+// "la copie de 10:32 (…)": which run that is; a run of another day says its
+// date too ("la copie du 14/12/2026 à 10:32 (…)").
 QString runName(const RunSummary& run);
 // "Copie annulée : …", and a second line for entries changed since the run.
 QString undone(const UndoResult& result);
@@ -54,9 +59,32 @@ struct WorkTexts {
     QString commitUnknown;
     QString concurrentChange;  // empty: the server's message alone
     QString notAnswering;      // after "Arrêter", the server silent
+    QString turnNotFree;       // another workstation kept the turn too long
+    // When the commit's outcome is unknown and the journal will tell.
+    QString commitUnknownWithJournal;
 };
 const WorkTexts& copyTexts();
 const WorkTexts& undoTexts();
+const WorkTexts& historyTexts();
+
+// The busy box while another workstation's run or undo holds the turn.
+QString waitingForTurn();
+
+// Why the history of copies cannot be shown; empty when it can.
+QString historyUnavailable(const JournalStatus& journal);
+// An undo refused: the run was undone already (by whom, when), or made
+// before the database was restored from a backup.
+QString alreadyUndone(const duplication::JournalEntry& entry);
+QString madeBeforeRestore(const duplication::JournalEntry& entry);
+
+// A run of the history, as the dialog's columns and the terminal's table
+// show it: when, workstation and user, source, copies and destination span,
+// entries created, and its state ("en place", "annulée le … par …",
+// "N entrées modifiées depuis", …).
+QStringList historyHeader();
+QStringList historyRow(const duplication::JournalEntry& entry);
+// Whether an undo of that run may be offered.
+bool undoable(const duplication::JournalEntry& entry);
 
 // What became of a run whose commit went unanswered, once found out.
 QString lostCommitResolved(const LostCommit& found);

@@ -3,7 +3,9 @@
 #include "CentreQueries.h"
 #include "Connection.h"
 #include "Errors.h"
+#include "JournalInstaller.h"
 #include "ProcedureInstaller.h"
+#include "RunTurn.h"
 #include "ScriptRunner.h"
 #include "Transaction.h"
 
@@ -72,6 +74,17 @@ bool PlanningSession::close() noexcept
     return !connection_->connected();
 }
 
+void PlanningSession::useJournal(bool wanted, duplication::RunAuthor author)
+{
+    journalWanted_ = wanted;
+    author_ = std::move(author);
+}
+
+void PlanningSession::setNotifier(std::function<void(SessionNotice)> notify)
+{
+    notify_ = std::move(notify);
+}
+
 Preparation PlanningSession::prepare()
 {
     Preparation found;
@@ -79,10 +92,25 @@ Preparation PlanningSession::prepare()
         return found;
     try {
         duplication::installDuplicationProcedure(*transaction_, *procedureScript_);
+        journal_ = {JournalStatus::State::Disabled, {}};
+        if (journalWanted_) {
+            try {
+                duplication::installJournal(*transaction_);
+                journal_ = {JournalStatus::State::Available, {}};
+            } catch (const db::ServerError& refused) {
+                // Copies go on without it.
+                if (refused.connectionLost())
+                    throw;
+                transaction_->rollbackQuietly();
+                journal_ = {JournalStatus::State::Unavailable, refused.what()};
+            }
+        }
+        found.journal = journal_;
         // The centre queries run in their own transaction, committed at once.
         transaction_->start(db::TransactionOptions::noWait());
         found.localCentre = duplication::findLocalCentre(*transaction_);
         found.localCentreFound = true;
+        localCentre_ = found.localCentre;
         duplication::listSourceCentres(*transaction_, found.localCentre,
                                        [&](const std::string& centre) { found.sourceCentres.push_back(centre); });
         transaction_->commit();
@@ -165,16 +193,22 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         throw std::logic_error("Aucune copie en cours");
     const duplication::CopyRequest request = *pendingRequest_;
     pendingRequest_.reset();
-    std::int64_t planned = 0, onHolidays = 0;
+    CopyResult made;
     duplication::CopyRecord record = inRunTransaction([&] {
         startRunTransaction(db::TransactionOptions::noWait());
+        // From before it reads what is already there until its commit.
+        waitForTurn();
         duplication::activateContext(*transaction_, pendingLocalCentre_);
         throwIfStopped();
         // Read in the run, before its commit: the rows it writes carry it.
         duplication::CopyRecord written = duplication::recordOf(*transaction_, request, pendingLocalCentre_);
+        // Drawn before the insert: a lost commit is known by it.
+        if (journal_.available())
+            written.journalId = duplication::drawJournalNumber(*transaction_);
         // Leaving copies out is the tool's own statement; copying all, the
         // procedure's. What it leaves out is counted right before it, not
         // taken from the question: the source may have changed since.
+        std::int64_t planned = 0, onHolidays = 0;
         if (choices.any()) {
             planned = duplication::countSourceEntries(*transaction_, request) * std::max(0, request.copies);
             if (!choices.holidaysLeftOut.empty())
@@ -185,6 +219,18 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         }
         throwIfStopped();
         duplication::finishRecord(*transaction_, written);
+        made.created = written.created;
+        if (choices.missingOnly) {
+            made.holidaysLeftOut = onHolidays;
+            made.existingLeftOut = std::max<std::int64_t>(0, planned - written.created - onHolidays);
+        } else if (choices.any()) {
+            made.holidaysLeftOut = std::max<std::int64_t>(0, planned - written.created);
+        }
+        // In the run's own transaction: a run has its row if and only if it
+        // was made.
+        if (written.journalId != 0)
+            duplication::writeJournalEntry(*transaction_, journalEntryOf(written, request, choices, made),
+                                           written.ranges);
         throwIfStopped();
         return written;
     });
@@ -197,14 +243,44 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         throw;
     }
     lastCopy_ = record;
-    CopyResult made{record.created, 0, 0};
-    if (choices.missingOnly) {
-        made.holidaysLeftOut = onHolidays;
-        made.existingLeftOut = std::max<std::int64_t>(0, planned - record.created - onHolidays);
-    } else if (choices.any()) {
-        made.holidaysLeftOut = std::max<std::int64_t>(0, planned - record.created);
-    }
     return made;
+}
+
+duplication::JournalEntry PlanningSession::journalEntryOf(const duplication::CopyRecord& record,
+                                                          const duplication::CopyRequest& request,
+                                                          const duplication::CopyChoices& choices,
+                                                          const CopyResult& made) const
+{
+    duplication::JournalEntry entry;
+    entry.id = record.journalId;
+    entry.author = author_;
+    entry.localCentre = record.localCentre;
+    entry.request = request;
+    entry.kind = duplication::runKindOf(choices);
+    entry.created = made.created;
+    entry.existingLeftOut = made.existingLeftOut;
+    entry.holidaysLeftOut = made.holidaysLeftOut;
+    return entry;
+}
+
+void PlanningSession::waitForTurn()
+{
+    if (!journal_.available())
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kTurnLimit;
+    bool waited = false;
+    while (!duplication::tryTakeTurn(*transaction_, localCentre_, author_.workstation)) {
+        if (!waited && notify_)
+            notify_(SessionNotice::WaitingForTurn);
+        waited = true;
+        if (Clock::now() >= deadline)
+            throw TurnNotFree();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        throwIfStopped();
+    }
+    if (waited && notify_)
+        notify_(SessionNotice::TurnTaken);
 }
 
 void PlanningSession::abandonCopy() noexcept
@@ -217,19 +293,73 @@ UndoResult PlanningSession::undoLastCopy()
 {
     if (!lastCopy_)
         throw std::logic_error("Aucune copie à annuler");
+    return undo(lastCopy_, lastCopy_->journalId);
+}
+
+UndoResult PlanningSession::undoJournalRun(std::int64_t id)
+{
+    return undo(std::nullopt, id);
+}
+
+UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& known, std::int64_t journalId)
+{
     abandonCopy();
     UndoResult result = inRunTransaction([&] {
         startRunTransaction(db::TransactionOptions::noWait());
-        duplication::activateContext(*transaction_, lastCopy_->localCentre);
+        waitForTurn();
+        duplication::CopyRecord record;
+        if (journalId != 0) {
+            // As the journal says now, once the turn is ours: another
+            // workstation may have undone it just before.
+            const std::optional<duplication::JournalEntry> entry =
+                duplication::readJournalEntry(*transaction_, journalId);
+            if (!entry)
+                throw std::logic_error("Copie absente du journal");
+            if (entry->undone())
+                throw AlreadyUndone(*entry);
+            if (!entry->sameDatabase)
+                throw MadeBeforeRestore(*entry);
+            record.localCentre = entry->localCentre;
+            record.spanStart = entry->request.destinationStart;
+            record.spanEnd = entry->request.destinationEnd();
+            record.transaction = entry->transaction;
+            record.created = entry->created;
+            record.ranges = duplication::readMadeRanges(*transaction_, journalId);
+            record.journalId = journalId;
+        } else {
+            record = *known;
+        }
+        duplication::activateContext(*transaction_, record.localCentre);
         UndoResult counted;
-        counted.kept = duplication::countChangedRows(*transaction_, *lastCopy_);
-        counted.deleted = duplication::markRecordedRowsDeleted(*transaction_, *lastCopy_);
+        counted.kept = duplication::countChangedRows(*transaction_, record);
+        counted.deleted = duplication::markRecordedRowsDeleted(*transaction_, record);
+        counted.deletedElsewhere = std::max<std::int64_t>(0, record.created - counted.deleted - counted.kept);
+        if (journalId != 0 &&
+            !duplication::markJournalUndone(*transaction_, journalId, author_,
+                                            {counted.deleted, counted.kept, counted.deletedElsewhere}))
+            throw std::logic_error("Copie annulée entre-temps");
         return counted;
     });
     commitRun();
-    result.deletedElsewhere = std::max<std::int64_t>(0, lastCopy_->created - result.deleted - result.kept);
-    lastCopy_.reset();
+    if (lastCopy_ && (lastCopy_->journalId == journalId || !journalId))
+        lastCopy_.reset();
     return result;
+}
+
+History PlanningSession::readHistory(int limit)
+{
+    History history;
+    history.journal = journal_;
+    if (!journal_.available())
+        return history;
+    abandonCopy();
+    inRunTransaction([&] {
+        startRunTransaction(db::TransactionOptions::readOnly());
+        history.entries = duplication::readJournal(*transaction_, localCentre_, limit);
+        transaction_->commit();
+        return true;
+    });
+    return history;
 }
 
 void PlanningSession::commitRun()
@@ -248,32 +378,49 @@ void PlanningSession::commitRun()
 LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + limit;
+    // Once the lost attachment is ended, the server rolls its work back
+    // within moments.
+    constexpr auto kAfterEnding = std::chrono::seconds(10);
+    auto deadline = Clock::now() + limit;
     const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    bool ended = false;
     while (unresolved_ && !stopRequested()) {
         try {
             reconnectIfLost();
+            // Each transaction reads a fresh snapshot of the monitoring
+            // tables; the run's row or rows are read after it, as committed.
             transaction_->start(db::TransactionOptions::readOnly());
-            bool gone = false;
-            while (!(gone = !duplication::attachmentAlive(*transaction_, unresolvedAttachment_)) &&
-                   Clock::now() < deadline && !stopRequested()) {
-                // Each transaction reads a fresh snapshot of the monitoring tables.
-                transaction_->commit();
-                pause();
-                transaction_->start(db::TransactionOptions::readOnly());
+            const bool active = duplication::transactionActive(*transaction_, unresolved_->transaction);
+            std::optional<duplication::JournalEntry> entry;
+            std::int64_t created = 0;
+            if (unresolved_->journalId != 0) {
+                entry = duplication::readJournalEntry(*transaction_, unresolved_->journalId);
+                created = entry ? entry->created : 0;
+            } else if (!active) {
+                created = duplication::countRecordedRows(*transaction_, *unresolved_);
             }
-            if (gone) {
-                const std::int64_t created = duplication::countRecordedRows(*transaction_, *unresolved_);
-                transaction_->commit();
-                LostCommit found{created > 0 ? LostCommit::Verdict::Made : LostCommit::Verdict::NotMade, created};
-                if (created > 0) {
+            transaction_->commit();
+            const bool made = entry.has_value() || (unresolved_->journalId == 0 && created > 0);
+            if (made || !active) {
+                LostCommit found{made ? LostCommit::Verdict::Made : LostCommit::Verdict::NotMade, created,
+                                 unresolved_->journalId, ended};
+                if (made) {
                     unresolved_->created = created;
                     lastCopy_ = unresolved_;
                 }
                 unresolved_.reset();
                 return found;
             }
-            transaction_->rollbackQuietly();
+            if (Clock::now() >= deadline && !ended) {
+                // Still not committed at the limit: the server is made to
+                // roll it back, and the outcome is then read as it stands.
+                transaction_->start(db::TransactionOptions::noWait());
+                duplication::endAttachment(*transaction_, unresolvedAttachment_);
+                transaction_->commit();
+                ended = true;
+                deadline = Clock::now() + kAfterEnding;
+                continue;
+            }
         } catch (const std::exception& error) {
             transaction_->rollbackQuietly();
             noteFailure(error);
@@ -282,8 +429,10 @@ LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
             break;
         pause();
     }
+    LostCommit unknown;
+    unknown.journalId = unresolved_ ? unresolved_->journalId : 0;
     unresolved_.reset();
-    return {};
+    return unknown;
 }
 
 void PlanningSession::beginJob(std::uint64_t job)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ConnectionSettings.h"
-#include "CopyRecord.h"
 #include "CopyPreview.h"
+#include "CopyRecord.h"
+#include "Journal.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,16 @@ namespace duplication {
 class ScriptRunner;
 }
 
+// Whether the journal of runs can be used in the connected database.
+struct JournalStatus {
+    enum class State { Available, Unavailable, Disabled };
+    State state = State::Disabled;
+    // Why it is unavailable: the server's refusal to create it.
+    std::string reason;
+
+    bool available() const { return state == State::Available; }
+};
+
 // What start-up found out: the local centre and the other centres offered as
 // sources, as far as it got. An error stops the steps where it occurred and
 // leaves what was found before it.
@@ -31,9 +43,23 @@ struct Preparation {
     bool localCentreFound = false;  // the lookup ran; the centre may be empty text
     std::string localCentre;
     std::vector<std::string> sourceCentres;
+    JournalStatus journal;
     std::string error;  // empty when every step succeeded
 
     bool succeeded() const { return error.empty(); }
+};
+
+// The latest runs of the local centre, newest first, when the journal can be
+// read.
+struct History {
+    JournalStatus journal;
+    std::vector<duplication::JournalEntry> entries;
+};
+
+// Something the session says while a job goes on, from the job's thread.
+enum class SessionNotice {
+    WaitingForTurn,  // another workstation's run or undo holds the local centre's turn
+    TurnTaken,
 };
 
 // The connection went while the commit was on its way: the work may or may
@@ -63,6 +89,34 @@ public:
     StoppedByUser() : std::runtime_error("Arrêté") {}
 };
 
+// Another workstation's run or undo kept the local centre's turn longer than
+// the tool waits: nothing was done.
+class TurnNotFree : public std::runtime_error {
+public:
+    TurnNotFree() : std::runtime_error("Tour non libéré") {}
+};
+
+// The run was undone already, by whoever the entry names: nothing was done.
+class AlreadyUndone : public std::runtime_error {
+public:
+    explicit AlreadyUndone(duplication::JournalEntry entry)
+        : std::runtime_error("Copie déjà annulée"), entry(std::move(entry))
+    {
+    }
+    duplication::JournalEntry entry;
+};
+
+// The run was made in the database a backup of this one was restored from:
+// its transaction number may now name another transaction. Nothing was done.
+class MadeBeforeRestore : public std::runtime_error {
+public:
+    explicit MadeBeforeRestore(duplication::JournalEntry entry)
+        : std::runtime_error("Copie faite avant une restauration"), entry(std::move(entry))
+    {
+    }
+    duplication::JournalEntry entry;
+};
+
 struct UndoResult {
     std::int64_t deleted = 0;
     std::int64_t kept = 0;              // changed since the run and still live, left as they are
@@ -84,6 +138,11 @@ struct LostCommit {
     enum class Verdict { Made, NotMade, Unknown };
     Verdict verdict = Verdict::Unknown;
     std::int64_t created = 0;
+    // The run's number in the journal; 0 when it has none.
+    std::int64_t journalId = 0;
+    // The tool ended the lost attachment itself, its run still uncommitted
+    // at the limit: the server rolled it back.
+    bool attachmentEnded = false;
 };
 
 // The tool's work with the planning database: connect, prepare (install the
@@ -97,6 +156,8 @@ struct LostCommit {
 class PlanningSession {
 public:
     static constexpr int kConnectTimeoutSeconds = 15;
+    // How long a run or an undo waits for another workstation's turn.
+    static constexpr std::chrono::seconds kTurnLimit{30};
     // How administrators see the tool's attachments in MON$ATTACHMENTS.
     static constexpr const char* kProcessName = "duplication-semaine";
 
@@ -113,8 +174,15 @@ public:
     bool close() noexcept;
     bool connected() const;
 
-    // Installs the procedure, then finds the local centre and the source
-    // centres. Does nothing without a connection.
+    // Whether the journal of runs is to be used (the settings may say no),
+    // and who makes the runs; before prepare().
+    void useJournal(bool wanted, duplication::RunAuthor author);
+    // Where notices go; called on the session's thread.
+    void setNotifier(std::function<void(SessionNotice)> notify);
+
+    // Installs the procedure and, unless told not to, the journal (a journal
+    // the database refuses is said unavailable), then finds the local centre
+    // and the source centres. Does nothing without a connection.
     Preparation prepare();
 
     // After a lost connection: connects again with the last settings and
@@ -135,14 +203,26 @@ public:
     void abandonCopy() noexcept;
 
     // Finds out on a new connection whether the run whose commit went
-    // unanswered was made: its rows carry its transaction. While the lost
-    // attachment still shows, the server may still be working on it; it is
-    // waited for within the limit. A stop gives up.
+    // unanswered was made: its journal row, or without a journal its rows,
+    // say so once its transaction has ended. While the transaction is still
+    // active the server may still be working on it: it is waited for within
+    // the limit, then its attachment is ended, which rolls back what is not
+    // yet committed, and the outcome read. A stop gives up.
     LostCommit resolveLostCommit(std::chrono::seconds limit);
 
-    // Marks deleted what the last successful run created and nobody changed
-    // since, in one transaction with the tool's context declared.
+    // Marks deleted what the last successful run of this session created and
+    // nobody changed since, in one transaction with the tool's context
+    // declared; through the journal when the run is in it.
     UndoResult undoLastCopy();
+    // The same for a run of the journal. Throws AlreadyUndone, or
+    // MadeBeforeRestore, and does nothing, for a run it must not undo.
+    UndoResult undoJournalRun(std::int64_t id);
+    // The journal's number of the last run of this session; 0 when none.
+    std::int64_t lastCopyJournalId() const { return lastCopy_ ? lastCopy_->journalId : 0; }
+
+    // The latest runs of the local centre, newest first, in a read-only
+    // transaction.
+    History readHistory(int limit);
 
     // Throws StoppedByUser when the running job was asked to stop.
     void throwIfStopped();
@@ -160,6 +240,13 @@ public:
 private:
     template <typename Work>
     auto inRunTransaction(Work&& work);
+    // Takes the local centre's turn in the run's transaction, waiting while
+    // another workstation holds it (kTurnLimit at most); nothing without a
+    // journal.
+    void waitForTurn();
+    UndoResult undo(const std::optional<duplication::CopyRecord>& known, std::int64_t journalId);
+    duplication::JournalEntry journalEntryOf(const duplication::CopyRecord& record, const duplication::CopyRequest& request,
+                                             const duplication::CopyChoices& choices, const CopyResult& made) const;
     void startRunTransaction(const db::TransactionOptions& options);
     void commitRun();
     void noteFailure(const std::exception& error) noexcept;
@@ -171,6 +258,11 @@ private:
 
     ConnectionSettings settings_;
     bool lost_ = false;
+    std::string localCentre_;
+    bool journalWanted_ = false;
+    duplication::RunAuthor author_;
+    JournalStatus journal_;
+    std::function<void(SessionNotice)> notify_;
     std::optional<duplication::CopyRequest> pendingRequest_;
     std::string pendingLocalCentre_;
     std::optional<duplication::CopyRecord> lastCopy_;

@@ -1,13 +1,30 @@
 #pragma once
 
 #include "CopyRun.h"
+#include "Journal.h"
 
-#include <QTime>
+#include <QDateTime>
+#include <QString>
 #include <cstdint>
 
-// A run that "Annuler la copie" can take back, as the user knows it.
+// A run that an undo can take back, as the user knows it.
 struct RunSummary {
     std::int64_t created = 0;
-    QTime finishedAt;
+    // When it was made: the window's clock for its own runs, the server's
+    // for runs read from the journal.
+    QDateTime madeAt;
     duplication::CopyRequest request;
+    // Its number in the journal; 0 when it has none.
+    std::int64_t journalId = 0;
+
+    static RunSummary fromJournal(const duplication::JournalEntry& entry)
+    {
+        RunSummary run;
+        run.created = entry.created;
+        run.madeAt = QDateTime::fromString(QString::fromStdString(entry.moment).left(19),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        run.request = entry.request;
+        run.journalId = entry.id;
+        return run;
+    }
 };

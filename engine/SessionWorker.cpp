@@ -5,6 +5,9 @@
 SessionWorker::SessionWorker(QObject* parent)
     : QObject(parent), session_(std::make_unique<PlanningSession>()), inThread_(new QObject)
 {
+    session_->setNotifier([this](SessionNotice notice) {
+        QMetaObject::invokeMethod(this, [this, notice] { emit noticed(notice); }, Qt::QueuedConnection);
+    });
     thread_.setObjectName(QStringLiteral("database"));
     inThread_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, inThread_, &QObject::deleteLater);

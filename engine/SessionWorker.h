@@ -9,6 +9,7 @@
 #include <optional>
 
 class PlanningSession;
+enum class SessionNotice;
 
 // The result of a job: its value, or the error it threw.
 template <typename T>
@@ -47,6 +48,10 @@ public:
     // Cuts the connection under the running job (a server that no longer
     // answers): the job fails at once with a network error.
     void abortConnection();
+
+signals:
+    // What the session says while a job goes on, on the worker's own thread.
+    void noticed(SessionNotice notice);
 
 private:
     void post(std::function<void()> work, std::uint64_t job);

@@ -36,15 +36,19 @@ private slots:
         QCOMPARE(OutcomeTexts::created(1), QString("1 entrée créée."));
         QCOMPARE(OutcomeTexts::created(1236), "1" + QString(QChar(0x202F)) + "236 entrées créées.");
         // The question names the run it takes back.
-        const RunSummary one{1, QTime(9, 5), {"2", {2026, 3, 2}, 1, {2026, 3, 9}, 1}};
+        const RunSummary one{1, QDateTime(QDate::currentDate(), QTime(9, 5)), {"2", {2026, 3, 2}, 1, {2026, 3, 9}, 1}};
         QCOMPARE(OutcomeTexts::undoQuestion(one).text,
                  QString("Supprimer l'entrée créée par la copie de 09:05 (centre 2, du 02/03/2026 au 08/03/2026, "
                          "1 copie à partir du 09/03/2026) ?"));
-        const RunSummary twelve{12, QTime(10, 32), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
+        const RunSummary twelve{12, QDateTime(QDate::currentDate(), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
         QCOMPARE(OutcomeTexts::undoQuestion(twelve).text,
                  QString("Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du 02/03/2026 au "
                          "08/03/2026, 3 copies à partir du 09/03/2026) ?"));
         QVERIFY(OutcomeTexts::undoQuestion(twelve).cancelByDefault);
+        // A run of another day, read from the journal, says its date.
+        const RunSummary earlier{12, QDateTime(QDate(2026, 3, 5), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
+        QCOMPARE(OutcomeTexts::runName(earlier), QString("la copie du 05/03/2026 à 10:32 (centre 1, du 02/03/2026 au "
+                                                         "08/03/2026, 3 copies à partir du 09/03/2026)"));
         QCOMPARE(OutcomeTexts::undone({4, 0, 0}), QString("Copie annulée : 4 entrées supprimées."));
         QCOMPARE(OutcomeTexts::undone({3, 1, 0}), QString("Copie annulée : 3 entrées supprimées.\n"
                                                        "1 entrée modifiée depuis la copie a été gardée."));

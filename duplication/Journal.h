@@ -1,0 +1,88 @@
+#pragma once
+
+#include "CopyRecord.h"
+#include "CopyRun.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db {
+class Transaction;
+}
+
+namespace duplication {
+
+// What a run copied: everything, or leaving out the copies already there,
+// those on holidays, or both.
+enum class RunKind { All, MissingOnly, WithoutHolidays, MissingWithoutHolidays };
+RunKind runKindOf(const CopyChoices& choices);
+// The kind as the journal keeps it ("TOUT", "MANQUANTES", …), and back.
+std::string runKindCode(RunKind kind);
+RunKind runKindFromCode(const std::string& code);
+
+// Who made or undid a run: the workstation's host name, the operating
+// system's user, the program's version.
+struct RunAuthor {
+    std::string workstation;
+    std::string user;
+    std::string version;
+};
+
+// One run as the journal keeps it.
+struct JournalEntry {
+    std::int64_t id = 0;
+    std::string moment;  // the server's time, "YYYY-MM-DD HH:MM:SS.ffff"
+    RunAuthor author;
+    std::string localCentre;
+    CopyRequest request;
+    RunKind kind = RunKind::All;
+    std::int64_t created = 0;
+    std::int64_t existingLeftOut = 0;
+    std::int64_t holidaysLeftOut = 0;
+    std::int64_t transaction = 0;
+    // False for a run made in the database a backup of this one was restored
+    // from: transaction numbers start again after a restore.
+    bool sameDatabase = true;
+    // Set once undone.
+    std::string undoneAt;
+    std::string undoneWorkstation;
+    std::string undoneBy;
+    std::int64_t removed = 0;
+    std::int64_t kept = 0;
+    std::int64_t deletedElsewhere = 0;
+    // Read with the history, for a run neither undone nor made before a
+    // restore: how many of its entries still stand as it made them.
+    std::optional<std::int64_t> stillAsMade;
+
+    bool undone() const { return !undoneAt.empty(); }
+};
+
+// A number for the run about to be made, drawn before it inserts: a value of
+// the journal's generator survives a lost connection.
+std::int64_t drawJournalNumber(db::Transaction& transaction);
+
+// Writes the run's row and the ranges of its identifiers, in the run's own
+// transaction. entry.moment, transaction and sameDatabase are the server's.
+void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges);
+
+// The latest runs of the local centre, newest first.
+std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit);
+// One run; none when the journal has no such row (a run not made).
+std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id);
+std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id);
+
+// What an undo did, as the journal keeps it.
+struct UndoCounts {
+    std::int64_t removed = 0;
+    std::int64_t kept = 0;
+    std::int64_t deletedElsewhere = 0;
+};
+// Says in the run's row that it was undone; false when it was already.
+bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts);
+
+// How many runs the journal holds, all centres together.
+std::int64_t journalRunCount(db::Transaction& transaction);
+
+}  // namespace duplication

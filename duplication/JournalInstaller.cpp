@@ -1,0 +1,61 @@
+#include "JournalInstaller.h"
+
+#include "ExecuteImmediate.h"
+#include "InstallationTurn.h"
+#include "ScriptSplitter.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <algorithm>
+#include <regex>
+#include <stdexcept>
+
+namespace duplication {
+
+const std::vector<JournalObject>& journalObjects()
+{
+    static const std::vector<JournalObject> objects = [] {
+        std::vector<JournalObject> found;
+        const std::regex created(R"(CREATE\s+(TABLE|SEQUENCE)\s+([A-Z0-9_$]+))");
+        for (const std::string& statement : splitScript(journalScript())) {
+            std::smatch match;
+            if (!std::regex_search(statement, match, created))
+                throw std::logic_error("Instruction inattendue dans le script du journal : " + statement);
+            found.push_back({match[1].str(), match[2].str(), statement});
+        }
+        return found;
+    }();
+    return objects;
+}
+
+std::vector<std::string> missingJournalObjects(db::Transaction& transaction)
+{
+    db::Statement table(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :nom");
+    db::Statement sequence(transaction, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :nom");
+    std::vector<std::string> missing;
+    for (const JournalObject& object : journalObjects()) {
+        db::Statement& lookup = object.kind == "TABLE" ? table : sequence;
+        if (lookup.bind("nom", object.name).firstValue() == "0")
+            missing.push_back(object.name);
+    }
+    return missing;
+}
+
+void installJournal(db::Transaction& transaction)
+{
+    const auto missing = [&] {
+        return inInstallationTransaction(transaction, [&] { return missingJournalObjects(transaction); });
+    };
+    installTakingTurns(
+        transaction, [&] { return missing().empty(); },
+        [&] {
+            const std::vector<std::string> lacking = missing();
+            for (const JournalObject& object : journalObjects()) {
+                if (std::find(lacking.begin(), lacking.end(), object.name) == lacking.end())
+                    continue;
+                inInstallationTransaction(transaction, [&] { db::executeImmediate(transaction, object.definition); });
+            }
+        });
+}
+
+}  // namespace duplication

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace db {
+class Transaction;
+}
+
+namespace duplication {
+
+// One of the journal's objects and the statement that creates it.
+struct JournalObject {
+    std::string kind;  // "TABLE" or "SEQUENCE"
+    std::string name;
+    std::string definition;
+};
+
+// The journal's objects, in the order its script creates them.
+const std::vector<JournalObject>& journalObjects();
+
+// The journal's objects the database lacks; runs in the transaction, active.
+std::vector<std::string> missingJournalObjects(db::Transaction& transaction);
+
+// Creates, under the same rules as the procedure's installation (instances
+// take turns, nothing is sent when everything is in place), those of the
+// journal's objects the database lacks, each committed at once; no
+// transaction is left running. Throws the server's error when the database
+// refuses them; what was created before stays.
+void installJournal(db::Transaction& transaction);
+
+// The journal's script, compiled into the program.
+const std::string& journalScript();
+
+}  // namespace duplication

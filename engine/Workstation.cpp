@@ -1,0 +1,48 @@
+#include "Workstation.h"
+
+#include <QString>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#ifndef DUPLICATION_VERSION
+#error DUPLICATION_VERSION must be defined
+#endif
+
+namespace {
+
+// ISO8859-1 only, the connection's character set.
+std::string latin1Safe(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        if (c.unicode() > 0xFF)
+            c = QLatin1Char('?');
+    }
+    return safe.left(100).toStdString();
+}
+
+QString userName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+#endif
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+}
+
+}  // namespace
+
+const char* programVersion()
+{
+    return DUPLICATION_VERSION;
+}
+
+duplication::RunAuthor thisWorkstation()
+{
+    return {latin1Safe(QSysInfo::machineHostName()), latin1Safe(userName()), programVersion()};
+}
