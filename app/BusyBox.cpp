@@ -33,6 +33,13 @@ void BusyBox::begin(const QString& text)
         delay_.start();
 }
 
+void BusyBox::setText(const QString& text)
+{
+    text_ = text;
+    if (shown_)
+        dialogs_.setProgressText(text);
+}
+
 void BusyBox::stopping(const QString& text)
 {
     if (!shown_) {

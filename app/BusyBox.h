@@ -18,6 +18,8 @@ public:
     ~BusyBox() override;
 
     void begin(const QString& text);
+    // The work goes on but the box says something else of it.
+    void setText(const QString& text);
     // The work is stopping: the box says so, "Arrêter" disabled.
     void stopping(const QString& text);
     void end();

@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "DeploymentCheck.h"
+#include "HistoryReport.h"
+#include "Workstation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,17 +13,18 @@
 
 namespace {
 
-constexpr const char* kVersion = "1.0.0.8";
 constexpr const char* kFolderName = "duplication-semaine";
 
 const char* kUsage =
-    "Usage : duplication-semaine [--check | --version | --help]\n"
+    "Usage : duplication-semaine [--check | --historique | --version | --help]\n"
     "Copie des semaines de planning dans la base Firebird du site.\n"
     "\n"
     "Sans option, ouvre la fenêtre.\n"
     "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
     "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
     "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
+    "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
+    "              des copies de la base ; n'écrit rien dans la base.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
     "  --help      affiche cette aide.\n"
     "\n"
@@ -44,6 +47,8 @@ ProgramMode programMode(int argc, char** argv)
         return ProgramMode::Version;
     if (!std::strcmp(option, "--check"))
         return ProgramMode::Check;
+    if (!std::strcmp(option, "--historique"))
+        return ProgramMode::History;
     return ProgramMode::Unknown;
 }
 
@@ -62,17 +67,18 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         std::cout << kUsage;
         return 0;
     case ProgramMode::Version:
-        std::cout << "duplication-semaine " << kVersion << " (procédure PLG_DUPLIQUER_SEMAINE, version "
+        std::cout << "duplication-semaine " << programVersion() << " (procédure PLG_DUPLIQUER_SEMAINE, version "
                   << procedureVersion() << ")\n";
         return 0;
-    case ProgramMode::Check: {
+    case ProgramMode::Check:
+    case ProgramMode::History: {
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
         std::vector<std::string> folders;
         for (const QString& folder : settingsFolders())
             folders.push_back(folder.toStdString());
-        return checkDeployment(folders, std::cout);
+        return mode == ProgramMode::Check ? checkDeployment(folders, std::cout) : printHistory(folders, std::cout);
     }
     default:
         std::cerr << "Option inconnue : " << (argc > 1 ? argv[argc - 1] : "") << "\n\n" << kUsage;

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "CalendarDialog.h"
+#include "HistoryDialog.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -181,6 +182,21 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     QObject::connect(progress_, &QProgressDialog::canceled, progress_, [onStop = std::move(onStop)] { onStop(); });
     centreOnScreen(*progress_);
     progress_->show();
+}
+
+void QtDialogs::setProgressText(const QString& text)
+{
+    if (progress_)
+        progress_->setLabelText(text);
+}
+
+std::optional<int> QtDialogs::showHistory(const HistoryTable& table)
+{
+    HistoryDialog dialog(table);
+    centreOnScreen(dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.chosenRow();
+    return std::nullopt;
 }
 
 void QtDialogs::showStopping(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryTable.h"
 #include "Question.h"
 
 #include <QDate>
@@ -40,9 +41,15 @@ public:
     // which calls onStop; it stays until hideProgress(). It leaves the window
     // free, so that a close request still reaches it.
     virtual void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) = 0;
+    // The box says something else of the work going on.
+    virtual void setProgressText(const QString& text) = 0;
     // The box says the work is stopping; "Arrêter" is disabled.
     virtual void showStopping(const QString& text) = 0;
     virtual void hideProgress() = 0;
+    // "Historique des copies": the runs, newest first; the row of the run
+    // whose undo the user asked for ("Annuler cette copie"), none when the
+    // dialog was closed.
+    virtual std::optional<int> showHistory(const HistoryTable& table) = 0;
 };
 
 class QMessageBox;
@@ -70,8 +77,10 @@ public:
     void applicationError(const QString& title, const QString& text, const QString& details) override;
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;
     void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) override;
+    void setProgressText(const QString& text) override;
     void showStopping(const QString& text) override;
     void hideProgress() override;
+    std::optional<int> showHistory(const HistoryTable& table) override;
 
 private:
     // The box belongs to the window it shows over, which may go first.

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "OutcomeTexts.h"
 #include "PeriodRules.h"
+#include "PlanningSession.h"
 #include "WindowCentring.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ void MainWindow::connectSignals()
     connect(form_.copyCountEdit, &CountEdit::changed, this, guarded(&MainWindow::onDestinationChanged));
     connect(form_.undoButton, &QPushButton::clicked, this, guarded(&MainWindow::onUndoClicked));
     connect(form_.copyButton, &QPushButton::clicked, this, guarded(&MainWindow::onCopyClicked));
+    connect(form_.historyButton, &QPushButton::clicked, this, guarded(&MainWindow::onHistoryClicked));
 }
 
 
@@ -66,6 +68,8 @@ void MainWindow::connectController()
     connect(&controller_, &CopyController::nothingToCopy, this, &MainWindow::onNothingToCopy);
     connect(&controller_, &CopyController::copied, this, &MainWindow::onCopied);
     connect(&controller_, &CopyController::undone, this, &MainWindow::onUndone);
+    connect(&controller_, &CopyController::historyRead, this, &MainWindow::onHistoryRead);
+    connect(&controller_, &CopyController::waitingForTurn, this, &MainWindow::onWaitingForTurn);
     connect(&controller_, &CopyController::failed, this, &MainWindow::onFailed);
     connect(&controller_, &CopyController::sessionClosed, this, &MainWindow::onSessionClosed);
 }
@@ -87,6 +91,8 @@ void MainWindow::updateControls()
     const auto& run = controller_.undoableRun();
     form_.copyButton->setEnabled(ready);
     form_.undoButton->setEnabled(ready && run.has_value());
+    form_.historyButton->setEnabled(ready);
+    form_.historyButton->setToolTip(historyUnavailable_);
     // The question names the run it takes back; so does the button.
     form_.undoButton->setToolTip(run ? OutcomeTexts::undoQuestion(*run).text : QString());
 }
@@ -94,7 +100,7 @@ void MainWindow::updateControls()
 bool MainWindow::working() const
 {
     return state_ == State::Preparing || state_ == State::Copying || state_ == State::Undoing ||
-           state_ == State::Stopping;
+           state_ == State::ReadingHistory || state_ == State::Stopping;
 }
 
 bool MainWindow::ending() const
@@ -135,6 +141,8 @@ void MainWindow::onConnectionFailed(const QString& message)
 // text shown stays until an item is selected.
 void MainWindow::showFindings(const StartUpFindings& found)
 {
+    historyUnavailable_ = found.historyUnavailable;
+    updateControls();
     if (!found.localCentreFound)
         return;
     form_.showLocalCentre(found.localCentre);
@@ -203,9 +211,11 @@ void MainWindow::beginWork(State state, const QString& progressText)
 {
     // The button is about to be disabled: the focus waits on the window
     // rather than moving on to the centre box and selecting its text.
-    if (QWidget* focus = focusWidget(); focus == form_.copyButton || focus == form_.undoButton)
+    if (QWidget* focus = focusWidget();
+        focus == form_.copyButton || focus == form_.undoButton || focus == form_.historyButton)
         setFocus(Qt::OtherFocusReason);
     setState(state);
+    workText_ = progressText;
     busyBox_->begin(progressText);
 }
 
@@ -283,6 +293,54 @@ void MainWindow::onUndoClicked()
     startedBy_ = form_.undoButton;
     beginWork(State::Undoing, OutcomeTexts::undoTexts().progress);
     controller_.undo();
+}
+
+void MainWindow::onHistoryClicked()
+{
+    if (state_ != State::Ready)
+        return;
+    startedBy_ = form_.historyButton;
+    if (!historyUnavailable_.isEmpty()) {
+        dialogs_.information(historyUnavailable_);
+        return;
+    }
+    beginWork(State::ReadingHistory, OutcomeTexts::historyTexts().progress);
+    controller_.readHistory();
+}
+
+void MainWindow::onHistoryRead(const History& history)
+{
+    busyBox_->end();
+    if (ending())
+        return;
+    if (!history.journal.available()) {
+        historyUnavailable_ = OutcomeTexts::historyUnavailable(history.journal);
+        dialogs_.information(historyUnavailable_);
+        endWork();
+        return;
+    }
+    setState(State::Asking);
+    const std::optional<int> chosen = dialogs_.showHistory(OutcomeTexts::historyTable(history));
+    if (ending())
+        return;
+    if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= history.entries.size()) {
+        endWork();
+        return;
+    }
+    const RunSummary run = RunSummary::fromJournal(history.entries[static_cast<std::size_t>(*chosen)]);
+    if (!dialogs_.confirm(OutcomeTexts::undoQuestion(run)) || ending()) {
+        if (!ending())
+            endWork();
+        return;
+    }
+    beginWork(State::Undoing, OutcomeTexts::undoTexts().progress);
+    controller_.undoRun(run);
+}
+
+void MainWindow::onWaitingForTurn(bool waiting)
+{
+    if (state_ == State::Copying || state_ == State::Undoing)
+        busyBox_->setText(waiting ? OutcomeTexts::waitingForTurn() : workText_);
 }
 
 void MainWindow::onUndone(const UndoResult& result)

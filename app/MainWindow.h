@@ -18,6 +18,7 @@ struct Failure;
 struct Holiday;
 struct StartUpFindings;
 struct UndoResult;
+struct History;
 
 namespace duplication {
 struct CopyRequest;
@@ -35,7 +36,9 @@ struct WindowOptions {
 // The tool's one window. The "Source" area picks a centre and a period of
 // whole weeks, the "Destination" area where its first copy starts and how many
 // copies follow; "GO" asks the controller what the copy will do, asks the
-// user and has it copy; "Annuler la copie" takes the last copy back. The
+// user and has it copy; "Annuler la copie" takes the last copy back;
+// "Historique…" lists the runs of the local centre, any of which can be
+// taken back. The
 // window holds widgets and their wiring only: the work and what is said of
 // its outcomes come from the controller. Controls keep their historical object
 // names (eSrcDebut, btnCopy, …) for automation and accessibility tools.
@@ -51,6 +54,7 @@ public:
         Asking,      // the question before a copy is on screen
         Copying,
         Undoing,
+        ReadingHistory,
         Stopping,    // "Arrêter" was pressed: the work stops
         Closing,     // the user closed the window: the session closes first
         Quitting,    // ending on a termination signal: nothing more is said
@@ -86,6 +90,7 @@ private slots:
     void updateDestinationEnd();
     void onCopyClicked();
     void onUndoClicked();
+    void onHistoryClicked();
 
 private:
     void connectSignals();
@@ -100,6 +105,8 @@ private:
     void onNothingToCopy(const duplication::CopyRequest& request);
     void onCopied(const CopyResult& result);
     void onUndone(const UndoResult& result);
+    void onHistoryRead(const History& history);
+    void onWaitingForTurn(bool waiting);
     void onFailed(const Failure& failure);
     void onSessionClosed();
 
@@ -121,6 +128,10 @@ private:
     BusyBox* busyBox_ = nullptr;
     // The button that started the work, which gets the focus back.
     QPushButton* startedBy_ = nullptr;
+    // What the busy box says of the work going on.
+    QString workText_;
+    // Why the history cannot be shown; empty when it can.
+    QString historyUnavailable_;
     PlanningForm form_;
     WindowCentring* centring_;
 };

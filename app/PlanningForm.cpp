@@ -28,6 +28,8 @@ constexpr QRect kCopyButton(280, 280, 75, 25);
 // "Annuler la copie" sits left of "GO", on its line and of its height.
 constexpr int kUndoWidth = 96;
 constexpr int kButtonGap = 8;
+// "Historique…" on the same line, on the left edge of the areas' titles.
+constexpr QRect kHistoryButton(16, 280, 80, 25);
 
 // Labels grow to fit their text: a face a little wider than the one the layout
 // was drawn with must not clip them.
@@ -167,6 +169,12 @@ void PlanningForm::createButtons()
     place(undoButton, QRect(kCopyButton.left() - kButtonGap - kUndoWidth, kCopyButton.top(), kUndoWidth,
                              kCopyButton.height()));
 
+    historyButton = new QPushButton(QStringLiteral("Historique…"), &window_);
+    historyButton->setObjectName(QStringLiteral("btnHistorique"));
+    historyButton->setAutoDefault(false);
+    historyButton->setEnabled(false);
+    place(historyButton, kHistoryButton);
+
     copyButton = new QPushButton(QStringLiteral("GO"), &window_);
     copyButton->setObjectName(QStringLiteral("btnCopy"));
     copyButton->setAutoDefault(false);
@@ -203,7 +211,8 @@ void PlanningForm::setUpTabOrder()
     QWidget::setTabOrder(weekCountEdit, destinationStartEdit);
     QWidget::setTabOrder(destinationStartEdit, destinationEndEdit);
     QWidget::setTabOrder(destinationEndEdit, copyCountEdit);
-    QWidget::setTabOrder(copyCountEdit, undoButton);
+    QWidget::setTabOrder(copyCountEdit, historyButton);
+    QWidget::setTabOrder(historyButton, undoButton);
     QWidget::setTabOrder(undoButton, copyButton);
 }
 

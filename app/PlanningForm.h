@@ -49,6 +49,7 @@ public:
     QLabel* destinationEndLabel = nullptr;
     DateEdit* destinationEndEdit = nullptr;
 
+    QPushButton* historyButton = nullptr;
     QPushButton* undoButton = nullptr;
     QPushButton* copyButton = nullptr;
 

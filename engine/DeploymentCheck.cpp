@@ -1,6 +1,8 @@
 #include "DeploymentCheck.h"
 
 #include "CentreQueries.h"
+#include "Journal.h"
+#include "JournalInstaller.h"
 #include "Connection.h"
 #include "ConnectionSettings.h"
 #include "PasswordFile.h"
@@ -9,6 +11,7 @@
 #include "ScriptRunner.h"
 #include "ScriptSplitter.h"
 #include "ServerVersion.h"
+#include "SiteSettings.h"
 #include "Statement.h"
 #include "Transaction.h"
 
@@ -23,6 +26,16 @@ bool readableByOthers(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+std::string journalStatus(db::Transaction& transaction, const std::string& folder, bool found)
+{
+    if (found && !journalWantedIn(folder))
+        return "désactivé (Journal=non dans oltrixq7.conf)";
+    if (!duplication::missingJournalObjects(transaction).empty())
+        return "absent (l'outil le crée à son démarrage)";
+    const std::int64_t runs = duplication::journalRunCount(transaction);
+    return "présent, " + std::to_string(runs) + (runs > 1 ? " copies enregistrées" : " copie enregistrée");
 }
 
 std::string procedureStatus(db::Transaction& transaction)
@@ -47,13 +60,11 @@ std::string procedureVersion()
 
 int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostream& out)
 {
-    const std::optional<std::string> found = settingsFolderAmong(settingsFolders);
-    const std::string folder = found ? *found : settingsFolders.empty() ? std::string(".") : settingsFolders.front();
-    ConnectionSettings settings;
-    if (found)
-        settings.server = serverAddressIn(folder);
-    out << "Paramètres : " << (found ? folder : std::string("valeurs par défaut")) << "\n";
-    out << "Serveur : " << settings.server.connectionString() << "\n";
+    SiteSettings site = siteSettingsAmong(settingsFolders);
+    const std::optional<std::string>& found = site.found;
+    const std::string& folder = site.folder;
+    out << "Paramètres : " << site.described() << "\n";
+    out << "Serveur : " << site.connection.server.connectionString() << "\n";
     const auto refuse = [&](const std::string& reason) {
         out << "Aucune copie n'est possible : " << reason << "\n";
         return 1;
@@ -70,13 +81,8 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
 
     db::Connection connection;
     try {
-        requireUsablePort(settings.server, folder);
-        db::ConnectionOptions options;
-        options.database = settings.server.connectionString();
-        options.password = passwordIn(folder);
-        options.connectTimeoutSeconds = PlanningSession::kConnectTimeoutSeconds;
-        options.processName = PlanningSession::kProcessName;
-        connection.open(options);
+        readPassword(site);
+        openToolConnection(connection, site.connection);
     } catch (const std::exception& error) {
         return refuse(std::string("impossible de se connecter.\n") + error.what());
     }
@@ -94,6 +100,7 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             });
         out << "Centres sources : " << (sources.empty() ? std::string("aucun autre") : sources) << "\n";
         out << "Procédure PLG_DUPLIQUER_SEMAINE : " << procedureStatus(transaction) << "\n";
+        out << "Journal des copies : " << journalStatus(transaction, folder, found.has_value()) << "\n";
         transaction.rollback();  // nothing was written; nothing is kept
         connection.close();
         if (!duplication::isSupportedServer(version))

@@ -315,6 +315,17 @@ bool undoable(const duplication::JournalEntry& entry)
     return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(1) > 0;
 }
 
+HistoryTable historyTable(const History& history)
+{
+    HistoryTable table;
+    table.header = historyHeader();
+    for (const duplication::JournalEntry& entry : history.entries) {
+        table.rows << historyRow(entry);
+        table.undoable << undoable(entry);
+    }
+    return table;
+}
+
 QString lostCommitResolved(const LostCommit& found)
 {
     if (found.verdict == LostCommit::Verdict::Made)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryTable.h"
 #include "Holidays.h"
 #include "Question.h"
 #include "RunSummary.h"
@@ -17,6 +18,7 @@ struct UndoResult;
 struct CopyResult;
 struct LostCommit;
 struct JournalStatus;
+struct History;
 namespace duplication {
 struct JournalEntry;
 }
@@ -85,6 +87,7 @@ QStringList historyHeader();
 QStringList historyRow(const duplication::JournalEntry& entry);
 // Whether an undo of that run may be offered.
 bool undoable(const duplication::JournalEntry& entry);
+HistoryTable historyTable(const History& history);
 
 // What became of a run whose commit went unanswered, once found out.
 QString lostCommitResolved(const LostCommit& found);

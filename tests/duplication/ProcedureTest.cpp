@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Transaction.h"
 #include "CopyRun.h"
+#include "JournalInstaller.h"
 #include "ProcedureInstaller.h"
 #include "ScriptRunner.h"
 #include "ScriptSplitter.h"
@@ -300,8 +301,9 @@ TEST(Installation, RefusedWhenAnObjectIsMissingKeepsTheEarlierDefinitionAndRolls
               "TRUE");
 }
 
-// Ten instances starting at the same moment: the two CREATE OR ALTER collide
-// unless the losers retry, or find the procedure already installed.
+// Ten instances starting at the same moment, each installing the procedure
+// and the journal as the tool does: creations collide unless the losers
+// retry, or find the objects already in place.
 TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
 {
     struct Case {
@@ -331,6 +333,7 @@ TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
                     std::this_thread::yield();
                 try {
                     install(*sessions[i]);
+                    duplication::installJournal(*sessions[i]->transaction);
                 } catch (const db::ServerError& error) {
                     failures[i] = error.what();
                     for (long code : error.codes())
@@ -348,6 +351,7 @@ TEST(Installation, TenAttachmentsInstallingAtOnceAllSucceed)
         f.begin();
         EXPECT_TRUE(duplication::storedSourceIs(*f.transaction, duplication::procedureSource(runner.statements()[0])))
             << c.name;
+        EXPECT_EQ(duplication::missingJournalObjects(*f.transaction), std::vector<std::string>{}) << c.name;
         f.commit();
     }
 }

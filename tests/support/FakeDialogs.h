@@ -60,6 +60,18 @@ public:
         if (onProgress)
             onProgress();
     }
+    void setProgressText(const QString& text) override
+    {
+        if (realProgress)
+            realProgress->setProgressText(text);
+        progress << text;
+    }
+    std::optional<int> showHistory(const HistoryTable& table) override
+    {
+        shown << QStringLiteral("history: %1 runs").arg(table.rows.size());
+        histories << table;
+        return historyChoice;
+    }
     void showStopping(const QString& text) override
     {
         if (realProgress)
@@ -85,6 +97,8 @@ public:
     QList<bool> answers;  // used first, one per question
     std::optional<CopyAnswer> copyAnswer;  // the question before a copy, when set
     std::optional<QDate> pickedDate;
+    QList<HistoryTable> histories;
+    std::optional<int> historyChoice;  // the row whose undo is asked for
     std::function<void()> onConfirm;
     std::function<void()> onInformation;
     std::function<void()> onProgress;

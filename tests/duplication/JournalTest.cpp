@@ -1,0 +1,79 @@
+// The journal's objects and their installation, on the sandbox server.
+#include "DatabaseFixture.h"
+#include "Errors.h"
+#include "JournalInstaller.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::DatabaseFixture;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Every data-definition statement leaves a line in DDL_LOG.
+void logDefinitions(DatabaseFixture& f)
+{
+    f.exec("CREATE TABLE DDL_LOG (EVENEMENT VARCHAR(100))");
+    f.commit();
+    f.exec("CREATE TRIGGER DDL_LOG_T AFTER ANY DDL STATEMENT AS BEGIN INSERT INTO DDL_LOG VALUES "
+           "(RDB$GET_CONTEXT('DDL_TRIGGER', 'EVENT_TYPE') || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_TYPE') || "
+           "' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME')); END");
+    f.commit();
+}
+
+Rows logged(DatabaseFixture& f)
+{
+    Rows rows = f.rows("SELECT EVENEMENT FROM DDL_LOG");
+    f.exec("DELETE FROM DDL_LOG");
+    f.commit();
+    return rows;
+}
+
+TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
+{
+    DatabaseFixture f("journal_install");
+    logDefinitions(f);
+    f.commit();
+    duplication::installJournal(*f.transaction);
+    EXPECT_FALSE(f.transaction->active());
+    EXPECT_EQ(logged(f), (Rows{{"CREATE SEQUENCE PLG_DUPLICATION_JOURNAL_NUM"},
+                               {"CREATE TABLE PLG_DUPLICATION_JOURNAL"},
+                               {"CREATE TABLE PLG_DUPLICATION_PLAGES"},
+                               {"CREATE TABLE PLG_DUPLICATION_TOUR"}}));
+    duplication::installJournal(*f.transaction);
+    EXPECT_EQ(logged(f), Rows{});
+
+    // One object gone: only it is made again, the rows of the others stay.
+    f.exec("INSERT INTO PLG_DUPLICATION_TOUR (TOUR_CENTRE) VALUES (1)");
+    f.commit();
+    f.exec("DROP TABLE PLG_DUPLICATION_PLAGES");
+    f.commit();
+    logged(f);
+    duplication::installJournal(*f.transaction);
+    EXPECT_EQ(logged(f), (Rows{{"CREATE TABLE PLG_DUPLICATION_PLAGES"}}));
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM PLG_DUPLICATION_TOUR"), "1");
+    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction), std::vector<std::string>{});
+}
+
+// A site that forbids new tables: the refusal is the server's, and nothing
+// is left running.
+TEST(JournalInstallation, ADatabaseThatRefusesItSaysWhy)
+{
+    DatabaseFixture f("journal_refused");
+    f.exec("CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'");
+    f.commit();
+    f.exec("CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE OR CREATE SEQUENCE AS BEGIN EXCEPTION PAS_DE_TABLE; "
+           "END");
+    f.commit();
+    try {
+        duplication::installJournal(*f.transaction);
+        FAIL() << "installed";
+    } catch (const db::ServerError& error) {
+        EXPECT_NE(std::string(error.what()).find("Création de tables interdite"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(f.transaction->active());
+    f.begin();
+    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The journal of runs through the session, on the sandbox server: what a run
+// writes, exact undo counts, runs that interleave identifiers, a database
+// that refuses the journal, a restored database.
+#include "DatabaseFixture.h"
+#include "Errors.h"
+#include "PlanningSession.h"
+#include "SettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using testsupport::DatabaseFixture;
+using testsupport::Rows;
+
+const duplication::RunAuthor kAuthor{"poste-3", "marie", "9.9"};
+
+ConnectionSettings settingsFor(const std::string& connectionString)
+{
+    ConnectionSettings settings;
+    const auto slash = connectionString.find('/');
+    const auto colon = connectionString.find(':');
+    settings.server.host = connectionString.substr(0, slash);
+    settings.server.port = std::stoi(connectionString.substr(slash + 1, colon - slash - 1));
+    settings.server.alias = connectionString.substr(colon + 1);
+    settings.password = testsupport::sandbox().password;
+    return settings;
+}
+
+// Local centre 1, centre 2 whose eight entries of the week of 2 March 2026
+// are copied; the first copy gets the identifier 100000101.
+void arrangeEightEntries(DatabaseFixture& db)
+{
+    db.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (1, 100000000)");
+    db.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (2, 200000000)");
+    db.exec("SET GENERATOR IDGENERIQUE TO 100000100");
+    db.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 8) DO BEGIN INSERT INTO PLANNING (PLAN_ID, "
+            "PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (200000001 + :I, "
+            ":I, DATEADD(:I HOUR TO TIMESTAMP '2026-03-02 08:00'), DATEADD(:I HOUR TO TIMESTAMP '2026-03-02 09:00'), "
+            "'n', 2, 0); I = I + 1; END END");
+    db.commit();
+}
+
+// A session started as the window starts it, with the journal.
+struct JournalSession {
+    explicit JournalSession(const std::string& connectionString, bool journal = true)
+    {
+        session.useJournal(journal, kAuthor);
+        session.open(settingsFor(connectionString));
+        found = session.prepare();
+    }
+    CopyResult copy(const duplication::CopyRequest& request, const duplication::CopyChoices& choices = {})
+    {
+        session.beginCopy(request, found.localCentre);
+        return session.finishCopy(choices);
+    }
+    PlanningSession session;
+    Preparation found;
+};
+
+const duplication::CopyRequest kWeekToNext{"2", {2026, 3, 2}, 1, {2026, 3, 9}, 1};
+
+TEST(Journal, EachRunWritesItsRowAndTheRangesOfWhatItMade)
+{
+    DatabaseFixture db("journal_rows");
+    arrangeEightEntries(db);
+    JournalSession s(db.connectionString);
+    ASSERT_TRUE(s.found.succeeded()) << s.found.error;
+    ASSERT_TRUE(s.found.journal.available());
+    EXPECT_EQ(s.copy(kWeekToNext).created, 8);
+    EXPECT_EQ(s.copy(kWeekToNext, {true, ""}).existingLeftOut, 8);
+
+    const Rows runs = db.rows(
+        "SELECT JRN_POSTE, JRN_UTILISATEUR, JRN_VERSION, JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, "
+        "JRN_SEMAINES, JRN_DESTINATION_DEBUT, JRN_COPIES, JRN_GENRE, JRN_CREEES, JRN_DEJA_PRESENTES, "
+        "JRN_JOURS_FERIES, JRN_ANNULEE_LE FROM PLG_DUPLICATION_JOURNAL ORDER BY JRN_ID");
+    EXPECT_EQ(runs, (Rows{{"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "TOUT", "8",
+                           "0", "0", ""},
+                          {"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "MANQUANTES",
+                           "0", "8", "0", ""}}));
+    // The run's transaction is the version its rows carry; its identifiers
+    // are one range.
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM PLANNING P JOIN PLG_DUPLICATION_JOURNAL J ON J.JRN_CREEES > 0 AND "
+                      "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION"),
+              (Rows{{"8"}}));
+    EXPECT_EQ(db.rows("SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES"),
+              (Rows{{"100000101", "100000108"}}));
+    // The history reads them back, newest first, both in place.
+    const History history = s.session.readHistory(100);
+    ASSERT_EQ(history.entries.size(), 2u);
+    EXPECT_EQ(history.entries[0].kind, duplication::RunKind::MissingOnly);
+    EXPECT_EQ(history.entries[1].created, 8);
+    EXPECT_EQ(history.entries[1].stillAsMade, 8);
+    EXPECT_TRUE(history.entries[1].sameDatabase);
+}
+
+// Eight copies, then another workstation edits one, rewrites one with the
+// same value, marks one deleted, deletes one outright, moves one out of the
+// span and one to centre 2: the undo removes the two left as made, keeps
+// the four still live wherever they are, and says two deleted elsewhere.
+TEST(Journal, UndoCountsWhatOthersDidExactly)
+{
+    DatabaseFixture db("journal_undo_counts");
+    arrangeEightEntries(db);
+    JournalSession s(db.connectionString);
+    ASSERT_EQ(s.copy(kWeekToNext).created, 8);
+    db.exec("UPDATE PLANNING SET PLAN_NOTES = 'modifiée' WHERE PLAN_ID = 100000101");
+    db.exec("UPDATE PLANNING SET PLAN_NOTES = PLAN_NOTES WHERE PLAN_ID = 100000102");
+    db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_ID = 100000103");
+    db.exec("DELETE FROM PLANNING WHERE PLAN_ID = 100000104");
+    db.exec("UPDATE PLANNING SET PLAN_DEBUT = DATEADD(30 DAY TO PLAN_DEBUT) WHERE PLAN_ID = 100000105");
+    db.exec("UPDATE PLANNING SET PLAN_CREATION_IDCTR = 2 WHERE PLAN_ID = 100000106");
+    db.commit();
+    EXPECT_EQ(s.session.readHistory(100).entries.at(0).stillAsMade, 2);
+
+    const UndoResult undone = s.session.undoLastCopy();
+    EXPECT_EQ(undone.deleted, 2);
+    EXPECT_EQ(undone.kept, 4);
+    EXPECT_EQ(undone.deletedElsewhere, 2);
+    EXPECT_EQ(db.rows("SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_ID > 100000100 AND PLAN_ID < 200000000 "
+                      "ORDER BY PLAN_ID"),
+              (Rows{{"100000101", "0"}, {"100000102", "0"}, {"100000103", "1"}, {"100000105", "0"},
+                    {"100000106", "0"}, {"100000107", "1"}, {"100000108", "1"}}));
+    EXPECT_EQ(db.rows("SELECT JRN_ANNULEE_POSTE, JRN_ANNULEE_PAR, JRN_SUPPRIMEES, JRN_GARDEES, JRN_DISPARUES, "
+                      "JRN_ANNULEE_LE IS NOT NULL FROM PLG_DUPLICATION_JOURNAL"),
+              (Rows{{"poste-3", "marie", "2", "4", "2", "TRUE"}}));
+}
+
+// While the run inserts, another workstation draws identifiers and writes
+// entries of the local centre into the same span: the run knows its own
+// identifiers exactly, and its undo neither counts nor touches the others.
+TEST(Journal, RunsInterleavingIdentifiersAreToldApart)
+{
+    DatabaseFixture db("journal_interleaved");
+    arrangeEightEntries(db);
+    db.exec("CREATE TRIGGER AUTRE_POSTE FOR PLANNING BEFORE INSERT AS DECLARE I BIGINT; BEGIN "
+            "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS' AND MOD(NEW.PLAN_ID, 2) = 0) THEN BEGIN "
+            "I = GEN_ID(IDGENERIQUE, 1); IN AUTONOMOUS TRANSACTION DO INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, "
+            "PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (:I, 99, NEW.PLAN_DEBUT, "
+            "NEW.PLAN_FIN, 'autre poste', NEW.PLAN_CREATION_IDCTR, 0); END END");
+    db.commit();
+    JournalSession s(db.connectionString);
+    ASSERT_EQ(s.copy(kWeekToNext).created, 8);
+    // From the second copy on, every copy's identifier is even: seven drawn
+    // in between, seven ranges.
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_NOTES = 'autre poste'"), "7");
+    EXPECT_EQ(db.rows("SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES ORDER BY 1"),
+              (Rows{{"100000101", "100000102"}, {"100000104", "100000104"}, {"100000106", "100000106"},
+                    {"100000108", "100000108"}, {"100000110", "100000110"}, {"100000112", "100000112"},
+                    {"100000114", "100000114"}}));
+    db.commit();
+
+    const UndoResult undone = s.session.undoLastCopy();
+    EXPECT_EQ(undone.deleted, 8);
+    EXPECT_EQ(undone.kept, 0);
+    EXPECT_EQ(undone.deletedElsewhere, 0);
+    EXPECT_EQ(db.rows("SELECT PLAN_NOTES, PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID < 200000000 GROUP BY 1, 2"),
+              (Rows{{"autre poste", "0", "7"}, {"n", "1", "8"}}));
+}
+
+// A site that forbids new tables, or says Journal=non: copies go on, undone
+// from memory; the history says why it is not there.
+TEST(Journal, WithoutItCopiesGoOn)
+{
+    struct Case {
+        const char* name;
+        bool wanted;
+        const char* refusal;  // arranged first, or nothing
+        JournalStatus::State state;
+    };
+    const Case cases[] = {
+        {"refused", true,
+         "CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE OR CREATE SEQUENCE AS BEGIN EXCEPTION PAS_DE_TABLE; END",
+         JournalStatus::State::Unavailable},
+        {"not wanted", false, nullptr, JournalStatus::State::Disabled},
+    };
+    for (const Case& c : cases) {
+        DatabaseFixture db("journal_without");
+        arrangeEightEntries(db);
+        db.exec("CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'");
+        db.commit();
+        if (c.refusal) {
+            db.exec(c.refusal);
+            db.commit();
+        }
+        JournalSession s(db.connectionString, c.wanted);
+        ASSERT_TRUE(s.found.succeeded()) << c.name << ": " << s.found.error;
+        EXPECT_EQ(s.found.journal.state, c.state) << c.name;
+        EXPECT_EQ(s.copy(kWeekToNext).created, 8) << c.name;
+        EXPECT_EQ(s.session.readHistory(100).entries.size(), 0u) << c.name;
+        EXPECT_EQ(s.session.undoLastCopy().deleted, 8) << c.name;
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0")
+            << c.name;
+        db.commit();
+    }
+}
+
+// Transaction numbers start again after a restore: a run made before it is
+// refused, and nothing is touched.
+TEST(Journal, ARunMadeBeforeARestoreIsNotUndone)
+{
+    DatabaseFixture db("journal_restore");
+    arrangeEightEntries(db);
+    {
+        JournalSession s(db.connectionString);
+        ASSERT_EQ(s.copy(kWeekToNext).created, 8);
+    }
+    const auto& server = testsupport::sandbox();
+    const std::string original = testsupport::aliasOf(db.connectionString);
+    const std::string backup = original + ".fbk";
+    const std::string restored = original + ".restauree.fdb";
+    const std::string service = " -se " + server.host + "/" + std::to_string(server.port) + ":service_mgr ";
+    const std::string gbak = "ISC_USER=SYSDBA ISC_PASSWORD='" + server.password + "' gbak";
+    ASSERT_EQ(std::system((gbak + " -b" + service + "'" + original + "' '" + backup + "'").c_str()), 0);
+    ASSERT_EQ(std::system((gbak + " -c" + service + "'" + backup + "' '" + restored + "'").c_str()), 0);
+    const std::string restoredDatabase = server.host + "/" + std::to_string(server.port) + ":" + restored;
+
+    JournalSession later(restoredDatabase);
+    const History history = later.session.readHistory(100);
+    ASSERT_EQ(history.entries.size(), 1u);
+    EXPECT_FALSE(history.entries[0].sameDatabase);
+    EXPECT_FALSE(history.entries[0].stillAsMade.has_value());
+    EXPECT_THROW(later.session.undoJournalRun(history.entries[0].id), MadeBeforeRestore);
+    testsupport::DatabaseSession reader(restoredDatabase);
+    EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID > 100000100 AND PLAN_ID < 200000000 "
+                           "AND PLAN_SUPPRIME = 0"),
+              "8");
+    EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLG_DUPLICATION_JOURNAL WHERE JRN_ANNULEE_LE IS NULL"), "1");
+    reader.commit();
+    later.session.close();
+    std::filesystem::remove(backup);
+}
+
+}  // namespace
