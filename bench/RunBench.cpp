@@ -1,9 +1,9 @@
 // The tool's own work through its own code, without widgets, against what it
 // cannot do without: start-up (connect, the installation check, the two
 // centre queries) against connecting alone, and a whole run (counts, context
-// call, procedure, count of the rows made, commit) against the procedure and
-// its commit alone, the rows made compared after every run. Prints medians,
-// spreads and ratios.
+// call, procedure, count of the rows made, commit), without and with its
+// journal row, against the procedure and its commit alone, the rows made
+// compared after every run. Prints medians, spreads and ratios.
 #include "BenchDatabases.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
@@ -123,6 +123,23 @@ int main()
                     freshCopy();
                     PlanningSession session;
                     session.open(settingsFor(server, roundDatabase));
+                    const auto start = std::chrono::steady_clock::now();
+                    session.beginCopy(request, "1");
+                    session.finishCopy();
+                    const double ms = bench::millisecondsSince(start);
+                    session.close();
+                    checkRowsMade();
+                    return ms;
+                }},
+               {"whole run of the tool, its journal kept",
+                [&] {
+                    freshCopy();
+                    PlanningSession session;
+                    session.useJournal(true, {"bench", "bench", "bench"});
+                    session.open(settingsFor(server, roundDatabase));
+                    // Start-up creates the journal, before the clock runs.
+                    if (!session.prepare().journal.available())
+                        std::abort();
                     const auto start = std::chrono::steady_clock::now();
                     session.beginCopy(request, "1");
                     session.finishCopy();

@@ -51,6 +51,7 @@ private slots:
         QTest::newRow("eDstSemaines") << "eDstSemaines" << QRect(192, 216, 73, 21) << "1";
         QTest::newRow("Label1") << "Label1" << QRect(80, 240, 53, 13) << "Date de fin";
         QTest::newRow("eDstFin") << "eDstFin" << QRect(80, 256, 95, 21) << "";
+        QTest::newRow("btnHistorique") << "btnHistorique" << QRect(16, 280, 80, 25) << "Historique…";
         QTest::newRow("btnUndo") << "btnUndo" << QRect(176, 280, 96, 25) << "Annuler la copie";
         QTest::newRow("btnCopy") << "btnCopy" << QRect(280, 280, 75, 25) << "GO";
     }
@@ -75,7 +76,7 @@ private slots:
         }
         if (auto* button = qobject_cast<QPushButton*>(control)) {
             QCOMPARE(button->text(), text);
-            if (name == "btnUndo")
+            if (name == "btnUndo" || name == "btnHistorique")
                 QVERIFY(button->width() >= button->sizeHint().width());
         }
         else if (auto* box = qobject_cast<QComboBox*>(control))

@@ -219,6 +219,8 @@ private slots:
         QVERIFY(!c.undoButton->isEnabled());  // nothing was made
         DatabaseSession reader(s.db.connectionString, server.settings().password);
         QCOMPARE(reader.rows(kCopies), (Rows{{"0"}}));
+        // A run not made has no row in the journal.
+        QCOMPARE(reader.rows(kJournalRows), (Rows{{"0"}}));
     }
 
     // The server commits, but its answer never arrives (the link is cut
@@ -252,11 +254,84 @@ private slots:
         QVERIFY(cut);
         QCOMPARE(s.dialogs.shown, (QStringList{"confirm: Copier le planning ?",
                                                "information: La copie a bien été faite : 4 entrées créées."}));
+        QCOMPARE(DatabaseSession(s.db.connectionString).rows(kJournalRows), (Rows{{"1"}}));
         QVERIFY(c.undoButton->isEnabled());
         s.dialogs.shown.clear();
         c.undoButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
+    }
+
+    // The tool's side of the link is reset as the commit starts while the
+    // server's stays open and silent, the server still in its commit: the
+    // outcome is settled as soon as the run's transaction ends, and the
+    // journal says it was made. Longer than the limit, the tool ends the
+    // lost attachment itself, and says the run was not made.
+    void aCommitThroughAHalfOpenLinkIsSettled_data()
+    {
+        QTest::addColumn<int>("commitMs");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("committed") << 3000 << "information: La copie a bien été faite : 4 entrées créées." << QString("4");
+        QTest::newRow("still committing at the limit")
+            << 120000
+            << "error: La copie n'a pas été faite : rien n'a été copié. Sa validation n'avait pas abouti au bout de "
+               "30 secondes ; l'outil l'a interrompue." << QString("0");
+    }
+    void aCommitThroughAHalfOpenLinkIsSettled()
+    {
+        QFETCH(int, commitMs);
+        QFETCH(QString, said);
+        QFETCH(QString, made);
+        const std::string rows = made.toStdString();
+        LoopbackProxy proxy(sandbox().port);
+        StartedWindow s("copy_commit_half_open", {kMarkCommit, slowCommit(commitMs)}, kToday, sandbox(),
+                        proxy.port());
+        typeDate(s.controls.sourceStart, "02032026");
+        std::thread cutter([&] {
+            if (waitForCommit(s.db.connectionString, sandbox().password))
+                proxy.halfCut();
+        });
+        s.controls.copyButton->click();
+        QVERIFY(s.idle(120000));
+        cutter.join();
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QCOMPARE(s.dialogs.shown[1], said);
+        DatabaseSession reader(s.db.connectionString);
+        QCOMPARE(reader.rows(kCopies), (Rows{{rows}}));
+        QCOMPARE(reader.rows(kJournalRows), (Rows{{rows == "0" ? "0" : "1"}}));
+        QCOMPARE(s.controls.undoButton->isEnabled(), rows != "0");
+    }
+
+    // Nothing can be asked within the limit (the old link half open, new
+    // ones stalled): the user is sent to the history, which shows the run
+    // once the server can be reached, because it was made.
+    void aCommitNotSettledWithinTheLimitIsShownByTheHistory()
+    {
+        LoopbackProxy proxy(sandbox().port);
+        StartedWindow s("copy_commit_history", {kMarkCommit, slowCommit(3000)}, kToday, sandbox(), proxy.port());
+        typeDate(s.controls.sourceStart, "02032026");
+        std::thread cutter([&] {
+            if (waitForCommit(s.db.connectionString, sandbox().password)) {
+                proxy.stall();
+                proxy.halfCut();
+            }
+        });
+        s.controls.copyButton->click();
+        QVERIFY(s.idle(120000));
+        cutter.join();
+        QCOMPARE(s.dialogs.shown.size(), 2);
+        QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue pendant la validation "
+                                               "de la copie : elle a pu être faite ou non. Ouvrez l'historique pour "
+                                               "le vérifier plus tard."),
+                 qPrintable(s.dialogs.shown[1]));
+        QVERIFY(!s.controls.undoButton->isEnabled());
+        proxy.resume();
+        s.dialogs.shown.clear();
+        s.window.findChild<QPushButton*>("btnHistorique")->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.first(), QString("history: 1 runs"));
+        QCOMPARE(s.dialogs.histories.last().rows[0].mid(4), (QStringList{"4", "en place"}));
     }
 
     // The network stalls during a long run: "Arrêter" gets no answer, so the
@@ -308,6 +383,7 @@ private:
     // A commit trigger of the tool's transactions: it marks the moment in a
     // transaction of its own, then takes its time.
     static inline const std::string kMarkCommit = "CREATE TABLE EN_VALIDATION (N INTEGER)";
+    static inline const std::string kJournalRows = "SELECT COUNT(*) FROM PLG_DUPLICATION_JOURNAL";
     static std::string slowCommit(int milliseconds)
     {
         return "CREATE TRIGGER LENTE_VALIDATION ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; BEGIN IF "

@@ -130,7 +130,7 @@ private slots:
         w.activateWindow();
         c.centres->setFocus();
         QStringList order;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QWidget* focus = QApplication::focusWidget();
             while (focus && focus->objectName().isEmpty())
                 focus = focus->parentWidget();
@@ -138,7 +138,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(order, (QStringList{"cbCentres", "eSrcDebut", "eSrcSemaines", "eDstDebut", "eDstSemaines",
-                                     "btnCopy"}));
+                                     "btnHistorique", "btnCopy"}));
 
         // Enter does not press "GO".
         c.copyCount->setFocus();

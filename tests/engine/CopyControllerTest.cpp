@@ -1,9 +1,7 @@
 // The controller without any window, against the sandbox server: what each
 // named operation says, stops, reconnections, undo of the right run.
-#include "CopyController.h"
-#include "DatabaseFixture.h"
+#include "ControllerFixture.h"
 #include "LoopbackProxy.h"
-#include "SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -18,85 +16,8 @@ namespace {
 using testsupport::DatabaseFixture;
 using testsupport::DatabaseSession;
 using testsupport::Rows;
-
-// Every signal of the controller, as one line each.
-struct Recorder {
-    explicit Recorder(CopyController& controller)
-    {
-        QObject::connect(&controller, &CopyController::ready, [this](const StartUpFindings& found) {
-            said << "ready " + found.localCentre + (found.succeeded() ? "" : " " + found.error);
-        });
-        QObject::connect(&controller, &CopyController::connectionFailed,
-                         [this](const QString& message) { said << "connection failed: " + message; });
-        QObject::connect(&controller, &CopyController::reconnected,
-                         [this](const StartUpFindings& found) { said << "reconnected " + found.localCentre; });
-        QObject::connect(&controller, &CopyController::previewReady,
-                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
-                                const std::vector<Holiday>&) {
-                             said << QString("preview %1").arg(preview.sourceEntries);
-                         });
-        QObject::connect(&controller, &CopyController::nothingToCopy,
-                         [this](const duplication::CopyRequest&) { said << "nothing to copy"; });
-        QObject::connect(&controller, &CopyController::copied,
-                         [this](const CopyResult& result) { said << QString("copied %1").arg(result.created); });
-        QObject::connect(&controller, &CopyController::undone, [this](const UndoResult& result) {
-            said << QString("undone %1 kept %2").arg(result.deleted).arg(result.kept);
-        });
-        QObject::connect(&controller, &CopyController::failed,
-                         [this](const Failure& failure) { said << "failed: " + failure.text; });
-        QObject::connect(&controller, &CopyController::sessionClosed, [this] { said << "closed"; });
-    }
-    // Waits, the events going on, until `count` lines were said.
-    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, 60000); }
-    QString last() const { return said.isEmpty() ? QString() : said.last(); }
-    QStringList said;
-};
-
-// A controller started on a fresh sample database.
-struct Started {
-    // connectPort: where the controller connects, when not the server's own port.
-    explicit Started(const char* name, const std::vector<std::string>& arrange = {}, int connectPort = 0)
-        : db(name, {.sampleData = true}),
-          folder(testsupport::aliasOf(db.connectionString), connectPort ? connectPort : testsupport::sandbox().port),
-          controller({folder.folder()}), recorder(controller)
-    {
-        for (const std::string& sql : arrange) {
-            db.exec(sql);
-            db.commit();
-        }
-        controller.start();
-        started = recorder.waitFor(1) && recorder.last() == "ready 1";
-    }
-    // Copies the sample's week of 02/03/2026 of centre 1 to the given Monday.
-    bool copyWeekTo(db::CalendarDate destination)
-    {
-        const qsizetype before = recorder.said.size();
-        controller.previewCopy({"1", {2026, 3, 2}, 1, destination, 1});
-        if (!recorder.waitFor(before + 1) || recorder.last() != "preview 4")
-            return false;
-        controller.confirmCopy();
-        return recorder.waitFor(before + 2) && recorder.last() == "copied 4";
-    }
-    // Ends the tool's attachment as an administrator would.
-    void dropToolAttachment()
-    {
-        DatabaseSession admin(db.connectionString);
-        admin.exec(std::string("DELETE FROM MON$ATTACHMENTS WHERE ") + testsupport::kToolAttachment);
-        admin.commit();
-    }
-    Rows copiesByDay()
-    {
-        DatabaseSession reader(db.connectionString);
-        return reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID "
-                           "BETWEEN 100000501 AND 199999999 GROUP BY 1, 2 ORDER BY 1, 2");
-    }
-
-    DatabaseFixture db;
-    testsupport::SettingsFolder folder;
-    CopyController controller;
-    Recorder recorder;
-    bool started = false;
-};
+using testsupport::Recorder;
+using testsupport::Started;
 
 TEST(CopyController, AStopWithNothingRunningDoesNotCancelTheNextRun)
 {

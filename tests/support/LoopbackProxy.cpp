@@ -71,6 +71,11 @@ void LoopbackProxy::cut()
     ++cutGeneration_;
 }
 
+void LoopbackProxy::halfCut()
+{
+    ++halfCutGeneration_;
+}
+
 void LoopbackProxy::acceptLoop()
 {
     while (!stopping_) {
@@ -89,6 +94,7 @@ void LoopbackProxy::acceptLoop()
 void LoopbackProxy::pump(int client)
 {
     const int generation = cutGeneration_;
+    const int halfGeneration = halfCutGeneration_;
     const int server = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in target = loopback(targetPort_);
     if (connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
@@ -100,6 +106,17 @@ void LoopbackProxy::pump(int client)
     setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     while (!stopping_ && cutGeneration_ == generation) {
+        if (halfCutGeneration_ != halfGeneration) {
+            // The tool's side is reset; the server's hears nothing more until
+            // the proxy goes or cuts.
+            const linger reset{1, 0};
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            close(client);
+            while (!stopping_ && cutGeneration_ == generation)
+                poll(nullptr, 0, kLookMs);
+            close(server);
+            return;
+        }
         if (stalled_) {
             // Nothing moves; both ends stay open.
             poll(nullptr, 0, kLookMs);

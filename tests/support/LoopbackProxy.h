@@ -11,7 +11,9 @@ namespace testsupport {
 // A TCP forwarder on 127.0.0.1 between the tool and a server, for faults the
 // server itself cannot make: stall() stops forwarding in both directions
 // while every connection stays open (a stalled network), cut() closes every
-// connection at once (a link cut). Each connection is served by a thread of
+// connection at once (a link cut), halfCut() resets the tool's side of every
+// connection open while the server's side stays open and hears nothing more
+// (a half-open link). Each connection is served by a thread of
 // its own; nothing waits longer than a tenth of a second between looks at
 // the switches.
 class LoopbackProxy {
@@ -25,6 +27,7 @@ public:
     void stall() { stalled_ = true; }
     void resume() { stalled_ = false; }
     void cut();
+    void halfCut();
     // Bytes forwarded so far, both ways, and connections accepted.
     long long forwarded() const { return forwarded_; }
     int accepted() const { return accepted_; }
@@ -41,6 +44,7 @@ private:
     std::atomic<long long> forwarded_{0};
     std::atomic<int> accepted_{0};
     std::atomic<int> cutGeneration_{0};
+    std::atomic<int> halfCutGeneration_{0};
     std::mutex threadsGuard_;
     std::vector<std::thread> threads_;
     std::thread acceptor_;

@@ -79,7 +79,7 @@ struct StartedWindow {
         }
         started = tool.start();
     }
-    bool idle() { return waitUntilIdle(window, controller); }
+    bool idle(int milliseconds = 60000) { return waitUntilIdle(window, controller, milliseconds); }
     // Closes as the close box does, and waits until the session is closed.
     bool close()
     {

@@ -1,0 +1,152 @@
+// "Historique…" through the real window: the runs of the local centre, any of
+// which can be taken back, and the real dialog as a screen reader sees it.
+#include "CopyFixture.h"
+#include "HistoryDialog.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+// The sample's weeks lie in March 2026.
+const QDate kToday(2026, 3, 4);
+
+QPushButton* buttonNamed(const QWidget& window, const QString& text)
+{
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    // Two runs; the older one is undone from the history, the later stays
+    // the window's to undo.
+    void anOlderRunIsUndoneFromTheHistory()
+    {
+        StartedWindow s("history_window", {}, kToday);
+        const WindowControls& c = s.controls;
+        QVERIFY(copyWeek(s));
+        typeDate(c.destinationStart, "16032026");
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QPushButton* history = buttonNamed(s.window, "Historique…");
+        QVERIFY(history && history->isEnabled());
+
+        s.dialogs.shown.clear();
+        s.dialogs.historyChoice = 1;  // the older run
+        history->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.size(), 3);
+        QCOMPARE(s.dialogs.shown[0], QString("history: 2 runs"));
+        const HistoryTable& table = s.dialogs.histories.last();
+        QCOMPARE(table.header, (QStringList{"Date", "Poste", "Source", "Destination", "Entrées", "État"}));
+        QCOMPARE(table.rows[0].mid(2), (QStringList{"centre 1, du 02/03/2026 au 08/03/2026",
+                                                    "1 copie du 16/03/2026 au 22/03/2026", "4", "en place"}));
+        QCOMPARE(table.rows[1][3], QString("1 copie du 09/03/2026 au 15/03/2026"));
+        QCOMPARE(table.undoable, (QList<bool>{true, true}));
+        QVERIFY2(QRegularExpression("^confirm: Supprimer les 4 entrées créées par la copie (de|du) .*à partir du "
+                                    "09/03/2026\\) \\?$")
+                     .match(s.dialogs.shown[1])
+                     .hasMatch(),
+                 qPrintable(s.dialogs.shown[1]));
+        QCOMPARE(s.dialogs.shown[2], QString("information: Copie annulée : 4 entrées supprimées."));
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID "
+                             "BETWEEN 100000501 AND 199999999 GROUP BY 1, 2 ORDER BY 1, 2"),
+                 (Rows{{"2026-03-09", "1", "2"}, {"2026-03-10", "1", "1"}, {"2026-03-12", "1", "1"},
+                       {"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"}}));
+        // The window's last run is still its to undo; the focus is back on
+        // the button that opened the history.
+        QVERIFY(c.undoButton->isEnabled());
+        QVERIFY(c.undoButton->toolTip().endsWith("à partir du 16/03/2026) ?"));
+
+        s.dialogs.historyChoice.reset();
+        history->click();
+        QVERIFY(s.idle());
+        QVERIFY(s.dialogs.histories.last().rows[1][5].startsWith("annulée le "));
+        QCOMPARE(s.dialogs.histories.last().undoable, (QList<bool>{true, false}));
+    }
+
+    // The dialog itself, found as a user or a screen reader finds it.
+    void theRealDialogIsReadableAndOffersOnlyWhatCanBeUndone()
+    {
+        HistoryTable table;
+        table.header = QStringList{"Date", "Poste", "Source", "Destination", "Entrées", "État"};
+        table.rows << QStringList{"04/03/2026 à 10:32", "marie (poste-3)", "centre 1, du 02/03/2026 au 08/03/2026",
+                                  "1 copie du 16/03/2026 au 22/03/2026", "4", "en place"}
+                   << QStringList{"04/03/2026 à 09:15", "marie (poste-3)", "centre 1, du 02/03/2026 au 08/03/2026",
+                                  "1 copie du 09/03/2026 au 15/03/2026", "4",
+                                  "annulée le 04/03/2026 à 09:20 par paul (poste-1)"};
+        table.undoable = {true, false};
+        QtDialogs dialogs;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* found = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top->windowTitle() == "Historique des copies")
+                    found = top;
+            }
+            QVERIFY(found);
+            auto* list = found->findChild<QTableWidget*>();
+            QVERIFY(list);
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(list);
+            QVERIFY(readable);
+            QCOMPARE(readable->role(), QAccessible::Table);
+            QCOMPARE(readable->text(QAccessible::Name), QString("Copies faites"));
+            QVERIFY(readable->tableInterface());
+            QCOMPARE(readable->tableInterface()->rowCount(), 2);
+            QCOMPARE(readable->tableInterface()->cellAt(1, 5)->text(QAccessible::Name),
+                     QString("annulée le 04/03/2026 à 09:20 par paul (poste-1)"));
+            QPushButton* undo = buttonNamed(*found, "Annuler cette copie");
+            QVERIFY(undo);
+            QVERIFY(undo->isEnabled());  // the newest run is selected
+            list->selectRow(1);
+            QVERIFY(!undo->isEnabled());
+            list->selectRow(0);
+            checked = true;
+            undo->click();
+        });
+        QCOMPARE(dialogs.showHistory(table), std::optional<int>(0));
+        QVERIFY(checked);
+    }
+
+    // Without a journal the button says why in one line.
+    void withoutAJournalTheHistorySaysWhy()
+    {
+        StartedWindow s("history_disabled",
+                        {"CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'",
+                         "CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE OR CREATE SEQUENCE AS BEGIN "
+                         "EXCEPTION PAS_DE_TABLE; END"},
+                        kToday);
+        QVERIFY(s.started);
+        QVERIFY(copyWeek(s));
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        s.dialogs.shown.clear();
+        buttonNamed(s.window, "Historique…")->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.size(), 1);
+        QVERIFY2(s.dialogs.shown[0].startsWith("information: Historique des copies indisponible : la base refuse "
+                                               "la création de son journal ("),
+                 qPrintable(s.dialogs.shown[0]));
+        QVERIFY(!s.dialogs.shown[0].contains('\n'));
+        QVERIFY(s.controls.undoButton->isEnabled());
+    }
+};
+
+QTEST_MAIN(HistoryTest)
+#include "HistoryTest.moc"
