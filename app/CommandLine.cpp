@@ -2,18 +2,16 @@
 
 #include "DeploymentCheck.h"
 #include "HistoryReport.h"
+#include "SiteSettings.h"
 #include "Workstation.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <cstring>
 #include <iostream>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFolderName = "duplication-semaine";
 
 const char* kUsage =
     "Usage : duplication-semaine [--check | --historique | --version | --help]\n"
@@ -34,13 +32,10 @@ const char* kUsage =
 
 }  // namespace
 
-ProgramMode programMode(int argc, char** argv)
+namespace {
+
+ProgramMode modeOf(const char* option)
 {
-    if (argc < 2)
-        return ProgramMode::Window;
-    const char* option = argv[1];
-    if (argc > 2)
-        return ProgramMode::Unknown;
     if (!std::strcmp(option, "--help") || !std::strcmp(option, "-h"))
         return ProgramMode::Help;
     if (!std::strcmp(option, "--version"))
@@ -52,11 +47,25 @@ ProgramMode programMode(int argc, char** argv)
     return ProgramMode::Unknown;
 }
 
+}  // namespace
+
+ProgramMode programMode(int argc, char** argv)
+{
+    if (argc < 2)
+        return ProgramMode::Window;
+    // One option at a time.
+    for (int i = 1; i < argc; ++i) {
+        if (modeOf(argv[i]) == ProgramMode::Unknown || argc > 2)
+            return ProgramMode::Unknown;
+    }
+    return modeOf(argv[1]);
+}
+
 QStringList settingsFolders()
 {
-    QStringList folders{QCoreApplication::applicationDirPath()};
-    for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        folders << QDir(base).filePath(QString::fromLatin1(kFolderName));
+    QStringList folders;
+    for (const std::string& folder : settingsFoldersFrom(QCoreApplication::applicationDirPath().toStdString()))
+        folders << QString::fromStdString(folder);
     return folders;
 }
 
@@ -81,7 +90,13 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         return mode == ProgramMode::Check ? checkDeployment(folders, std::cout) : printHistory(folders, std::cout);
     }
     default:
-        std::cerr << "Option inconnue : " << (argc > 1 ? argv[argc - 1] : "") << "\n\n" << kUsage;
+        for (int i = 1; i < argc; ++i) {
+            if (modeOf(argv[i]) == ProgramMode::Unknown) {
+                std::cerr << "Option inconnue : " << argv[i] << "\n\n" << kUsage;
+                return 2;
+            }
+        }
+        std::cerr << "Une seule option à la fois.\n\n" << kUsage;
         return 2;
     }
 }

@@ -125,6 +125,8 @@ void MainWindow::onReady(const StartUpFindings& found)
     setState(found.succeeded() ? State::Ready : State::Unprepared);
     centring_->centre();
     show();
+    if (!found.settingsWarnings.isEmpty() && !ending())
+        dialogs_.information(OutcomeTexts::settingsToFix(found.settingsWarnings));
 }
 
 void MainWindow::onConnectionFailed(const QString& message)

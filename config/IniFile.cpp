@@ -1,11 +1,12 @@
 #include "IniFile.h"
 
 #include "IntegerText.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 namespace config {
@@ -22,6 +23,18 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+// The first characters of a UTF-8 text, never cutting one in two.
+std::string firstCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && seen++ == count)
+            break;
+    }
+    return std::string(text.substr(0, at));
+}
+
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -31,20 +44,15 @@ bool sameName(std::string_view a, std::string_view b)
 
 std::optional<std::string> findValue(const std::string& path, std::string_view section, std::string_view key)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const TextFile file = readTextFile(path);
+    if (file.state != TextFile::State::Read)
         return std::nullopt;
+    std::istringstream in(file.text);
     bool inSection = false;
     bool sectionSeen = false;
     std::string line;
-    bool firstLine = true;
     while (std::getline(in, line)) {
-        std::string_view text = line;
-        // An editor may start a UTF-8 file with a byte-order mark.
-        if (firstLine && text.substr(0, 3) == "\xEF\xBB\xBF")
-            text.remove_prefix(3);
-        firstLine = false;
-        text = trim(text);
+        std::string_view text = trim(line);
         if (text.empty() || text.front() == ';')
             continue;
         if (text.front() == '[') {
@@ -65,12 +73,17 @@ std::optional<std::string> findValue(const std::string& path, std::string_view s
         std::string_view value = trim(text.substr(eq + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        return std::string(value.substr(0, IniFile::kMaxValueLength));
+        return firstCharacters(value, IniFile::kMaxValueLength);
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const
+{
+    return findValue(path_, section, key);
+}
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const

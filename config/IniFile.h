@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace config {
@@ -8,15 +9,20 @@ namespace config {
 // Reads values from a Windows-style INI file the way the platform's
 // private-profile service does: section and key names compare without regard
 // to letter case, blanks around names and values are trimmed, a value wrapped
-// in matching quotes loses them, and the first occurrence wins. A UTF-8
-// byte-order mark at the start of the file is skipped. Opening only
-// records the path; every read looks at the file afresh and never writes it.
+// in matching quotes loses them, and the first occurrence wins. Values come
+// as UTF-8: a file with a UTF-8 or UTF-16 byte-order mark is read as it says,
+// one without as UTF-8 when it is valid UTF-8, otherwise in the single-byte
+// code page Windows editors write. Opening
+// only records the path; every read looks at the file afresh and never
+// writes it. A file that cannot be read as text reads as missing (see
+// readTextFile()).
 class IniFile {
 public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
     // The key's value, cut to its first 2047 characters, or the default when
-    // the file, the section or the key is missing.
+    // the file, the section or the key is missing; none when only the key is.
+    std::optional<std::string> find(const std::string& section, const std::string& key) const;
     std::string readString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
 
     // The key's value read as a 32-bit integer (decimal or hexadecimal), or the

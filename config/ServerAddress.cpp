@@ -1,6 +1,9 @@
 #include "ServerAddress.h"
 
 #include "IniFile.h"
+#include "IntegerText.h"
+
+#include <regex>
 
 namespace config {
 
@@ -15,7 +18,7 @@ ServerAddress readServerAddress(const std::string& path)
     const ServerAddress defaults;
     ServerAddress address;
     address.host = ini.readString(kSection, "IpServeur", defaults.host);
-    address.port = ini.readInteger(kSection, "PortDonnee", defaults.port);
+    address.port = readPortSetting(path).value;
     address.alias = ini.readString(kSection, "Alias", defaults.alias);
     return address;
 }
@@ -28,6 +31,36 @@ std::string readHolidaysKey(const std::string& path)
 std::string readJournalKey(const std::string& path)
 {
     return IniFile(path).readString("Duplication", "Journal", "");
+}
+
+}  // namespace config
+
+namespace config {
+
+PortSetting readPortSetting(const std::string& path)
+{
+    PortSetting port;
+    const std::optional<std::string> text = IniFile(path).find(kSection, "PortDonnee");
+    if (!text)
+        return port;
+    port.text = *text;
+    std::string integer = *text;
+    if (integer.size() >= 3 && integer[0] == '0' && (integer[1] == 'x' || integer[1] == 'X'))
+        integer.replace(0, 2, "$");
+    if (const std::optional<std::int32_t> value = parseInteger(integer)) {
+        port.state = PortSetting::State::Number;
+        port.value = *value;
+        return port;
+    }
+    // Digits that no integer holds name a port all the same: a wrong one.
+    static const std::regex digits(R"(\s*[+-]?(\d+|(\$|0?[xX])[0-9a-fA-F]+))");
+    port.state = std::regex_match(*text, digits) ? PortSetting::State::TooLarge : PortSetting::State::NotANumber;
+    return port;
+}
+
+std::string readReducedSecurityKey(const std::string& path)
+{
+    return IniFile(path).readString(kSection, "SecuriteReduite", "");
 }
 
 }  // namespace config

@@ -20,8 +20,23 @@ inline constexpr const char* kConfigFileName = "oltrixq7.conf";
 inline constexpr const char* kSection = "Serveur0";
 
 // Reads the three keys of the given file; missing or unreadable values
-// silently take their defaults.
+// take their defaults (what was wrong is told by readPortSetting() and the
+// file's own state).
 ServerAddress readServerAddress(const std::string& path);
+
+// The key PortDonnee as written, and what it reads as.
+struct PortSetting {
+    enum class State { Missing, Number, TooLarge, NotANumber };
+    State state = State::Missing;
+    std::int32_t value = 3050;  // the port used
+    std::string text;           // as written
+};
+PortSetting readPortSetting(const std::string& path);
+
+// The value of the optional key SecuriteReduite of the section "Serveur0":
+// whether a server that offers less than Firebird 3's secure authentication
+// and wire encryption is accepted; empty when missing.
+std::string readReducedSecurityKey(const std::string& path);
 
 // The value of the optional key JoursFeries of the section "Duplication":
 // which public holidays the question names; empty when missing.

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "Wipe.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -94,6 +95,9 @@ std::vector<unsigned char> Connection::parameterBlock(const ConnectionOptions& o
         }
         if (!options.processName.empty())
             text(isc_dpb_process_name, options.processName);
+        // The client's own settings for this attachment only.
+        text(isc_dpb_config, options.requireSecureLink ? "AuthClient = Srp256, Srp\nWireCrypt = Required"
+                                                       : "AuthClient = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled");
         const unsigned char* buffer = builder->getBuffer(&status);
         status.check();
         const unsigned length = builder->getBufferLength(&status);
@@ -112,12 +116,14 @@ void Connection::open(const ConnectionOptions& options)
     if (connected())
         throw UsageError("La connexion est déjà ouverte");
     options_ = options;
-    const std::vector<unsigned char> dpb = parameterBlock(options_);
+    std::vector<unsigned char> dpb = parameterBlock(options_);
+    wipe(options_.password);
     Status status;
     Firebird::IProvider* provider = fbMaster()->getDispatcher();
     Firebird::IAttachment* attachment = provider->attachDatabase(
         &status, options_.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     provider->release();
+    wipe(dpb);
     status.check();
     try {
         dialect_ = std::min<unsigned>(3u, static_cast<unsigned>(integerInfo(attachment, isc_info_db_sql_dialect, 3)));

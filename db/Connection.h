@@ -24,6 +24,10 @@ struct ConnectionOptions {
     int connectTimeoutSeconds = 0;
     // The name administrators see in MON$ATTACHMENTS; empty: the program's path.
     std::string processName;
+    // Only Firebird 3's secure remote password authentication and an
+    // encrypted link; false also accepts the legacy authentication and a link
+    // in clear, when the server offers nothing better.
+    bool requireSecureLink = true;
 };
 
 // One database connection.
@@ -37,7 +41,7 @@ public:
     bool connected() const { return attachment_ != nullptr; }
 
     // Attaches with these options, then lowers the dialect in force to the
-    // database's own. Refused while connected.
+    // database's own. Refused while connected. The password is not kept.
     void open(const ConnectionOptions& options);
     const ConnectionOptions& options() const { return options_; }
     // Releases open statements, rolls back an active transaction, detaches.

@@ -4,6 +4,8 @@
 #include "Failures.h"
 #include "OutcomeTexts.h"
 #include "SessionWorker.h"
+#include "SiteSettings.h"
+#include "Wipe.h"
 #include "Workstation.h"
 
 #include <algorithm>
@@ -43,7 +45,8 @@ struct RunEnd {
 // could be made or what the preparation found.
 struct StartUp {
     HolidayCalendar holidays = HolidayCalendar::Metropole;
-    bool journalWanted = true;
+    std::vector<std::string> settingsErrors;
+    std::vector<std::string> settingsWarnings;
     std::string settingsUsed;
     std::string serverTried;
     std::string connectionError;
@@ -152,26 +155,23 @@ void CopyController::start()
     run<StartUp>(
         [folders](PlanningSession& session) {
             StartUp startUp;
-            ConnectionSettings settings;
-            const std::optional<std::string> found = settingsFolderAmong(folders);
-            const std::string folder = found ? *found : folders.empty() ? std::string(".") : folders.front();
-            if (found)
-                settings.server = serverAddressIn(folder);
-            startUp.settingsUsed = found ? folder : "valeurs par défaut";
-            startUp.serverTried = settings.server.connectionString();
+            SiteSettings site = readSiteSettings(folders);
+            startUp.settingsUsed = site.described();
+            startUp.serverTried = site.connection.server.connectionString();
+            startUp.holidays = site.holidays;
+            startUp.settingsErrors = site.errors;
+            startUp.settingsWarnings = site.warnings;
+            if (!site.errors.empty())
+                return startUp;  // nothing is sent
             try {
-                requireUsablePort(settings.server, folder);
-                if (found) {
-                    startUp.holidays = holidayCalendarIn(folder);
-                    startUp.journalWanted = journalWantedIn(folder);
-                }
-                settings.password = passwordIn(folder);
-                session.open(settings);
+                session.open(site.connection);
             } catch (const std::exception& error) {
                 startUp.connectionError = error.what();
-                return startUp;
             }
-            session.useJournal(startUp.journalWanted, thisWorkstation());
+            db::wipe(site.connection.password);
+            if (!startUp.connectionError.empty())
+                return startUp;
+            session.useJournal(site.journalWanted, thisWorkstation());
             startUp.found = session.prepare();
             return startUp;
         },
@@ -179,6 +179,11 @@ void CopyController::start()
             if (closing_)
                 return;  // asked to end while starting: nothing is said
             const StartUp& startUp = outcome.get();
+            if (!startUp.settingsErrors.empty()) {
+                emit connectionFailed(OutcomeTexts::settingsInvalid(startUp.settingsErrors,
+                                                                    QString::fromStdString(startUp.settingsUsed)));
+                return;
+            }
             if (!startUp.connectionError.empty()) {
                 emit connectionFailed(OutcomeTexts::connectionFailed(QString::fromUtf8(startUp.connectionError),
                                                                      QString::fromStdString(startUp.settingsUsed),
@@ -186,9 +191,11 @@ void CopyController::start()
                 return;
             }
             localCentre_ = startUp.found.localCentre;
-            journalAvailable_ = startUp.found.journal.available();
             holidayCalendar_ = startUp.holidays;
-            emit ready(findingsOf(startUp.found));
+            StartUpFindings findings = findingsOf(startUp.found);
+            for (const std::string& warning : startUp.settingsWarnings)
+                findings.settingsWarnings << QString::fromStdString(warning);
+            emit ready(findings);
         });
 }
 
@@ -198,7 +205,6 @@ bool CopyController::takeReconnection(const std::optional<Preparation>& found)
         return true;
     if (found->localCentreFound)
         localCentre_ = found->localCentre;
-    journalAvailable_ = found->journal.available();
     emit reconnected(findingsOf(*found));
     if (found->succeeded())
         return true;

@@ -30,6 +30,8 @@ struct StartUpFindings {
     QStringList sourceCentres;
     // Why the history of copies cannot be shown; empty when it can.
     QString historyUnavailable;
+    // What the settings files should have fixed, though a copy can run.
+    QStringList settingsWarnings;
     QString error;  // the reason the steps stopped; empty when all succeeded
 
     bool succeeded() const { return error.isEmpty(); }
@@ -110,6 +112,7 @@ public:
 
 signals:
     void ready(const StartUpFindings& found);
+    // No connection was made: the settings are invalid, or connecting failed.
     void connectionFailed(const QString& message);
     void reconnected(const StartUpFindings& found);
     // holidays: those within the destination span, by the calendar the
@@ -153,7 +156,6 @@ private:
     QStringList settingsFolders_;
     SessionWorker* worker_;
     std::string localCentre_;
-    bool journalAvailable_ = false;
     std::optional<RunSummary> undoable_;
     std::optional<duplication::CopyRequest> previewed_;
     std::optional<duplication::CopyPreview> preview_;

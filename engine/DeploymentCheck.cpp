@@ -4,33 +4,34 @@
 #include "Journal.h"
 #include "JournalInstaller.h"
 #include "Connection.h"
-#include "ConnectionSettings.h"
-#include "PasswordFile.h"
-#include "PlanningSession.h"
 #include "ProcedureInstaller.h"
 #include "ScriptRunner.h"
 #include "ScriptSplitter.h"
 #include "ServerVersion.h"
 #include "SiteSettings.h"
 #include "Statement.h"
+#include "ToolConnection.h"
 #include "Transaction.h"
+#include "Wipe.h"
 
-#include <filesystem>
 #include <regex>
-#include <sys/stat.h>
 
 namespace {
 
-// Groups or others may read the file: its owner alone should.
-bool readableByOthers(const std::string& path)
+// How this attachment authenticated, and whether its link is encrypted.
+std::string linkDescription(db::Transaction& transaction)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+    db::Statement link(transaction, "SELECT MON$AUTH_METHOD, RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') FROM "
+                                    "MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    link.execute();
+    if (!link.fetch())
+        return "?";
+    return "authentification " + link.text(0) + (link.text(1) == "TRUE" ? ", liaison chiffrée" : ", liaison en clair");
 }
 
-std::string journalStatus(db::Transaction& transaction, const std::string& folder, bool found)
+std::string journalStatus(db::Transaction& transaction, bool wanted)
 {
-    if (found && !journalWantedIn(folder))
+    if (!wanted)
         return "désactivé (Journal=non dans oltrixq7.conf)";
     if (!duplication::missingJournalObjects(transaction).empty())
         return "absent (l'outil le crée à son démarrage)";
@@ -60,30 +61,35 @@ std::string procedureVersion()
 
 int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostream& out)
 {
-    SiteSettings site = siteSettingsAmong(settingsFolders);
-    const std::optional<std::string>& found = site.found;
-    const std::string& folder = site.folder;
+    SiteSettings site = readSiteSettings(settingsFolders);
     out << "Paramètres : " << site.described() << "\n";
     out << "Serveur : " << site.connection.server.connectionString() << "\n";
     const auto refuse = [&](const std::string& reason) {
         out << "Aucune copie n'est possible : " << reason << "\n";
         return 1;
     };
-
-    const std::string passwordPath = (std::filesystem::path(folder) / kPasswordFileName).string();
-    bool warned = false;
-    if (readableByOthers(passwordPath)) {
-        out << "Attention : le fichier de mot de passe « " << passwordPath
-            << " » peut être lu par d'autres utilisateurs que son propriétaire. Corrigez avec : chmod 600 '"
-            << passwordPath << "'\n";
-        warned = true;
+    // The same lines as the window's, for the same problems.
+    if (!site.errors.empty()) {
+        for (const std::string& error : site.errors)
+            out << error << "\n";
+        return refuse("paramètres invalides.");
+    }
+    std::vector<std::string> toFix = site.warnings;
+    for (const std::string& warning : site.warnings)
+        out << "Attention : " << warning << "\n";
+    if (site.connection.reducedSecurity) {
+        const std::string reduced = "SecuriteReduite=oui : la connexion accepte l'ancienne authentification et une "
+                                    "liaison non chiffrée.";
+        out << "Attention : " << reduced << "\n";
+        toFix.push_back(reduced);
     }
 
     db::Connection connection;
     try {
-        readPassword(site);
         openToolConnection(connection, site.connection);
+        db::wipe(site.connection.password);
     } catch (const std::exception& error) {
+        db::wipe(site.connection.password);
         return refuse(std::string("impossible de se connecter.\n") + error.what());
     }
     try {
@@ -91,6 +97,7 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         out << "Version du serveur : " << version << "\n";
         db::Transaction transaction(connection);
         transaction.start(db::TransactionOptions::readOnly());
+        out << "Connexion : " << linkDescription(transaction) << "\n";
         const std::string local = duplication::findLocalCentre(transaction);
         out << "Centre local : " << (local.empty() ? std::string("aucun") : local) << "\n";
         std::string sources;
@@ -100,7 +107,7 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             });
         out << "Centres sources : " << (sources.empty() ? std::string("aucun autre") : sources) << "\n";
         out << "Procédure PLG_DUPLIQUER_SEMAINE : " << procedureStatus(transaction) << "\n";
-        out << "Journal des copies : " << journalStatus(transaction, folder, found.has_value()) << "\n";
+        out << "Journal des copies : " << journalStatus(transaction, site.journalWanted) << "\n";
         transaction.rollback();  // nothing was written; nothing is kept
         connection.close();
         if (!duplication::isSupportedServer(version))
@@ -111,8 +118,10 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
     } catch (const std::exception& error) {
         return refuse(error.what());
     }
-    if (warned)
-        return refuse("le fichier de mot de passe est lisible par d'autres utilisateurs.");
+    if (!toFix.empty()) {
+        out << "Une copie peut être faite, mais : " << toFix.front() << "\n";
+        return 1;
+    }
     out << "Une copie peut être faite.\n";
     return 0;
 }

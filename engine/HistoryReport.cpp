@@ -7,7 +7,9 @@
 #include "OutcomeTexts.h"
 #include "PlanningSession.h"
 #include "SiteSettings.h"
+#include "ToolConnection.h"
 #include "Transaction.h"
+#include "Wipe.h"
 
 namespace {
 
@@ -38,11 +40,13 @@ void printTable(const HistoryTable& table, std::ostream& out)
 
 int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& out)
 {
-    SiteSettings site = siteSettingsAmong(settingsFolders);
+    SiteSettings site = readSiteSettings(settingsFolders);
     db::Connection connection;
     try {
-        readPassword(site);
+        if (!site.errors.empty())
+            throw std::runtime_error("paramètres invalides.\n" + site.errors.front());
         openToolConnection(connection, site.connection);
+        db::wipe(site.connection.password);
         db::Transaction transaction(connection);
         transaction.start(db::TransactionOptions::readOnly());
         const std::string local = duplication::findLocalCentre(transaction);

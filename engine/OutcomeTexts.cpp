@@ -344,4 +344,18 @@ QString connectionFailed(const QString& error, const QString& settingsUsed, cons
            settingsUsed + QStringLiteral("\nServeur : ") + serverTried;
 }
 
+QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed)
+{
+    QStringList lines;
+    for (const std::string& error : errors)
+        lines << QString::fromStdString(error);
+    return QStringLiteral("Paramètres invalides\n\r") + lines.join(QLatin1Char('\n')) +
+           QStringLiteral("\nParamètres : ") + settingsUsed;
+}
+
+QString settingsToFix(const QStringList& warnings)
+{
+    return QStringLiteral("Paramètres à corriger :\n") + warnings.join(QLatin1Char('\n'));
+}
+
 }  // namespace OutcomeTexts

@@ -95,5 +95,9 @@ QString lostCommitResolved(const LostCommit& found);
 // The settings named are the folder whose files were used, or "valeurs par
 // défaut".
 QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried);
+// The start-up error when the settings files must be fixed first.
+QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed);
+// Said once the window shows, when the settings should be fixed.
+QString settingsToFix(const QStringList& warnings);
 
 }  // namespace OutcomeTexts

@@ -1,12 +1,9 @@
 #include "PasswordFile.h"
 
 #include "Base64.h"
-#include "SettingsError.h"
 #include "Latin1.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "SettingsError.h"
+#include "TextFile.h"
 
 
 std::string scrambleBytes(std::string bytes)
@@ -40,15 +37,17 @@ std::string passwordFromFileText(const std::string& contents, const std::string&
 
 std::string readPasswordFile(const std::string& path)
 {
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, missing))
-        throw SettingsError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
-    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw SettingsError("Le fichier de mot de passe « " + path + " » ne peut pas être lu.");
-    return passwordFromFileText(contents, path);
+    const config::TextFile file = config::readTextFile(path);
+    if (file.state == config::TextFile::State::Missing)
+        throw SettingsError("Le fichier de mot de passe « " + path +
+                            " » est absent : faites-le avec duplication-semaine-password "
+                            "(« duplication-semaine-password --help » dit comment).");
+    if (file.state != config::TextFile::State::Read)
+        throw SettingsError("Le fichier de mot de passe « " + path + " » ne peut pas être lu : " +
+                            config::whyUnusable(file.state) + ".");
+    if (file.text.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw SettingsError("Le fichier de mot de passe « " + path +
+                            " » est vide : faites-le avec duplication-semaine-password "
+                            "(« duplication-semaine-password --help » dit comment).");
+    return passwordFromFileText(file.text, path);
 }
-

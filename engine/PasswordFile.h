@@ -16,9 +16,8 @@ std::string passwordFileLine(const std::string& password);
 // when the line is not base64.
 std::string passwordFromFileText(const std::string& contents, const std::string& fileName);
 
-// Reads the password file. A missing file gives the empty password, which the
-// server refuses; a file that cannot be read or decoded is a SettingsError
-// naming it.
+// Reads the password file; a byte-order mark is skipped. A file that is
+// missing, empty, cannot be read or decoded is a SettingsError naming it.
 std::string readPasswordFile(const std::string& path);
 
 inline constexpr const char* kPasswordFileName = "oltrixq7.pwd";

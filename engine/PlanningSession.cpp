@@ -4,10 +4,13 @@
 #include "Connection.h"
 #include "Errors.h"
 #include "JournalInstaller.h"
+#include "PasswordFile.h"
 #include "ProcedureInstaller.h"
 #include "RunTurn.h"
 #include "ScriptRunner.h"
+#include "ToolConnection.h"
 #include "Transaction.h"
+#include "Wipe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,24 +39,10 @@ void PlanningSession::open(const ConnectionSettings& settings)
 {
     if (connection_->connected())
         return;
+    openToolConnection(*connection_, settings);
+    // Kept for a reconnection, but never in plain.
     settings_ = settings;
-    db::ConnectionOptions options;
-    options.database = settings.server.connectionString();
-    options.password = settings.password;
-    // A server that accepts the connection but never answers is given up on.
-    options.connectTimeoutSeconds = kConnectTimeoutSeconds;
-    options.processName = kProcessName;
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        connection_->open(options);
-    } catch (const db::ServerError& error) {
-        // The client says only that the connection was rejected.
-        if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(kConnectTimeoutSeconds))
-            throw db::ServerError(std::string(error.what()) + "\nLe serveur n'a pas répondu en " +
-                                      std::to_string(kConnectTimeoutSeconds) + " secondes.",
-                                  error.codes());
-        throw;
-    }
+    settings_.password = scrambleBytes(settings.password);
     lost_ = false;
 }
 
@@ -127,7 +116,16 @@ std::optional<Preparation> PlanningSession::reconnectIfLost()
     if (!lost_ && connection_->connected())
         return std::nullopt;
     close();
-    open(settings_);
+    ConnectionSettings again = settings_;
+    again.password = scrambleBytes(settings_.password);
+    try {
+        openToolConnection(*connection_, again);
+    } catch (...) {
+        db::wipe(again.password);
+        throw;
+    }
+    db::wipe(again.password);
+    lost_ = false;
     return prepare();
 }
 

@@ -155,19 +155,17 @@ struct LostCommit {
 // success and rolled back entirely on failure.
 class PlanningSession {
 public:
-    static constexpr int kConnectTimeoutSeconds = 15;
     // How long a run or an undo waits for another workstation's turn.
     static constexpr std::chrono::seconds kTurnLimit{30};
-    // How administrators see the tool's attachments in MON$ATTACHMENTS.
-    static constexpr const char* kProcessName = "duplication-semaine";
 
     PlanningSession();
     ~PlanningSession();
     PlanningSession(const PlanningSession&) = delete;
     PlanningSession& operator=(const PlanningSession&) = delete;
 
-    // Connects as SYSDBA with ISO8859_1, giving up after the time limit; throws
-    // on failure. Does nothing when already connected.
+    // Connects as the tool does (openToolConnection()); throws on failure.
+    // Does nothing when already connected. The password is kept for a
+    // reconnection, scrambled.
     void open(const ConnectionSettings& settings);
     // Commits an active transaction, then disconnects. Errors are dropped;
     // true when the connection is closed afterwards.

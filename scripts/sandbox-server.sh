@@ -2,6 +2,10 @@
 # Private Firebird 3.0 server for tests, benchmarks and the demo.
 #
 #   scripts/sandbox-server.sh start DIR   start a server rooted in DIR, write DIR/env
+#   scripts/sandbox-server.sh start DIR --legacy
+#                                         the same, set to the legacy
+#                                         authentication only, without wire
+#                                         encryption (a server that offers less)
 #   scripts/sandbox-server.sh stop DIR    stop it and forget its password
 #   scripts/sandbox-server.sh pause DIR   stop the server process only
 #   scripts/sandbox-server.sh resume DIR  start it again: same port, password
@@ -53,7 +57,7 @@ launch() {
 }
 
 start() {
-    local dir=$1
+    local dir=$1 legacy=${2:-}
     [[ -x $SERVER_BIN ]] || die "$SERVER_BIN missing (install firebird3.0-server)"
     if [[ -f $dir/server.pid ]] && kill -0 "$(cat "$dir/server.pid")" 2>/dev/null; then
         die "a sandbox server already runs in $dir"
@@ -76,15 +80,19 @@ start() {
     port=$(free_port)
     password=$(random_password)
 
+    local auth="Srp, Legacy_Auth" manager=Srp crypt=Enabled
+    if [[ $legacy == --legacy ]]; then
+        auth=Legacy_Auth manager=Legacy_UserManager crypt=Disabled
+    fi
     cat >"$root/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
 ServerMode = Super
 SecurityDatabase = $root/security3.fdb
-AuthServer = Srp, Legacy_Auth
+AuthServer = $auth
 AuthClient = Srp, Legacy_Auth
-UserManager = Srp
-WireCrypt = Enabled
+UserManager = $manager
+WireCrypt = $crypt
 UdfAccess = None
 DatabaseAccess = Full
 IpcName = fbsandbox_$port
@@ -97,7 +105,7 @@ CONF
 
     # The server caches its security database: the password goes in first,
     # through an embedded attachment on the private root.
-    printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$password" |
+    printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN %s;\nCOMMIT;\n" "$password" "$manager" |
         FIREBIRD=$root FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp \
             isql-fb -q -user SYSDBA "$root/security3.fdb" >"$dir/setup.log" 2>&1 ||
         { cat "$dir/setup.log" >&2; die "could not set the SYSDBA password"; }
@@ -146,7 +154,10 @@ resume() {
 }
 
 case ${1:-} in
-    start) [[ $# -eq 2 ]] || die "usage: $0 start DIR"; start "$2" ;;
+    start)
+        [[ $# -eq 2 || ($# -eq 3 && $3 == --legacy) ]] || die "usage: $0 start DIR [--legacy]"
+        start "$2" "${3:-}"
+        ;;
     stop) [[ $# -eq 2 ]] || die "usage: $0 stop DIR"; stop "$2" ;;
     pause) [[ $# -eq 2 ]] || die "usage: $0 pause DIR"; halt "$2" ;;
     resume) [[ $# -eq 2 ]] || die "usage: $0 resume DIR"; resume "$2" ;;

@@ -18,23 +18,25 @@ class StartUpTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
-    // No connection: one error box, which names the server tried, shows
-    // before any window, and the program ends. "{port}" and "{alias}" stand
-    // for a sandbox database's.
+    // No connection: one error box shows before any window, and the program
+    // ends. A connection that failed names the server tried; settings that
+    // must be fixed are said as such, naming the file (and the key), and
+    // nothing is sent. "{port}" and "{alias}" stand for a sandbox
+    // database's; "{conf}" and "{pwd}" for the two files.
     void noConnectionEndsBeforeTheWindowIsSeen_data()
     {
-        QTest::addColumn<QByteArray>("configuration");  // empty: no file
-        QTest::addColumn<QByteArray>("passwordFile");   // empty: the sandbox's password
-        QTest::addColumn<QString>("server");
+        QTest::addColumn<QByteArray>("configuration");  // empty: no file; "<folder>": a folder of that name
+        QTest::addColumn<QByteArray>("passwordFile");   // empty: the sandbox's password; "<none>": no file
+        QTest::addColumn<QString>("server");            // empty: for settings to fix
         QTest::addColumn<QString>("alsoSaid");
         QTest::newRow("closed port") << QByteArray("[Serveur0]\nPortDonnee=1\n") << QByteArray()
                                      << "127.0.0.1/1:Q7_Gestion" << "";
-        // A port out of range is named with its key and file; nothing is sent.
-        for (const char* port : {"-1", "0", "65536", "99999"})
+        // A port out of range is named with its key and file.
+        for (const char* port : {"-1", "0", "65536", "99999", "99999999999999999999"})
             QTest::addRow("port %s", port) << QByteArray("[Serveur0]\nPortDonnee=") + port + "\n" << QByteArray()
-                                           << QString("127.0.0.1/%1:Q7_Gestion").arg(port)
-                                           << QString("La clé PortDonnee du fichier « {conf} » vaut %1 : un port va "
-                                                      "de 1 à 65535.").arg(port);
+                                           << QString()
+                                           << QString("La clé PortDonnee du fichier « {conf} » vaut « %1 » : un port "
+                                                      "va de 1 à 65535.").arg(port);
         QTest::newRow("no configuration file: the defaults") << QByteArray() << QByteArray()
                                                              << "127.0.0.1/3050:Q7_Gestion" << "";
         QTest::newRow("a Windows file, in its code page")
@@ -42,11 +44,22 @@ private slots:
             << QByteArray() << "127.0.0.1/1:C:\\Données\\Q7.FDB" << "";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n")
                                          << QByteArray() << "127.0.0.1/1:Q7" << "";
-        QTest::newRow("UTF-16: unusable, the defaults") << QByteArray("\xFF\xFE[\0S\0", 6) << QByteArray()
-                                                         << "127.0.0.1/3050:Q7_Gestion" << "";
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16, as Windows writes it") << utf16 << QByteArray() << "127.0.0.1/1:Q7" << "";
+        QTest::newRow("not text") << QByteArray("[Serveur0]\nPortDonnee=1\n\0\0\x01", 27) << QByteArray() << ""
+                                  << "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un "
+                                     "fichier texte.";
+        QTest::newRow("a folder") << QByteArray("<folder>") << QByteArray() << ""
+                                  << "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un "
+                                     "fichier.";
         QTest::newRow("wrong password, never shown")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
-            << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "" << "";
+            << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "{database}" << "";
+        QTest::newRow("no password file, named")
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("<none>") << ""
+            << "Le fichier de mot de passe « {pwd} » est absent";
         QTest::newRow("holidays of an unknown place")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n[Duplication]\nJoursFeries=belgique\n")
             << QByteArray() << ""
@@ -58,7 +71,7 @@ private slots:
             << "Le mot de passe du fichier « {pwd} » est trop long : 255 caractères au plus.";
         QTest::newRow("password file in the wrong form, named")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("c`e%qu*il#faut\r\n")
-            << "" << "base64";
+            << "" << "Le fichier de mot de passe « {pwd} » n'est pas valide";
     }
     void noConnectionEndsBeforeTheWindowIsSeen()
     {
@@ -74,13 +87,16 @@ private slots:
             QFile file(QDir(dir.path()).filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         };
-        if (!configuration.isEmpty())
+        if (configuration == "<folder>")
+            QVERIFY(QDir(dir.path()).mkdir("oltrixq7.conf"));
+        else if (!configuration.isEmpty())
             write("oltrixq7.conf", configuration);
-        write("oltrixq7.pwd", passwordFile.isEmpty() ? QByteArray::fromStdString(passwordFileLine(sandbox().password))
-                                                     : passwordFile);
-        if (server.isEmpty())
-            server = QString::fromStdString(database);
+        if (passwordFile != "<none>")
+            write("oltrixq7.pwd", passwordFile.isEmpty() ? QByteArray::fromStdString(passwordFileLine(sandbox().password))
+                                                         : passwordFile);
+        server.replace("{database}", QString::fromStdString(database));
 
         WindowUnderTest tool(dir.path());
         QSignalSpy finished(&tool.window, &MainWindow::finished);
@@ -90,21 +106,47 @@ private slots:
         QVERIFY(!tool.window.isVisible());
         QCOMPARE(tool.dialogs.shown.size(), 1);
         const QString& shown = tool.dialogs.shown[0];
-        const QString prefix("error: Impossible de se connecter\n\r");
+        const QString prefix(server.isEmpty() ? "error: Paramètres invalides\n\r"
+                                              : "error: Impossible de se connecter\n\r");
         QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size() + 1, qPrintable(shown));
-        // The server tried closes the message, on a line of its own.
-        QVERIFY2(shown.endsWith("\nServeur : " + server), qPrintable(shown));
+        // The folder whose files were used is named, or the defaults; a
+        // connection that failed names the server tried on a line of its own.
+        const QString settings = configuration.isEmpty() ? QString("valeurs par défaut") : dir.path();
+        if (server.isEmpty())
+            QVERIFY2(shown.endsWith("\nParamètres : " + settings), qPrintable(shown));
+        else
+            QVERIFY2(shown.endsWith("\nParamètres : " + settings + "\nServeur : " + server), qPrintable(shown));
         alsoSaid.replace("{conf}", QDir(dir.path()).filePath("oltrixq7.conf"));
         alsoSaid.replace("{pwd}", QDir(dir.path()).filePath("oltrixq7.pwd"));
         QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
-        // The folder whose files were used is named, or the defaults.
-        const QString settings = configuration.isEmpty() ? QString("valeurs par défaut") : dir.path();
-        QVERIFY2(shown.contains("\nParamètres : " + settings + "\nServeur : "), qPrintable(shown));
-        if (alsoSaid == "base64")
-            QVERIFY2(shown.contains(QDir(dir.path()).filePath("oltrixq7.pwd")), qPrintable(shown));
         QVERIFY(!shown.contains("Pas-le-bon-mot-de-passe"));
         QVERIFY(!shown.contains(QString::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe"))));
         QCOMPARE(openTransactions(database), std::string("not connected"));
+    }
+
+    // A server set to the legacy authentication without wire encryption:
+    // refused at start unless the settings accept it.
+    void aServerOfferingLessIsRefusedUnlessAccepted()
+    {
+        PrivateServer legacy(true);
+        const std::string database = createDatabase(legacy.settings(), "window_legacy", {.sampleData = true});
+        SettingsFolder folder(aliasOf(database), portOf(database), legacy.settings().password);
+        {
+            WindowUnderTest tool(folder.folder());
+            QSignalSpy finished(&tool.window, &MainWindow::finished);
+            QVERIFY(tool.start());
+            QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+            QCOMPARE(tool.dialogs.shown.size(), 1);
+            QVERIFY2(tool.dialogs.shown[0].startsWith("error: Impossible de se connecter\n\rLe serveur " +
+                                                      QString::fromStdString(database) +
+                                                      " n'offre pas une connexion sûre"),
+                     qPrintable(tool.dialogs.shown[0]));
+        }
+        std::ofstream(folder.path("oltrixq7.conf"), std::ios::app) << "SecuriteReduite=oui\r\n";
+        WindowUnderTest tool(folder.folder());
+        QVERIFY(tool.start());
+        QCOMPARE(tool.window.state(), MainWindow::State::Ready);
+        QVERIFY(tool.dialogs.shown.isEmpty());
     }
 
     void startUpPreparesTheWindow()

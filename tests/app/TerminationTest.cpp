@@ -1,8 +1,8 @@
 // The program as a process: termination signals end it the way the close box
 // does, with exit code 0 and its connection closed.
 #include "DatabaseFixture.h"
+#include "InstalledProgram.h"
 #include "LoopbackProxy.h"
-#include "PasswordFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,60 +21,8 @@ extern char** environ;
 namespace {
 
 using testsupport::DatabaseFixture;
-
-bool pollFor(const std::function<bool()>& condition, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
-// The program copied into a folder of its own, beside its two files.
-struct InstalledProgram {
-    // connectPort: where the program connects, when not the server's own port.
-    explicit InstalledProgram(const std::string& connectionString, int connectPort = 0)
-    {
-        dir = std::filesystem::temp_directory_path() / ("dupli_program_" + std::to_string(getpid()) + "_" +
-                                                        std::to_string(counter++));
-        std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(DUPLICATION_PROGRAM, dir / "duplication-semaine");
-        const auto slash = connectionString.find('/');
-        const auto colon = connectionString.find(':');
-        std::ofstream(dir / "oltrixq7.conf") << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash)
-                                             << "\r\nPortDonnee="
-                                             << (connectPort ? std::to_string(connectPort)
-                                                             : connectionString.substr(slash + 1, colon - slash - 1))
-                                             << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
-        std::ofstream(dir / "oltrixq7.pwd") << passwordFileLine(testsupport::sandbox().password) << "\r\n";
-    }
-    ~InstalledProgram() { std::filesystem::remove_all(dir); }
-
-    pid_t start() const
-    {
-        std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen"};
-        for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 && std::string(*e).rfind("FB_SANDBOX_", 0) != 0)
-                variables.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        const std::string program = (dir / "duplication-semaine").string();
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        return pid;
-    }
-
-    std::filesystem::path dir;
-    static inline int counter = 0;
-};
+using testsupport::InstalledProgram;
+using testsupport::pollFor;
 
 // Ready: attached, the procedure installed, nothing left open.
 bool readyOn(const std::string& database, pid_t pid)

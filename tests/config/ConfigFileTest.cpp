@@ -33,8 +33,8 @@ protected:
 };
 
 // What the file holds, and the three settings read from it: a byte-order
-// mark is skipped; files the reader cannot use give the defaults, which the
-// connection error then names.
+// mark is skipped, a UTF-16 file read as the text it is; files the reader
+// cannot use give the defaults here (the settings check refuses them).
 TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
 {
     struct Case {
@@ -53,7 +53,11 @@ TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + keys, "10.1.2.3", 3051, "Q7_Gestion"},
         {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + keys, "10.1.2.3", 3051, "Q7_Gestion"},
         {"plain", keys, "10.1.2.3", 3051, "Q7_Gestion"},
-        {"UTF-16", utf16, "127.0.0.1", 3050, "Q7_Gestion"},
+        {"UTF-16", utf16, "10.1.2.3", 3051, "Q7_Gestion"},
+        {"binary", "[Serveur0]\r\nIpServeur=10.1.2.3" + std::string(3, '\0') + "\r\n", "127.0.0.1", 3050,
+         "Q7_Gestion"},
+        {"Windows code page", "[Serveur0]\r\nAlias=C:\\Bases\\Q7_\xE9t\xE9.FDB\r\n", "127.0.0.1", 3050,
+         "C:\\Bases\\Q7_\xC3\xA9t\xC3\xA9.FDB"},
         {"a folder", "<dir>", "127.0.0.1", 3050, "Q7_Gestion"},
         // Backslashes and commas stay as written; other sections and keys are ignored.
         {"its own section among others",

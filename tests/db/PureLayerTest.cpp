@@ -73,12 +73,23 @@ TEST(ConnectionParameters, OptionsBecomeAttachmentParametersInOrder)
     options.connectTimeoutSeconds = 15;
     options.processName = "outil";
     const auto block = db::Connection::parameterBlock(options);
-    // Texts travel as UTF-8, whatever the locale, and say so first.
-    const std::vector<unsigned char> expected = {
-        isc_dpb_version1, isc_dpb_utf8_filename, 0, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-        isc_dpb_password, 3, 'p', 0xC3, 0xA9, isc_dpb_lc_ctype, 9, 'I', 'S', 'O', '8', '8', '5', '9', '_', '1',
-        isc_dpb_connect_timeout, 4, 15, 0, 0, 0, isc_dpb_process_name, 5, 'o', 'u', 't', 'i', 'l'};
-    EXPECT_EQ(block, expected);
+    // Texts travel as UTF-8, whatever the locale, and say so first; the
+    // client's settings for the attachment come last: Firebird 3's secure
+    // authentication and an encrypted link only, unless told otherwise.
+    const auto withConfig = [](const std::string& config) {
+        std::vector<unsigned char> expected = {
+            isc_dpb_version1, isc_dpb_utf8_filename, 0, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
+            isc_dpb_password, 3, 'p', 0xC3, 0xA9, isc_dpb_lc_ctype, 9, 'I', 'S', 'O', '8', '8', '5', '9', '_', '1',
+            isc_dpb_connect_timeout, 4, 15, 0, 0, 0, isc_dpb_process_name, 5, 'o', 'u', 't', 'i', 'l',
+            isc_dpb_config, static_cast<unsigned char>(config.size())};
+        for (const char c : config)
+            expected.push_back(static_cast<unsigned char>(c));
+        return expected;
+    };
+    EXPECT_EQ(block, withConfig("AuthClient = Srp256, Srp\nWireCrypt = Required"));
+    options.requireSecureLink = false;
+    EXPECT_EQ(db::Connection::parameterBlock(options),
+              withConfig("AuthClient = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled"));
 }
 
 }  // namespace

@@ -92,8 +92,9 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
         {line + "\r\nsecond\n", "abcdefghijklmno*xyz"},
         {"  " + line + " \t\r\n", "abcdefghijklmno*xyz"},
         {line, "abcdefghijklmno*xyz"},
-        {"\r\n", ""},
-        {"", ""},
+        {"\xEF\xBB\xBF" + line + "\r\n", "abcdefghijklmno*xyz"},  // a byte-order mark
+        {"\r\n", "!"},
+        {"", "!"},
         {"c`e\x7f", "!"},            // the raw form of old files
         {"pas du base64 !\n", "!"},
     };
@@ -111,7 +112,7 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
         }
     }
     std::filesystem::remove(path);
-    EXPECT_EQ(readPasswordFile(path), "");  // missing: the server refuses the empty password
+    EXPECT_THROW(readPasswordFile(path), SettingsError);  // missing: named, not left to the server
     std::filesystem::create_directories(path);
     EXPECT_THROW(readPasswordFile(path), SettingsError);
     std::filesystem::remove_all(dir);

@@ -2,6 +2,7 @@
 #include "DatabaseFixture.h"
 #include "Errors.h"
 #include "PlanningSession.h"
+#include "ToolConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(PlanningSession, ASilentServerIsGivenUpOn)
         EXPECT_NE(message.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << message;
     }
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::seconds(PlanningSession::kConnectTimeoutSeconds));
+    EXPECT_GE(waited, std::chrono::seconds(kConnectTimeoutSeconds));
     EXPECT_LT(waited, std::chrono::seconds(60));
     close(listener);
 }

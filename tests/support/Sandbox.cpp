@@ -88,10 +88,10 @@ std::unique_ptr<db::Connection> connect(const std::string& connectionString, con
 
 namespace {
 
-void runSandboxScript(const std::string& command, const std::string& dir)
+void runSandboxScript(const std::string& command, const std::string& dir, const std::string& options = "")
 {
-    const std::string line =
-        std::string("'") + PROJECT_SOURCE_DIR + "/scripts/sandbox-server.sh' " + command + " '" + dir + "' >/dev/null";
+    const std::string line = std::string("'") + PROJECT_SOURCE_DIR + "/scripts/sandbox-server.sh' " + command + " '" +
+                             dir + "'" + options + " >/dev/null";
     if (std::system(line.c_str()) != 0)
         throw std::runtime_error("sandbox-server.sh " + command + " failed for " + dir);
 }
@@ -109,11 +109,11 @@ std::string envValue(const std::string& file, const std::string& name)
 
 }  // namespace
 
-PrivateServer::PrivateServer()
+PrivateServer::PrivateServer(bool legacy)
 {
     static std::atomic<int> counter{0};
     settings_.dir = sandbox().dir + "/private_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    runSandboxScript("start", settings_.dir);
+    runSandboxScript("start", settings_.dir, legacy ? " --legacy" : "");
     const std::string env = settings_.dir + "/env";
     settings_.host = envValue(env, "FB_SANDBOX_HOST");
     settings_.port = std::stoi(envValue(env, "FB_SANDBOX_PORT"));

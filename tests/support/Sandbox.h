@@ -40,7 +40,9 @@ std::unique_ptr<db::Connection> connect(const std::string& connectionString, con
 // stopped and started again on the same port with the same databases.
 class PrivateServer {
 public:
-    PrivateServer();
+    // legacy: set to the legacy authentication only, without wire
+    // encryption, as a server that offers less.
+    explicit PrivateServer(bool legacy = false);
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,6 +23,9 @@ struct SettingsFolder {
         std::ofstream(path("oltrixq7.conf")) << "[Serveur0]\r\nIpServeur=" << sandbox().host
                                              << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias << "\r\n";
         std::ofstream(path("oltrixq7.pwd")) << passwordFileLine(password) << "\r\n";
+        // As the README says to keep it: readable by its owner only.
+        std::filesystem::permissions(path("oltrixq7.pwd"), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
     }
     std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
     QString folder() const { return dir.path(); }

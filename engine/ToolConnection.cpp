@@ -1,0 +1,40 @@
+#include "ToolConnection.h"
+
+#include "Connection.h"
+#include "Errors.h"
+#include "Wipe.h"
+
+#include <chrono>
+#include <ibase.h>
+
+void openToolConnection(db::Connection& connection, const ConnectionSettings& settings, int timeoutSeconds)
+{
+    db::ConnectionOptions options;
+    options.database = settings.server.connectionString();
+    options.password = settings.password;
+    // A server that accepts the connection but never answers is given up on.
+    options.connectTimeoutSeconds = timeoutSeconds;
+    options.processName = kToolProcessName;
+    options.requireSecureLink = !settings.reducedSecurity;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        connection.open(options);
+    } catch (const db::ServerError& error) {
+        db::wipe(options.password);
+        // The client says only that the connection was rejected.
+        if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(timeoutSeconds))
+            throw db::ServerError(std::string(error.what()) + "\nLe serveur n'a pas répondu en " +
+                                      std::to_string(timeoutSeconds) + " secondes.",
+                                  error.codes());
+        if (!settings.reducedSecurity && (error.has(isc_wirecrypt_incompatible) || error.has(isc_login_error)))
+            throw db::ServerError(
+                "Le serveur " + settings.server.connectionString() +
+                    " n'offre pas une connexion sûre (authentification SRP de Firebird 3 et liaison chiffrée) : "
+                    "la connexion est refusée, le mot de passe n'a pas été envoyé. Si ce serveur ne peut pas "
+                    "mieux faire, mettez SecuriteReduite=oui dans la section [Serveur0] de oltrixq7.conf.\n" +
+                    error.what(),
+                error.codes());
+        throw;
+    }
+    db::wipe(options.password);
+}

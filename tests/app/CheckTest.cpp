@@ -1,0 +1,124 @@
+// "--check" and the other options as a site's administrator runs them: the
+// same lines as the window for the same settings, exit 0 only when a copy
+// can run and nothing needs fixing.
+#include "DatabaseFixture.h"
+#include "InstalledProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+using testsupport::DatabaseFixture;
+using testsupport::InstalledProgram;
+
+struct CheckCase {
+    const char* name;
+    std::string settings;     // more lines of oltrixq7.conf
+    std::filesystem::perms passwordMode;
+    int exitCode;
+    std::vector<std::string> said;  // each found in the output
+};
+
+TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
+{
+    using std::filesystem::perms;
+    const perms owner = perms::owner_read | perms::owner_write;
+    const CheckCase cases[] = {
+        {"ready", "", owner, 0,
+         {"Connexion : authentification Srp, liaison chiffrée", "Journal des copies : absent",
+          "Une copie peut être faite.\n"}},
+        {"a password file its group may read", "", owner | perms::group_read, 0, {"Une copie peut être faite.\n"}},
+        {"a password file anyone may read", "", owner | perms::group_read | perms::others_read, 1,
+         {"Attention : Le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : "
+          "chmod o-rwx '{pwd}'",
+          "Une copie peut être faite, mais : Le fichier de mot de passe « {pwd} » peut être lu par tous"}},
+        {"holidays the window refuses", "[Duplication]\r\nJoursFeries=Alsace\r\n", owner, 1,
+         {"La clé JoursFeries du fichier « {conf} » vaut « Alsace » : les valeurs possibles sont metropole, "
+          "alsace-moselle et aucun.",
+          "Aucune copie n'est possible : paramètres invalides."}},
+        {"no journal wanted", "[Duplication]\r\nJournal=non\r\n", owner, 0,
+         {"Journal des copies : désactivé (Journal=non dans oltrixq7.conf)", "Une copie peut être faite.\n"}},
+    };
+    for (const CheckCase& c : cases) {
+        DatabaseFixture db("check_cases", {.sampleData = true});
+        db.commit();
+        InstalledProgram program(db.connectionString);
+        program.addSettings(c.settings);
+        std::filesystem::permissions(program.dir / "oltrixq7.pwd", c.passwordMode);
+        const auto [code, output] = program.run({"--check"});
+        EXPECT_EQ(code, c.exitCode) << c.name << "\n" << output;
+        for (std::string line : c.said) {
+            for (const auto& [mark, file] : {std::pair{"{pwd}", "oltrixq7.pwd"}, std::pair{"{conf}", "oltrixq7.conf"}}) {
+                for (std::size_t at; (at = line.find(mark)) != std::string::npos;)
+                    line.replace(at, std::string(mark).size(), (program.dir / file).string());
+            }
+            EXPECT_NE(output.find(line), std::string::npos) << c.name << ": " << line << "\n" << output;
+        }
+        // Nothing was written: the journal is created by the window only.
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
+        db.commit();
+    }
+}
+
+// A server that accepts the connection and never answers is said the same
+// way as the window says it.
+TEST(Check, ASilentServerIsSaidSo)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    InstalledProgram program("127.0.0.1/" + std::to_string(ntohs(address.sin_port)) + ":Q7_Gestion");
+    const auto [code, output] = program.run({"--check"});
+    close(listener);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("Aucune copie n'est possible : impossible de se connecter."), std::string::npos) << output;
+    EXPECT_NE(output.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << output;
+}
+
+// A server set to the legacy authentication without wire encryption is
+// refused before anything is sent, unless the settings accept it; then
+// --check warns.
+TEST(Check, AServerOfferingLessIsRefusedUnlessTheSettingsAcceptIt)
+{
+    testsupport::PrivateServer legacy(true);
+    const std::string database = testsupport::createDatabase(legacy.settings(), "check_legacy", {.sampleData = true});
+    InstalledProgram program(database, 0, legacy.settings().password);
+    auto [code, output] = program.run({"--check"});
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("Le serveur " + database + " n'offre pas une connexion sûre (authentification SRP de "
+                          "Firebird 3 et liaison chiffrée) : la connexion est refusée, le mot de passe n'a pas été "
+                          "envoyé. Si ce serveur ne peut pas mieux faire, mettez SecuriteReduite=oui dans la section "
+                          "[Serveur0] de oltrixq7.conf."),
+              std::string::npos)
+        << output;
+    {
+        std::ifstream in(program.dir / "oltrixq7.conf");
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        text.insert(text.find('\n') + 1, "SecuriteReduite=oui\r\n");
+        std::ofstream(program.dir / "oltrixq7.conf") << text;
+    }
+    std::tie(code, output) = program.run({"--check"});
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("Connexion : authentification Legacy_Auth, liaison en clair"), std::string::npos) << output;
+    EXPECT_NE(output.find("Une copie peut être faite, mais : SecuriteReduite=oui"), std::string::npos) << output;
+}
+
+TEST(CommandLine, AnUnknownOptionIsNamed)
+{
+    InstalledProgram program("127.0.0.1/1:Q7_Gestion");
+    const auto [code, output] = program.run({"--foo", "--check"});
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(output.rfind("Option inconnue : --foo\n", 0), 0u) << output;
+}
+
+}  // namespace

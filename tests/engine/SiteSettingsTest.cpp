@@ -1,0 +1,138 @@
+// The settings files as the window and the terminal read them: never
+// replaced by the defaults when they exist but cannot be used, each problem
+// one French line naming the file.
+#include "PasswordFile.h"
+#include "SiteSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* name;
+    std::optional<std::string> configuration;  // none: no file; "<folder>": a folder of that name
+    std::optional<std::string> password;       // none: no file
+    fs::perms configurationMode = fs::perms::owner_read | fs::perms::owner_write;
+    fs::perms passwordMode = fs::perms::owner_read | fs::perms::owner_write;
+    std::string error;    // the one error said, "{conf}" and "{pwd}" standing for the files; empty: none
+    std::string warning;  // the one warning said; empty: none
+    std::string server = "127.0.0.1/3050:Q7_Gestion";
+};
+
+std::string utf16(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (const char c : text)
+        out += std::string{c, '\0'};
+    return out;
+}
+
+TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
+{
+    const std::string line = passwordFileLine("secret");
+    const fs::perms groupToo = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    const fs::perms everyone = groupToo | fs::perms::others_read;
+    const std::string keys = "[Serveur0]\r\nIpServeur=10.0.0.5\r\nPortDonnee=3051\r\nAlias=Q7\r\n";
+    std::vector<Case> cases = {
+        {"plain", keys, line, {}, {}, "", "", "10.0.0.5/3051:Q7"},
+        {"UTF-16 with its byte-order mark", utf16(keys), line, {}, {}, "", "", "10.0.0.5/3051:Q7"},
+        {"binary", "[Serveur0]\n" + std::string(4, '\0'), line, {}, {},
+         "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un fichier texte.", ""},
+        {"a folder", "<folder>", line, {}, {},
+         "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un fichier.", ""},
+        {"no settings: the defaults", std::nullopt, line, {}, {}, "", ""},
+        {"password with a UTF-8 byte-order mark", keys, "\xEF\xBB\xBF" + line + "\r\n", {}, {}, "", "",
+         "10.0.0.5/3051:Q7"},
+        {"no password file", keys, std::nullopt, {}, {}, "Le fichier de mot de passe « {pwd} » est absent", "",
+         "10.0.0.5/3051:Q7"},
+        {"an empty password file", keys, "\r\n", {}, {}, "Le fichier de mot de passe « {pwd} » est vide", "",
+         "10.0.0.5/3051:Q7"},
+        {"a password file its group may read", keys, line, {}, groupToo, "", "", "10.0.0.5/3051:Q7"},
+        {"a password file anyone may read", keys, line, {}, everyone, "",
+         "Le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : chmod o-rwx "
+         "'{pwd}'",
+         "10.0.0.5/3051:Q7"},
+        {"a port that is not a number", "[Serveur0]\nPortDonnee=abc\n", line, {}, {}, "",
+         "La clé PortDonnee du fichier « {conf} » vaut « abc », qui n'est pas un nombre : le port 3050 est utilisé."},
+        {"a port no integer holds", "[Serveur0]\nPortDonnee=99999999999\n", line, {}, {},
+         "La clé PortDonnee du fichier « {conf} » vaut « 99999999999 » : un port va de 1 à 65535.", ""},
+        {"an unknown journal setting", "[Duplication]\nJournal=peut-être\n", line, {}, {},
+         "La clé Journal du fichier « {conf} » vaut « peut-être » : les valeurs possibles sont oui et non.", ""},
+        {"an unknown security setting", "[Serveur0]\nSecuriteReduite=1\n", line, {}, {},
+         "La clé SecuriteReduite du fichier « {conf} » vaut « 1 » : les valeurs possibles sont oui et non.", ""},
+    };
+    // Root reads whatever the permissions say.
+    if (geteuid() != 0)
+        cases.push_back({"settings the user may not read", keys, line, fs::perms::none, {},
+                         "Le fichier de paramètres « {conf} » ne peut pas être lu : accès refusé.", ""});
+
+    const fs::path dir = fs::temp_directory_path() / ("site_" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path conf = dir / "oltrixq7.conf", pwd = dir / "oltrixq7.pwd";
+        if (c.configuration == "<folder>") {
+            fs::create_directories(conf);
+        } else if (c.configuration) {
+            std::ofstream(conf, std::ios::binary) << *c.configuration;
+            fs::permissions(conf, c.configurationMode);
+        }
+        if (c.password) {
+            std::ofstream(pwd, std::ios::binary) << *c.password;
+            fs::permissions(pwd, c.passwordMode);
+        }
+        const SiteSettings site = readSiteSettings({dir.string()});
+        const auto named = [&](std::string text) {
+            for (const auto& [mark, path] : {std::pair{"{conf}", conf.string()}, std::pair{"{pwd}", pwd.string()}}) {
+                for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                    text.replace(at, std::string(mark).size(), path);
+            }
+            return text;
+        };
+        if (c.error.empty()) {
+            EXPECT_EQ(site.errors, std::vector<std::string>{}) << c.name;
+        } else {
+            ASSERT_EQ(site.errors.size(), 1u) << c.name;
+            EXPECT_EQ(site.errors[0].rfind(named(c.error), 0), 0u) << c.name << ": " << site.errors[0];
+        }
+        EXPECT_EQ(site.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector{named(c.warning)})
+            << c.name;
+        if (c.error.empty()) {
+            EXPECT_EQ(site.connection.server.connectionString(), c.server) << c.name;
+        }
+        std::error_code absent;
+        fs::permissions(conf, fs::perms::owner_all, fs::perm_options::add, absent);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SiteSettings, ARelativeConfigurationHomeIsIgnored)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("HOME", "/home/planificateur", 1);
+    setenv("XDG_CONFIG_HOME", "config-relative", 1);
+    unsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(settingsFoldersFrom("/opt/outil"),
+              (std::vector<std::string>{"/opt/outil", "/home/planificateur/.config/duplication-semaine",
+                                        "/etc/xdg/duplication-semaine"}));
+    setenv("XDG_CONFIG_HOME", "/srv/config", 1);
+    setenv("XDG_CONFIG_DIRS", "relative:/etc/site:/etc/xdg", 1);
+    EXPECT_EQ(settingsFoldersFrom("/opt/outil"),
+              (std::vector<std::string>{"/opt/outil", "/srv/config/duplication-semaine",
+                                        "/etc/site/duplication-semaine", "/etc/xdg/duplication-semaine"}));
+    if (saved)
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
