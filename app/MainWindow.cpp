@@ -70,6 +70,7 @@ void MainWindow::connectController()
     connect(&controller_, &CopyController::undone, this, &MainWindow::onUndone);
     connect(&controller_, &CopyController::historyRead, this, &MainWindow::onHistoryRead);
     connect(&controller_, &CopyController::waitingForTurn, this, &MainWindow::onWaitingForTurn);
+    connect(&controller_, &CopyController::serverUndoing, this, &MainWindow::onServerUndoing);
     connect(&controller_, &CopyController::failed, this, &MainWindow::onFailed);
     connect(&controller_, &CopyController::sessionClosed, this, &MainWindow::onSessionClosed);
 }
@@ -343,6 +344,12 @@ void MainWindow::onWaitingForTurn(bool waiting)
 {
     if (state_ == State::Copying || state_ == State::Undoing)
         busyBox_->setText(waiting ? OutcomeTexts::waitingForTurn() : workText_);
+}
+
+void MainWindow::onServerUndoing()
+{
+    if (state_ == State::Stopping)
+        busyBox_->stopping(QStringLiteral("Arrêt en cours : le serveur défait ce qui a été fait…"));
 }
 
 void MainWindow::onUndone(const UndoResult& result)

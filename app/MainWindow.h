@@ -107,6 +107,7 @@ private:
     void onUndone(const UndoResult& result);
     void onHistoryRead(const History& history);
     void onWaitingForTurn(bool waiting);
+    void onServerUndoing();
     void onFailed(const Failure& failure);
     void onSessionClosed();
 

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "CopyController.h"
 #include "MainWindow.h"
+#include "ServerProbe.h"
 #include "TerminationSignals.h"
 
 #include <cstdlib>
@@ -22,8 +23,9 @@ int main(int argc, char** argv)
     const TerminationWatcher watcher(&window);
     window.start();
     Application::exec();
-    // Work stuck on a server that never answers is not waited for.
-    if (controller.busy())
+    // Work stuck on a server that never answers is not waited for, nor is a
+    // question to it.
+    if (controller.busy() || ServerProbe::inFlight() > 0)
         std::_Exit(0);
     // Every orderly end, a failed connection and a termination signal
     // included, ends with 0.

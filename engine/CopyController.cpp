@@ -3,6 +3,8 @@
 #include "ConnectionSettings.h"
 #include "Failures.h"
 #include "OutcomeTexts.h"
+#include "PasswordFile.h"
+#include "ServerProbe.h"
 #include "SessionWorker.h"
 #include "SiteSettings.h"
 #include "Wipe.h"
@@ -27,6 +29,8 @@ StartUpFindings findingsOf(const Preparation& found)
 
 // How long the server may stay silent after "Arrêter" before the link is cut.
 constexpr int kStallMs = 5000;
+// How long a server that answers is left to undo the work after "Arrêter".
+constexpr int kUndoingMs = 120000;
 // The close and termination signals end the program within ten seconds.
 constexpr int kCloseDeadlineMs = 9000;
 // How long a run whose commit went unanswered is looked for.
@@ -47,6 +51,7 @@ struct StartUp {
     HolidayCalendar holidays = HolidayCalendar::Metropole;
     std::vector<std::string> settingsErrors;
     std::vector<std::string> settingsWarnings;
+    ConnectionSettings probeSettings;
     std::string settingsUsed;
     std::string serverTried;
     std::string connectionError;
@@ -109,9 +114,19 @@ CopyController::CopyController(QStringList settingsFolders, QObject* parent)
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(kStallMs);
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
-        if (busy())
-            worker_->abortConnection();
+        // A server still undoing answers a question of its own; closing cuts.
+        if (busy() && (closing_ || !serverAnswered_))
+            cutLink();
     });
+    stopDeadline_.setSingleShot(true);
+    stopDeadline_.setInterval(kUndoingMs);
+    connect(&stopDeadline_, &QTimer::timeout, this, [this] {
+        if (busy())
+            cutLink();
+    });
+    nextProbe_.setSingleShot(true);
+    nextProbe_.setInterval(kStallMs);
+    connect(&nextProbe_, &QTimer::timeout, this, &CopyController::probeServer);
     // Whatever the server does, the session is said closed in time; the
     // program then ends without waiting for the work.
     closeDeadline_.setSingleShot(true);
@@ -139,6 +154,9 @@ void CopyController::run(std::function<Result(PlanningSession&)> job,
     lastJob_ = worker_->run<Result>(std::move(job), [this, done = std::move(done)](const Outcome<Result>& outcome) {
         --jobs_;
         stallTimer_.stop();
+        stopDeadline_.stop();
+        nextProbe_.stop();
+        ++stopRound_;
         done(outcome);
         if (closing_ && !closeStarted_ && jobs_ == 0)
             closeSession();
@@ -161,6 +179,8 @@ void CopyController::start()
             startUp.holidays = site.holidays;
             startUp.settingsErrors = site.errors;
             startUp.settingsWarnings = site.warnings;
+            startUp.probeSettings = site.connection;
+            startUp.probeSettings.password = scrambleBytes(site.connection.password);
             if (!site.errors.empty())
                 return startUp;  // nothing is sent
             try {
@@ -192,6 +212,7 @@ void CopyController::start()
             }
             localCentre_ = startUp.found.localCentre;
             holidayCalendar_ = startUp.holidays;
+            probeSettings_ = startUp.probeSettings;
             StartUpFindings findings = findingsOf(startUp.found);
             for (const std::string& warning : startUp.settingsWarnings)
                 findings.settingsWarnings << QString::fromStdString(warning);
@@ -405,8 +426,43 @@ void CopyController::stop()
     if (!busy())
         return;
     worker_->stop(lastJob_);
-    if (!stallTimer_.isActive())
-        stallTimer_.start();
+    if (closing_) {
+        if (!stallTimer_.isActive())
+            stallTimer_.start();
+        return;
+    }
+    if (stopDeadline_.isActive())
+        return;
+    serverAnswered_ = false;
+    stallTimer_.start();
+    stopDeadline_.start();
+    probeServer();
+}
+
+void CopyController::probeServer()
+{
+    if (!busy())
+        return;
+    ServerProbe::ask(probeSettings_, this, [this, round = stopRound_](bool answered) {
+        if (round != stopRound_ || !busy() || closing_)
+            return;
+        if (!answered) {
+            cutLink();
+            return;
+        }
+        if (!serverAnswered_) {
+            serverAnswered_ = true;
+            emit serverUndoing();
+        }
+        nextProbe_.start();
+    });
+}
+
+void CopyController::cutLink()
+{
+    stopDeadline_.stop();
+    nextProbe_.stop();
+    worker_->abortConnection();
 }
 
 void CopyController::shutDown()

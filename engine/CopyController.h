@@ -77,9 +77,10 @@ struct Failure {
 // work did anything, the work connects again once, prepares (reconnected())
 // and goes on. When the connection goes during a run's commit, a new
 // connection finds out whether the copy was made. stop() cancels the work
-// running, and cuts the link when the server stays silent five seconds;
-// shutDown() stops it, closes the session and says sessionClosed(), within
-// ten seconds whatever the server does.
+// running; a server that answers on a connection of its own is left to undo
+// it (two minutes at most), one that does not within five seconds has the
+// link cut. shutDown() stops it, closes the session and says
+// sessionClosed(), within ten seconds whatever the server does.
 class CopyController : public QObject {
     Q_OBJECT
 public:
@@ -126,6 +127,9 @@ signals:
     // Another workstation's run or undo holds the local centre's turn: this
     // one waits (true), or it got the turn (false).
     void waitingForTurn(bool waiting);
+    // After "Arrêter": the server answers, busy undoing what the work did;
+    // the tool waits for it (two minutes at most) instead of cutting the link.
+    void serverUndoing();
     void failed(const Failure& failure);
     void busyChanged(bool busy);
     void sessionClosed();
@@ -143,6 +147,10 @@ private:
     template <typename Result>
     void run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done);
     void closeSession();
+    // After "Arrêter": asks the server, on a connection of its own, whether
+    // it still answers; cuts the link when it does not.
+    void probeServer();
+    void cutLink();
     void undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId);
     // Takes in what a reconnection found; false when it could not prepare.
     bool takeReconnection(const std::optional<Preparation>& found);
@@ -167,5 +175,14 @@ private:
     bool closeStarted_ = false;
     bool closed_ = false;
     QTimer stallTimer_;
+    // After "Arrêter", while the server answers: the longest wait, and the
+    // pause between two questions.
+    QTimer stopDeadline_;
+    QTimer nextProbe_;
+    bool serverAnswered_ = false;
+    // Answers meant for a work already over are ignored.
+    std::uint64_t stopRound_ = 0;
+    // Where the server is, its password scrambled, for the questions.
+    ConnectionSettings probeSettings_;
     QTimer closeDeadline_;
 };

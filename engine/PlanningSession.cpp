@@ -367,8 +367,15 @@ void PlanningSession::commitRun()
     } catch (const db::ServerError& error) {
         transaction_->rollbackQuietly();
         noteFailure(error);
+        if (aborted_) {
+            lost_ = true;
+            throw CommitOutcomeUnknown(error.what());
+        }
         if (error.connectionLost())
             throw CommitOutcomeUnknown(error.what());
+        // "Arrêter" reached the commit (its triggers): rolled back.
+        if (error.cancelled() || stopRequested())
+            throw StoppedByUser();
         throw;
     }
 }
@@ -382,7 +389,9 @@ LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
     auto deadline = Clock::now() + limit;
     const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
     bool ended = false;
-    while (unresolved_ && !stopRequested()) {
+    // A stop that came during the commit does not cut the finding out short.
+    const bool stoppedBefore = stopRequested();
+    while (unresolved_ && (stoppedBefore || !stopRequested())) {
         try {
             reconnectIfLost();
             // Each transaction reads a fresh snapshot of the monitoring

@@ -45,12 +45,16 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, 30000));
         QVERIFY(!c.copyButton->isEnabled() && !c.undoButton->isEnabled());
         QCOMPARE(s.dialogs.progress, QStringList{"Copie en cours…"});
-        // After "Arrêter" the box says the work stops, until it has.
+        // After "Arrêter" the box says the work stops, until it has; the
+        // server, asked on a connection of its own, is found undoing it.
         s.dialogs.stop();
         QCOMPARE(s.dialogs.progress, (QStringList{"Copie en cours…", "Arrêt en cours…"}));
         QVERIFY(s.dialogs.progressVisible);
         QCOMPARE(w.state(), MainWindow::State::Stopping);
         QVERIFY(s.idle());
+        const QStringList said = s.dialogs.progress.mid(2);
+        QVERIFY2(said.isEmpty() || said == QStringList{"Arrêt en cours : le serveur défait ce qui a été fait…"},
+                 qPrintable(said.join('|')));
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
         QVERIFY(!s.dialogs.progressVisible);
         QVERIFY(c.copyButton->isEnabled());
@@ -260,6 +264,26 @@ private slots:
         c.undoButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
+    }
+
+    // "Arrêter" while the commit's triggers run: the commit is cancelled, the
+    // run rolled back, and that is what is said.
+    void aStopDuringTheCommitSaysTheCopyWasStopped()
+    {
+        StartedWindow s("copy_commit_stop", {kMarkCommit, slowCommit(20000)}, kToday);
+        typeDate(s.controls.sourceStart, "02032026");
+        s.controls.copyButton->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return DatabaseSession(s.db.connectionString).value("SELECT COUNT(*) FROM EN_VALIDATION") != "0"; },
+            30000));
+        QVERIFY(QTest::qWaitFor([&] { return s.dialogs.progressVisible; }, 10000));
+        s.dialogs.stop();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
+        DatabaseSession reader(s.db.connectionString);
+        QCOMPARE(reader.rows(kCopies), (Rows{{"0"}}));
+        QCOMPARE(reader.rows(kJournalRows), (Rows{{"0"}}));
+        QVERIFY(!s.controls.undoButton->isEnabled());
     }
 
     // The tool's side of the link is reset as the commit starts while the

@@ -149,6 +149,50 @@ TEST(CopyController, AStopDuringTheReconnectionIsHonoured)
     EXPECT_EQ(s.recorder.said.mid(4), (QStringList{"reconnected 1", "undone 4 kept 0"}));
 }
 
+// Rows the tool's attachment inserted so far, as the server counts them.
+long long insertedByTheTool(const std::string& database)
+{
+    DatabaseSession reader(database);
+    const std::string inserted =
+        reader.value(std::string("SELECT SUM(R.MON$RECORD_INSERTS) FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON "
+                                 "R.MON$STAT_ID = A.MON$STAT_ID WHERE A.") +
+                     testsupport::kToolAttachment);
+    return inserted.empty() ? 0 : std::stoll(inserted);
+}
+
+// A run of more than a million rows on a healthy server, stopped early, in
+// the middle and late (undoing 850,000 inserts takes about seven seconds
+// here): the server answers a question of its own while it undoes them, so
+// the tool waits for it, and every stop says that nothing was copied; the
+// connection stays.
+TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
+{
+    for (const long long stopAfter : {20000LL, 400000LL, 850000LL}) {
+        Started s("stop_healthy", {testsupport::manyEntries(20000)});
+        ASSERT_TRUE(s.started);
+        s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
+        ASSERT_TRUE(s.recorder.waitFor(2));
+        ASSERT_EQ(s.recorder.last(), "preview 20002");
+        s.controller.confirmCopy();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return insertedByTheTool(s.db.connectionString) >= stopAfter; }, 120000))
+            << stopAfter;
+        s.controller.stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, 150000)) << stopAfter;
+        EXPECT_EQ(s.recorder.last(), "failed: Copie arrêtée : rien n'a été copié.")
+            << stopAfter << ": " << s.recorder.said.join('|').toStdString();
+        EXPECT_FALSE(s.recorder.said.join('|').contains("ne répond plus")) << stopAfter;
+        DatabaseSession reader(s.db.connectionString);
+        EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_ID > 100000500"),
+                  "0")
+            << stopAfter;
+        reader.commit();
+        // The connection was kept: the next action needs no new one.
+        const qsizetype before = s.recorder.said.size();
+        ASSERT_TRUE(s.copyWeekTo({2027, 3, 15}));
+        EXPECT_FALSE(s.recorder.said.mid(before).join('|').contains("reconnected"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -44,6 +44,7 @@ struct Recorder {
         QObject::connect(&controller, &CopyController::waitingForTurn,
                          [this](bool waiting) { said << (waiting ? "waiting for the turn" : "turn taken"); });
         QObject::connect(&controller, &CopyController::copied, [this](const CopyResult& result) { made = result; });
+        QObject::connect(&controller, &CopyController::serverUndoing, [this] { said << "server undoing"; });
     }
     // Waits, the events going on, until `count` lines were said.
     bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, 60000); }

@@ -37,14 +37,4 @@ inline void fill(const WindowControls& c, const QString& centre, const QString& 
     typeCount(c.copyCount, copies);
 }
 
-// Rows enough for a run of many seconds: `count` entries of centre 2 in the
-// week of 2 March 2026.
-inline std::string manyEntries(int count)
-{
-    return "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(count) +
-           ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
-           "PLAN_SUPPRIME) VALUES (300000000 + :I, :I, DATEADD(MOD(:I, 5) DAY TO TIMESTAMP '2026-03-02 08:00'), "
-           "DATEADD(MOD(:I, 5) DAY TO TIMESTAMP '2026-03-02 12:00'), 2, 0); I = I + 1; END END";
-}
-
 }  // namespace testsupport

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <QObject>
+#include <functional>
+
+// Asks the server, on a short connection of its own, whether it answers: a
+// server busy undoing a large statement still takes new connections, a
+// silent one does not within the time limit. Each question runs on a thread
+// of its own, never waited for; the answer comes back on the receiver's
+// thread, and not at all once the receiver is gone.
+namespace ServerProbe {
+
+// How long the server has to answer.
+inline constexpr int kAnswerSeconds = 5;
+
+// settings: its password scrambled, as the session keeps it.
+void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool answered)> done);
+
+// Questions not answered yet: the program does not wait for them at exit.
+int inFlight();
+
+}  // namespace ServerProbe
