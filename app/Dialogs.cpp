@@ -58,15 +58,19 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
     return box;
 }
 
-// Each line of an informative text says one thing: keep it on one line.
+// Each line of an informative text says one thing: keep it on one line, as
+// far as the smallest screen the tool is used on (1024 × 768) allows; beyond
+// that it wraps, never clipped.
 static void setDetails(QMessageBox* box, const QString& details)
 {
+    constexpr int kWidestLine = 720;
     box->setInformativeText(details);
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         int widest = 0;
         for (const QString& line : details.split(QLatin1Char('\n')))
             widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-        label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
+        label->setWordWrap(true);
+        label->setMinimumWidth(std::min(kWidestLine, widest + label->fontMetrics().averageCharWidth()));
     }
 }
 

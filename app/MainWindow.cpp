@@ -238,8 +238,13 @@ void MainWindow::endWork()
         return;
     setState(State::Ready);
     QPushButton* back = startedBy_ && startedBy_->isEnabled() ? startedBy_ : form_.copyButton;
-    if (back->isEnabled() && isActiveWindow())
-        back->setFocus(Qt::OtherFocusReason);
+    if (!back->isEnabled())
+        return;
+    // The busy box took the activation when it showed and does not give it
+    // back when it hides; the window asks for it again, its button first.
+    back->setFocus(Qt::OtherFocusReason);
+    if (isVisible() && QApplication::activeWindow() != this)
+        activateWindow();
 }
 
 void MainWindow::onCopyClicked()

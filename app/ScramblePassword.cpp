@@ -1,25 +1,89 @@
-// Reads a password on standard input and prints the line that a deployment
-// keeps in oltrixq7.pwd: the password's ISO8859-1 bytes, scrambled, in base64.
+// Writes the line that a deployment keeps in oltrixq7.pwd: the password's
+// ISO8859-1 bytes, scrambled, in base64. On a terminal it asks for the
+// password without showing it, twice; otherwise it reads the first line of
+// standard input.
 #include "PasswordFile.h"
+#include "Wipe.h"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
-int main()
+namespace {
+
+const char* kUsage =
+    "Usage : duplication-semaine-password [--help] > oltrixq7.pwd\n"
+    "Écrit sur la sortie standard la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de\n"
+    "passe SYSDBA brouillé, en base64.\n"
+    "\n"
+    "Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit sur la\n"
+    "première ligne de l'entrée standard. Le brouillage n'est pas un chiffrement : gardez le fichier\n"
+    "lisible par son seul propriétaire (chmod 600), ou par son groupe (chmod 640).\n";
+
+// One line typed on the terminal, not shown.
+bool askHidden(const char* prompt, std::string& line)
 {
-    std::string password;
-    if (!std::getline(std::cin, password)) {
-        std::cerr << "usage: duplication-semaine-password < password\n";
+    std::cerr << prompt << std::flush;
+    termios shown {};
+    const bool terminal = tcgetattr(STDIN_FILENO, &shown) == 0;
+    termios hidden = shown;
+    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    std::cerr << "\n";
+    return read;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) {
+        if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+            std::cout << kUsage;
+            return 0;
+        }
+        std::cerr << "Option inconnue : " << argv[1] << "\n\n" << kUsage;
         return 2;
+    }
+    std::string password;
+    if (isatty(STDIN_FILENO)) {
+        std::string again;
+        if (!askHidden("Mot de passe SYSDBA : ", password) || !askHidden("Confirmez-le : ", again)) {
+            std::cerr << "Aucun mot de passe lu.\n";
+            return 1;
+        }
+        const bool same = password == again;
+        db::wipe(again);
+        if (!same) {
+            db::wipe(password);
+            std::cerr << "Les deux saisies diffèrent : rien n'a été écrit.\n";
+            return 1;
+        }
+    } else if (!std::getline(std::cin, password)) {
+        std::cerr << "Aucun mot de passe lu sur l'entrée standard.\n\n" << kUsage;
+        return 1;
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
+    if (password.empty()) {
+        std::cerr << "Le mot de passe est vide : rien n'a été écrit.\n";
+        return 1;
+    }
     try {
         std::cout << passwordFileLine(password) << "\r\n";
     } catch (const std::exception& error) {
-        std::cerr << "duplication-semaine-password: " << error.what() << "\n";
+        db::wipe(password);
+        std::cerr << "duplication-semaine-password : " << error.what() << "\n";
         return 1;
     }
+    db::wipe(password);
     return 0;
 }

@@ -10,8 +10,10 @@
 #include "Wipe.h"
 #include "Workstation.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -252,13 +254,35 @@ std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outc
     return outcome.value->result;
 }
 
-void CopyController::previewCopy(const duplication::CopyRequest& request)
+void CopyController::previewCopy(const duplication::CopyRequest& asked)
 {
     if (closing_)
         return;
-    if (QString::fromStdString(request.centre).trimmed().isEmpty()) {
-        // Nothing is sent.
+    // Nothing is sent for a request that cannot be right.
+    const QString typed = QString::fromStdString(asked.centre).trimmed();
+    if (typed.isEmpty()) {
         emit failed({Failure::Display::ApplicationError, QStringLiteral("Choisissez un centre."), false, {}});
+        return;
+    }
+    // A centre is a plain decimal number: what the question names is what is
+    // sent.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,10}$"));
+    if (!decimal.match(typed).hasMatch() || typed.toLongLong() > std::numeric_limits<std::int32_t>::max()) {
+        emit failed({Failure::Display::ApplicationError,
+                     OutcomeTexts::copyTexts().failed + QLatin1Char('\n') +
+                         QStringLiteral("« %1 » n'est pas un numéro de centre.").arg(QString::fromStdString(asked.centre)),
+                     false, {}});
+        return;
+    }
+    duplication::CopyRequest request = asked;
+    request.centre = QString::number(typed.toLongLong()).toStdString();
+    const db::CalendarDate lastDay{9999, 12, 31};
+    if (lastDay < request.sourceEnd().plusDays(-1) || lastDay < request.destinationEnd().plusDays(-1)) {
+        emit failed({Failure::Display::ApplicationError,
+                     OutcomeTexts::copyTexts().failed + QLatin1Char('\n') +
+                         QStringLiteral("La copie finirait après le 31/12/9999 : choisissez une destination plus "
+                                        "proche ou moins de semaines ou de copies."),
+                     false, {}});
         return;
     }
     previewed_ = request;

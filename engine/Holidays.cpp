@@ -61,8 +61,16 @@ std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from
                 found.push_back(day);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Holiday& a, const Holiday& b) { return a.date < b.date; });
-    return found;
+    std::stable_sort(found.begin(), found.end(), [](const Holiday& a, const Holiday& b) { return a.date < b.date; });
+    // Two holidays on one day are one day: named together, counted once.
+    std::vector<Holiday> days;
+    for (const Holiday& day : found) {
+        if (!days.empty() && days.back().date == day.date)
+            days.back().name += QStringLiteral(", ") + day.name;
+        else
+            days.push_back(day);
+    }
+    return days;
 }
 
 std::string holidayList(const std::vector<Holiday>& holidays)

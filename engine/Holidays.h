@@ -20,7 +20,8 @@ struct Holiday {
 QDate easterSunday(int year);
 
 // The holidays of that calendar from `from` included to `until` excluded,
-// in date order.
+// in date order, one per day: two on one day share it ("Fête du Travail,
+// Ascension").
 std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from, const QDate& until);
 
 // ",YYYY-MM-DD,…,": the holidays as the statements take them, bound; empty

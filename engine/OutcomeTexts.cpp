@@ -1,9 +1,12 @@
 #include "OutcomeTexts.h"
 
-#include "CopyPreview.h"
 #include "CopyController.h"
+#include "CopyPreview.h"
+#include "DateFormat.h"
 #include "Journal.h"
 #include "PlanningSession.h"
+
+#include <QLocale>
 
 namespace OutcomeTexts {
 
@@ -14,9 +17,15 @@ QDate toQDate(const db::CalendarDate& date)
     return QDate(date.year, date.month, date.day);
 }
 
+// Dates read as the window's fields show them: the system's short format.
+QString dayText(const QDate& date)
+{
+    return DateFormat::fromLocale(QLocale()).format(date);
+}
+
 QString dayText(const db::CalendarDate& date)
 {
-    return toQDate(date).toString(QStringLiteral("dd/MM/yyyy"));
+    return dayText(toQDate(date));
 }
 
 QString plural(std::int64_t count, const char* one, const char* many)
@@ -32,7 +41,7 @@ QDateTime serverMoment(const std::string& text)
 
 QString momentText(const QDateTime& moment)
 {
-    return QStringLiteral("%1 à %2").arg(moment.date().toString(QStringLiteral("dd/MM/yyyy")),
+    return QStringLiteral("%1 à %2").arg(dayText(moment.date()),
                                         moment.time().toString(QStringLiteral("HH:mm")));
 }
 
@@ -95,25 +104,28 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
         for (const auto& row : preview.overlapsListed) {
             const QDate day = QDate::fromString(QString::fromStdString(row[1]).left(10), Qt::ISODate);
             listed << QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
-                          .arg(QString::fromStdString(row[0]), day.toString(QStringLiteral("dd/MM/yyyy")),
+                          .arg(QString::fromStdString(row[0]), dayText(day),
                                time(row[1]), time(row[2]), time(row[3]), time(row[4]));
         }
-        question.more = listed.join(QLatin1Char('\n'));
+        question.more = QStringLiteral("Copies qui chevauchent une entrée du même employé :\n") +
+                        listed.join(QLatin1Char('\n'));
     }
     if (toQDate(request.destinationStart) < today) {
         lines << QStringLiteral("Attention : la destination commence dans le passé.");
         question.warning = true;
     }
     if (!holidays.empty()) {
-        // A few are named; a span of years says how many there are.
-        constexpr std::size_t kNamed = 6;
+        // Two are named on the line; more are summed up there, every one
+        // named under "Détails", so that the line never outgrows the box.
+        constexpr std::size_t kNamed = 2;
         QStringList named;
-        for (std::size_t k = 0; k < holidays.size() && k < kNamed; ++k)
-            named << QStringLiteral("%1 (%2)").arg(holidays[k].date.toString(QStringLiteral("dd/MM/yyyy")),
-                                                   holidays[k].name);
-        QString list = named.join(QStringLiteral(", "));
-        if (holidays.size() > kNamed)
-            list += QStringLiteral("… (%1 en tout)").arg(holidays.size());
+        for (const Holiday& day : holidays)
+            named << QStringLiteral("%1 (%2)").arg(dayText(day.date), day.name);
+        const QString list = holidays.size() <= kNamed
+                                 ? named.join(QStringLiteral(", "))
+                                 : QStringLiteral("%1 jours, du %2 au %3")
+                                       .arg(number(static_cast<std::int64_t>(holidays.size())),
+                                            dayText(holidays.front().date), dayText(holidays.back().date));
         const QString days = holidays.size() == 1 ? QStringLiteral("ce jour-là") : QStringLiteral("ces jours-là");
         const QString falling = preview.onHolidays == 0 ? QStringLiteral("aucune copie ne tombe %1.").arg(days)
                                 : preview.onHolidays == 1
@@ -121,6 +133,10 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
                                     : QStringLiteral("%1 copies tombent %2.").arg(number(preview.onHolidays), days);
         lines << QStringLiteral("Jours fériés : %1 — %2").arg(list, falling);
         question.offerSkipHolidays = preview.onHolidays > 0;
+        if (holidays.size() > kNamed) {
+            const QString all = QStringLiteral("Jours fériés :\n") + named.join(QLatin1Char('\n'));
+            question.more = question.more.isEmpty() ? all : all + QStringLiteral("\n\n") + question.more;
+        }
     }
     question.details = lines.join(QLatin1Char('\n'));
     return question;
@@ -151,7 +167,10 @@ QString created(const CopyResult& result)
     if (leftOut.isEmpty())
         return text;
     text.chop(1);  // the full stop
-    return text + QStringLiteral(" (%1, non copiées).").arg(leftOut.join(QStringLiteral(", ")));
+    // The participle agrees with all the entries left out.
+    const bool one = result.existingLeftOut + result.holidaysLeftOut == 1;
+    return text + QStringLiteral(" (%1, non %2).")
+                      .arg(leftOut.join(QStringLiteral(", ")), one ? QStringLiteral("copiée") : QStringLiteral("copiées"));
 }
 
 QString runName(const RunSummary& run)

@@ -240,7 +240,9 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         unresolvedAttachment_ = attachment;
         throw;
     }
-    lastCopy_ = record;
+    // A run that made nothing leaves the undo to the one before.
+    if (record.created > 0)
+        lastCopy_ = record;
     return made;
 }
 

@@ -8,6 +8,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 
 namespace {
@@ -119,6 +121,61 @@ TEST(CommandLine, AnUnknownOptionIsNamed)
     const auto [code, output] = program.run({"--foo", "--check"});
     EXPECT_EQ(code, 2);
     EXPECT_EQ(output.rfind("Option inconnue : --foo\n", 0), 0u) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// Reads what the terminal shows until `text` appears, or the helper ends.
+std::string readUntil(int terminal, const std::string& text, std::string& seen)
+{
+    char buffer[256];
+    while (seen.find(text) == std::string::npos) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 10000) <= 0)
+            break;
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    return seen;
+}
+
+// The helper on a terminal asks twice, shows nothing of what is typed, and
+// writes the line; --help speaks French.
+TEST(PasswordHelper, AsksOnATerminalWithoutShowingThePassword)
+{
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(DUPLICATION_PASSWORD_HELPER, DUPLICATION_PASSWORD_HELPER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    readUntil(terminal, "Mot de passe SYSDBA : ", seen);
+    ASSERT_NE(seen.find("Mot de passe SYSDBA : "), std::string::npos) << seen;
+    ASSERT_EQ(write(terminal, "Sé-cret 42\n", 12), 12);
+    readUntil(terminal, "Confirmez-le : ", seen);
+    ASSERT_EQ(write(terminal, "Sé-cret 42\n", 12), 12);
+    readUntil(terminal, passwordFileLine("Sé-cret 42"), seen);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_NE(seen.find(passwordFileLine("Sé-cret 42")), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("cret 42"), std::string::npos) << seen;
+
+    InstalledProgram program("127.0.0.1/1:Q7_Gestion");
+    std::filesystem::copy_file(DUPLICATION_PASSWORD_HELPER, program.dir / "aide");
+    const std::string help = (program.dir / "aide").string() + " --help > '" + (program.dir / "aide.txt").string() + "'";
+    ASSERT_EQ(std::system(help.c_str()), 0);
+    std::ifstream in(program.dir / "aide.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.rfind("Usage : duplication-semaine-password", 0), 0u) << text;
+    EXPECT_NE(text.find("sans l'afficher"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -110,8 +111,7 @@ private slots:
             << QStringList{} << today << QStringList{"1", "02032026", "4", "30032026", "3"} << false
             << "Centre 1 : 9 entrées du 02/03/2026 au 29/03/2026.\n"
                "3 copies : 27 entrées du 30/03/2026 au 21/06/2026.\n"
-               "Jours fériés : 06/04/2026 (Lundi de Pâques), 01/05/2026 (Fête du Travail), 08/05/2026 (Victoire "
-               "1945), 14/05/2026 (Ascension), 25/05/2026 (Lundi de Pentecôte) — 3 copies tombent ces jours-là."
+               "Jours fériés : 5 jours, du 06/04/2026 au 25/05/2026 — 3 copies tombent ces jours-là."
             << false << false;
         QTest::newRow("thousands")
             << QStringList{QString::fromStdString(manyEntries(412))} << today
@@ -177,7 +177,8 @@ private slots:
             QCOMPARE(s.dialogs.questions[0].cancelByDefault, cancelByDefault);
             if (expected.contains("chevauche"))
                 QCOMPARE(s.dialogs.questions[0].more,
-                         QString("Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00"));
+                         QString("Copies qui chevauchent une entrée du même employé :\n"
+                                 "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00"));
         }
         // Counting sent nothing that stays.
         QVERIFY(c.copyButton->isEnabled());
@@ -224,9 +225,9 @@ private slots:
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"15"}}));
     }
 
-    // A failed run is rolled back entirely, its context call included; the
-    // user reads first that nothing was copied, then why, in French; the
-    // server's message goes under "Détails". The next run stands on its own.
+    // A centre that is not a plain decimal number is refused before anything
+    // is sent: the user reads first that nothing was copied, then why, in
+    // French. The next run stands on its own.
     void badCentreTextsLeaveNothingThenAGoodRunCopies_data()
     {
         QTest::addColumn<QString>("centre");
@@ -234,12 +235,15 @@ private slots:
         QTest::addColumn<QString>("details");
         const QString box = "application error [" + applicationTitle(QCoreApplication::applicationFilePath()) + "]: ";
         const QString failed = box + "La copie a échoué : rien n'a été copié.\n";
-        QTest::newRow("letters") << "abc" << failed + "« abc » n'est pas un numéro de centre." << "conversion error";
+        QTest::newRow("letters") << "abc" << failed + "« abc » n'est pas un numéro de centre." << "";
         QTest::newRow("statement") << "1; DELETE FROM PLANNING"
-                                   << failed + "« 1; DELETE FROM PLANNING » n'est pas un numéro de centre."
-                                   << "conversion error";
-        QTest::newRow("quote") << "1' OR '1'='1" << failed + "« 1' OR '1'='1 » n'est pas un numéro de centre."
-                               << "conversion error";
+                                   << failed + "« 1; DELETE FROM PLANNING » n'est pas un numéro de centre." << "";
+        QTest::newRow("quote") << "1' OR '1'='1" << failed + "« 1' OR '1'='1 » n'est pas un numéro de centre." << "";
+        // What the server would read as a number but the question would name
+        // otherwise.
+        for (const char* centre : {"1e0", "0x1", "+1", "1.0", "€"})
+            QTest::addRow("%s", centre) << QString(centre)
+                                        << failed + QString("« %1 » n'est pas un numéro de centre.").arg(centre) << "";
         QTest::newRow("longer than the column") << QString(40, '7')
                                                 << failed + "« " + QString(40, '7') + " » n'est pas un numéro de centre."
                                                 << "";
@@ -280,6 +284,30 @@ private slots:
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"1"}}));
     }
 
+    // A span that would end after 31/12/9999: its end shows no year that
+    // went round, and "GO" refuses it, nothing sent.
+    void aSpanBeyondTheLastDateIsRefused()
+    {
+        StartedWindow s("copy_last_date", {}, kToday);
+        const WindowControls& c = s.controls;
+        fill(c, "1", "02032026", 1, "27129999", 52);
+        QVERIFY2(!c.destinationEnd->lineEdit()->displayText().contains("1000"),
+                 qPrintable(c.destinationEnd->lineEdit()->displayText()));
+        QVERIFY(!c.destinationEnd->lineEdit()->displayText().contains(QRegularExpression("[0-9]")));
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.size(), 1);
+        QVERIFY2(s.dialogs.shown[0].endsWith("La copie a échoué : rien n'a été copié.\nLa copie finirait après le "
+                                             "31/12/9999 : choisissez une destination plus proche ou moins de "
+                                             "semaines ou de copies."),
+                 qPrintable(s.dialogs.shown[0]));
+        typeDate(c.sourceStart, "31129999");
+        QVERIFY(!c.sourceEnd->lineEdit()->displayText().contains(QRegularExpression("[0-9]")));
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
+    }
+
+    // The centre typed is sent as the number it is.
     void aTypedCentreOutsideTheListIsPassedAsIs()
     {
         StartedWindow s("copy_typed", {"INSERT INTO PLANNING (PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "

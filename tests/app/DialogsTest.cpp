@@ -1,12 +1,16 @@
 // The dialogs and the default error box, offscreen: titles, icons, buttons
 // and their order on every theme, the application's title, the full stop.
 #include "ApplicationErrorBox.h"
+#include "CopyPreview.h"
 #include "Dialogs.h"
+#include "Holidays.h"
+#include "OutcomeTexts.h"
 #include "FakeDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QProxyStyle>
@@ -166,6 +170,47 @@ private slots:
         QCOMPARE(box->checkBox()->text(), QString("Ne pas copier sur les jours fériés"));
         QVERIFY(!box->checkBox()->isChecked());
         QCOMPARE(box->detailedText(), question.more);
+    }
+
+    // The worst question: 52 copies over a year with every warning, every
+    // holiday of Alsace-Moselle. It fits a 1024 × 768 screen, no label is cut
+    // and every button stands inside the box.
+    void theWorstQuestionFitsASmallScreen()
+    {
+        const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
+        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}};
+        for (int k = 0; k < 50; ++k)
+            preview.overlapsListed.push_back({"601", "2027-07-05 08:00:00.0000", "2027-07-05 12:00:00.0000",
+                                              "2027-07-05 11:00:00.0000", "2027-07-05 13:00:00.0000"});
+        const std::vector<Holiday> holidays =
+            holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5), QDate(2027, 7, 5).addDays(7 * 52));
+        QVERIFY(holidays.size() >= 12);
+        const Question question = OutcomeTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays);
+        QVERIFY2(question.details.contains(QString("Jours fériés : %1 jours, du 14/07/2027 au ").arg(holidays.size())),
+                 qPrintable(question.details));
+        QVERIFY(question.more.contains("25/12/2027 (Noël)"));
+        std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY2(box->width() <= 1024 && box->height() <= 768,
+                 qPrintable(QString("%1 × %2").arg(box->width()).arg(box->height())));
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            if (label->wordWrap()) {
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+            } else {
+                for (const QString& line : label->text().split('\n'))
+                    QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
+                             qPrintable(line));
+            }
+            QVERIFY(box->rect().contains(QRect(label->mapTo(box.get(), QPoint()), label->size())));
+        }
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                QVERIFY2(box->rect().contains(QRect(button->mapTo(box.get(), QPoint()), button->size())),
+                         qPrintable(button->text()));
+        }
     }
 
     // The real progress box: over the window but leaving it free, a busy

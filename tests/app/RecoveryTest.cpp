@@ -7,6 +7,7 @@
 #include "LoopbackProxy.h"
 #include "Dialogs.h"
 
+#include <QProgressDialog>
 #include <QWindow>
 #include <atomic>
 #include <thread>
@@ -69,6 +70,39 @@ private slots:
         c.copyButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+    }
+
+    // "GO" clicked with the mouse, the real busy box taking the platform's
+    // activation as a window manager gives it to a new window: once the
+    // result is answered the window is active again and "GO" has the focus.
+    void theFocusComesBackToTheButtonClickedWithTheMouse()
+    {
+        QtDialogs real;
+        StartedWindow s("copy_mouse_focus", {manyEntries(20000)}, kToday);
+        s.dialogs.realProgress = &real;
+        MainWindow& w = s.window;
+        const WindowControls& c = s.controls;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(c, "2", "02032026", 1, "09032026", 20);
+        bool boxActive = false;
+        s.dialogs.onProgress = [&] {
+            QMetaObject::invokeMethod(
+                &w,
+                [&] {
+                    if (auto* box = w.findChild<QProgressDialog*>()) {
+                        box->activateWindow();
+                        boxActive = QTest::qWaitForWindowActive(box);
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        QTest::mouseClick(c.copyButton, Qt::LeftButton);
+        QVERIFY(s.idle(120000));
+        QVERIFY(boxActive);
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        QVERIFY(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
+        QCOMPARE(QApplication::focusWidget(), c.copyButton);
     }
 
     // A close request as a window manager delivers it, through the platform

@@ -96,6 +96,28 @@ private slots:
                                          "1 entrée supprimée entre-temps ailleurs.");
     }
 
+    // A run that made nothing (every copy already there) never takes the
+    // place of the one that made them: the undo still names it, with its
+    // count, and takes them back.
+    void aRunThatMadeNothingLeavesTheUndoToTheRunBefore()
+    {
+        StartedWindow s("copy_undo_nothing_made", {}, kToday);
+        const WindowControls& c = s.controls;
+        QVERIFY(copyWeek(s));
+        const QString before = c.undoButton->toolTip();
+        s.dialogs.copyAnswer = CopyAnswer{CopyAnswer::Choice::CopyMissing, false};
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.details.last(), QString("Aucune entrée créée (4 déjà présentes, non copiées)."));
+        QVERIFY(c.undoButton->isEnabled());
+        QCOMPARE(c.undoButton->toolTip(), before);
+        QVERIFY(before.startsWith("Supprimer les 4 entrées"));
+        s.dialogs.copyAnswer.reset();
+        c.undoButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
+    }
+
     // A run that fails does not take the place of the last good one, and the
     // question says which run it takes back.
     void aFailedRunLeavesTheLastGoodOneToUndoAndNamesIt()

@@ -48,6 +48,11 @@ TEST(Holidays, EachCalendarOfAYear)
          {"01/01 Jour de l'an", "29/03 Vendredi saint", "01/04 Lundi de Pâques", "01/05 Fête du Travail",
           "08/05 Victoire 1945", "09/05 Ascension", "20/05 Lundi de Pentecôte", "14/07 Fête nationale",
           "15/08 Assomption", "01/11 Toussaint", "11/11 Armistice", "25/12 Noël", "26/12 Saint-Étienne"}},
+        // Ascension on 1 May: one day, both named, counted once.
+        {HolidayCalendar::Metropole, 2008,
+         {"01/01 Jour de l'an", "24/03 Lundi de Pâques", "01/05 Fête du Travail, Ascension", "08/05 Victoire 1945",
+          "12/05 Lundi de Pentecôte", "14/07 Fête nationale", "15/08 Assomption", "01/11 Toussaint",
+          "11/11 Armistice", "25/12 Noël"}},
     };
     for (const Case& c : cases) {
         const auto days = holidaysBetween(c.calendar, QDate(c.year, 1, 1), QDate(c.year + 1, 1, 1));

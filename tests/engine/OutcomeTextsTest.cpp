@@ -28,6 +28,60 @@ private slots:
         QCOMPARE(OutcomeTexts::number(value), text);
     }
 
+    // Every count agrees with its noun, the participle with all the entries
+    // left out.
+    void countsAgree_data()
+    {
+        QTest::addColumn<qint64>("created");
+        QTest::addColumn<qint64>("existing");
+        QTest::addColumn<qint64>("onHolidays");
+        QTest::addColumn<QString>("text");
+        const QString thin(QChar(0x202F));
+        QTest::newRow("0") << qint64(0) << qint64(0) << qint64(0) << "Aucune entrée créée.";
+        QTest::newRow("1, 1 there") << qint64(1) << qint64(1) << qint64(0)
+                                    << "1 entrée créée (1 déjà présente, non copiée).";
+        QTest::newRow("3, 1 there") << qint64(3) << qint64(1) << qint64(0)
+                                    << "3 entrées créées (1 déjà présente, non copiée).";
+        QTest::newRow("2, 2 there") << qint64(2) << qint64(2) << qint64(0)
+                                    << "2 entrées créées (2 déjà présentes, non copiées).";
+        QTest::newRow("0, 1 on a holiday") << qint64(0) << qint64(0) << qint64(1)
+                                           << "Aucune entrée créée (1 tombant un jour férié, non copiée).";
+        QTest::newRow("1 and 1") << qint64(1000) << qint64(1) << qint64(1)
+                                 << "1" + thin + "000 entrées créées (1 déjà présente, 1 tombant un jour férié, "
+                                                 "non copiées).";
+        QTest::newRow("1000 there") << qint64(2) << qint64(1000) << qint64(0)
+                                    << "2 entrées créées (1" + thin + "000 déjà présentes, non copiées).";
+    }
+    void countsAgree()
+    {
+        QFETCH(qint64, created);
+        QFETCH(qint64, existing);
+        QFETCH(qint64, onHolidays);
+        QFETCH(QString, text);
+        QCOMPARE(OutcomeTexts::created(CopyResult{created, existing, onHolidays}), text);
+    }
+
+    // Two holidays on one day are named together; more than two are summed
+    // up on the line and named under "Détails".
+    void holidaysOnTheQuestion()
+    {
+        const duplication::CopyRequest request{"1", {2008, 4, 21}, 1, {2008, 4, 28}, 1};
+        const auto one = holidaysBetween(HolidayCalendar::Metropole, QDate(2008, 4, 28), QDate(2008, 5, 5));
+        const Question question = OutcomeTexts::copyQuestion(request, {4, 0, 1, 0, {}}, QDate(2008, 4, 1), one);
+        QVERIFY2(question.details.endsWith("Jours fériés : 01/05/2008 (Fête du Travail, Ascension) — 1 copie tombe "
+                                           "ce jour-là."),
+                 qPrintable(question.details));
+        QCOMPARE(holidayList(one), std::string(",2008-05-01,"));
+        const auto many = holidaysBetween(HolidayCalendar::Metropole, QDate(2008, 4, 28), QDate(2008, 5, 26));
+        const Question summed = OutcomeTexts::copyQuestion({"1", {2008, 4, 21}, 1, {2008, 4, 28}, 4},
+                                                           {4, 0, 3, 0, {}}, QDate(2008, 4, 1), many);
+        QVERIFY2(summed.details.endsWith("Jours fériés : 3 jours, du 01/05/2008 au 12/05/2008 — 3 copies tombent "
+                                         "ces jours-là."),
+                 qPrintable(summed.details));
+        QCOMPARE(summed.more, QString("Jours fériés :\n01/05/2008 (Fête du Travail, Ascension)\n"
+                                      "08/05/2008 (Victoire 1945)\n12/05/2008 (Lundi de Pentecôte)"));
+    }
+
     void singularAndPlural()
     {
         QCOMPARE(OutcomeTexts::entries(1), QString("1 entrée"));

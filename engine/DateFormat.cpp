@@ -64,6 +64,9 @@ DateFormat DateFormat::fromLocale(const QLocale& locale)
 
 QString DateFormat::format(const QDate& date) const
 {
+    // Four digits hold no later year: it is not shown cut to one it is not.
+    if (date.isValid() && (date.year() < 1 || date.year() > 9999))
+        return {};
     return date.toString(pattern);
 }
 

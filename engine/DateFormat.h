@@ -14,6 +14,7 @@ struct DateFormat {
 
     static DateFormat fromLocale(const QLocale& locale);
 
+    // Empty for a year outside 1 to 9999.
     QString format(const QDate& date) const;
     // Invalid when the text does not read as a valid date. A two-digit year
     // reads in the century that makes the date valid and nearest to today.
