@@ -4,21 +4,25 @@
 # ones, so that the first "GO" copies something), writes oltrixq7.conf and
 # oltrixq7.pwd next to the program and opens its window. Without a display it
 # opens on a virtual one, says so, and saves a picture of the window.
-# The server stops when the program ends.
+# The server stops when the program ends, and both files are removed.
+# Run it as yourself once the dependencies are in (sudo
+# scripts/install-dependencies.sh): sudo would drop your display.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
 scripts/install-dependencies.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+# Only what the demo shows: the program and its password helper.
+cmake --build build -j "$(nproc)" --target duplication-semaine scramble-password
 
 sandbox=$root/build/demo-sandbox
 picture=$root/build/demo-fenetre.png
 xvfb_pid=
 displayfile=
 cleanup() {
-    rm -f "$root/build/oltrixq7.pwd"
+    # No settings are left pointing at the stopped server.
+    rm -f "$root/build/oltrixq7.pwd" "$root/build/oltrixq7.conf"
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     [[ -n $displayfile ]] && rm -f "$displayfile"
     scripts/sandbox-server.sh stop "$sandbox" || true
@@ -47,6 +51,9 @@ CONF
 unset FB_SANDBOX_PASSWORD
 
 headless=0
+if [[ -n ${SUDO_USER:-} && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    echo "demo: sudo drops the display; run ./demo.sh as $SUDO_USER to see the window on your screen." >&2
+fi
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     headless=1
     # The X server picks a free display itself and writes its number.

@@ -21,11 +21,36 @@ if ((${#missing[@]} == 0)); then
     exit 0
 fi
 if [[ $(id -u) -ne 0 ]]; then
-    echo "install-dependencies: missing packages: ${missing[*]} (run as root to install them)" >&2
+    echo "install-dependencies: missing packages: ${missing[*]}" >&2
+    echo "install them once as root: sudo scripts/install-dependencies.sh" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The server package would start a system-wide Firebird on port 3050 and keep
+# it running; the project only ever uses servers of its own (scripts/
+# sandbox-server.sh). Services are kept from starting while apt installs,
+# and that one is disabled afterwards.
+server_installed=0
+for p in "${missing[@]}"; do [[ $p == firebird3.0-server ]] && server_installed=1; done
+policy=/usr/sbin/policy-rc.d
+own_policy=0
+if ((server_installed)) && [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    own_policy=1
+fi
+restore_policy() { if ((own_policy)); then rm -f "$policy"; fi; }
+trap restore_policy EXIT
 apt-get update -qq
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((server_installed)); then
+    if [[ -d /run/systemd/system ]]; then
+        systemctl disable --now firebird3.0.service >/dev/null 2>&1 || true
+    else
+        service firebird3.0 stop >/dev/null 2>&1 || true
+        update-rc.d firebird3.0 disable >/dev/null 2>&1 || true
+    fi
+    echo "The system-wide Firebird service (firebird3.0) is stopped and disabled: the project runs servers of its own."
+fi
 exit 0
