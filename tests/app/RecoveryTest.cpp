@@ -259,6 +259,7 @@ private slots:
         QCOMPARE(reader.rows(kCopies), (Rows{{"0"}}));
         // A run not made has no row in the journal.
         QCOMPARE(reader.rows(kJournalRows), (Rows{{"0"}}));
+        QCOMPARE(validationErrors(s.db.connectionString, server.settings().password), std::string());
     }
 
     // The server commits, but its answer never arrives (the link is cut
@@ -359,6 +360,7 @@ private slots:
         QCOMPARE(reader.rows(kCopies), (Rows{{rows}}));
         QCOMPARE(reader.rows(kJournalRows), (Rows{{rows == "0" ? "0" : "1"}}));
         QCOMPARE(s.controls.undoButton->isEnabled(), rows != "0");
+        QCOMPARE(validationErrors(s.db.connectionString, sandbox().password), std::string());
     }
 
     // Nothing can be asked within the limit (the old link half open, new

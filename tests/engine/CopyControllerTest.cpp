@@ -186,6 +186,7 @@ TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
                   "0")
             << stopAfter;
         reader.commit();
+        EXPECT_EQ(testsupport::validationErrors(s.db.connectionString, testsupport::sandbox().password), "");
         // The connection was kept: the next action needs no new one.
         const qsizetype before = s.recorder.said.size();
         ASSERT_TRUE(s.copyWeekTo({2027, 3, 15}));

@@ -127,6 +127,8 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
     EXPECT_EQ(db.rows("SELECT JRN_ANNULEE_POSTE, JRN_ANNULEE_PAR, JRN_SUPPRIMEES, JRN_GARDEES, JRN_DISPARUES, "
                       "JRN_ANNULEE_LE IS NOT NULL FROM PLG_DUPLICATION_JOURNAL"),
               (Rows{{"poste-3", "marie", "2", "4", "2", "TRUE"}}));
+    db.commit();
+    EXPECT_EQ(testsupport::validationErrors(db.connectionString, testsupport::sandbox().password), "");
 }
 
 // While the run inserts, another workstation draws identifiers and writes

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +86,35 @@ std::unique_ptr<db::Connection> connect(const std::string& connectionString, con
     options.password = password;
     connection->open(options);
     return connection;
+}
+
+std::string validationErrors(const std::string& connectionString, const std::string& password)
+{
+    // gfix -v -full needs the database to itself; the server's online
+    // validation does the same checks while the tests stay attached.
+    const auto colon = connectionString.find(':');
+    char name[] = "/tmp/validation_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        throw std::runtime_error("no scratch file for the validation");
+    close(fd);
+    const std::string command = "ISC_USER=SYSDBA ISC_PASSWORD='" + password + "' fbsvcmgr '" +
+                                connectionString.substr(0, colon) + ":service_mgr' action_validate dbname '" +
+                                connectionString.substr(colon + 1) + "' >'" + name + "' 2>&1";
+    const int rc = std::system(command.c_str());
+    std::ifstream in(name);
+    std::string found, line;
+    bool finished = false;
+    while (std::getline(in, line)) {
+        finished = finished || line.find("Validation finished") != std::string::npos;
+        if (line.find("ERROR") != std::string::npos || line.find("rror") != std::string::npos ||
+            line.find("corrupt") != std::string::npos)
+            found += line + "\n";
+    }
+    std::remove(name);
+    if (rc != 0 || !finished)
+        found += "validation ended with " + std::to_string(rc) + (finished ? "" : ", unfinished");
+    return found;
 }
 
 namespace {

@@ -36,6 +36,10 @@ std::string createDatabaseAt(const Sandbox& server, const std::string& path, Dat
 std::unique_ptr<db::Connection> connect(const std::string& connectionString);
 std::unique_ptr<db::Connection> connect(const std::string& connectionString, const std::string& password);
 
+// What the server's full validation of that database (the checks of
+// `gfix -v -full`, online) finds wrong; empty when nothing.
+std::string validationErrors(const std::string& connectionString, const std::string& password);
+
 // A sandbox server of a test's own, for what a shared one must not undergo:
 // stopped and started again on the same port with the same databases.
 class PrivateServer {
