@@ -18,6 +18,8 @@ BusyBox::BusyBox(Dialogs& dialogs, QWidget& window, std::function<void()> onStop
     connect(&delay_, &QTimer::timeout, this, [this] {
         shown_ = true;
         dialogs_.showProgress(&window_, text_, onStop_);
+        if (toDo_ > 0)
+            dialogs_.setProgress(progressText_, done_, toDo_);
     });
 }
 
@@ -29,6 +31,7 @@ BusyBox::~BusyBox()
 void BusyBox::begin(const QString& text)
 {
     text_ = text;
+    toDo_ = 0;
     if (!shown_)
         delay_.start();
 }
@@ -40,8 +43,22 @@ void BusyBox::setText(const QString& text)
         dialogs_.setProgressText(text);
 }
 
+void BusyBox::setProgress(const QString& text, std::int64_t done, std::int64_t toDo)
+{
+    progressText_ = text;
+    done_ = done;
+    toDo_ = toDo;
+    if (!shown_)
+        return;
+    if (toDo > 0)
+        dialogs_.setProgress(text, done, toDo);
+    else
+        dialogs_.setProgress(text_, 0, 0);
+}
+
 void BusyBox::stopping(const QString& text)
 {
+    toDo_ = 0;
     if (!shown_) {
         delay_.stop();
         shown_ = true;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 class Dialogs;
@@ -20,6 +21,9 @@ public:
     void begin(const QString& text);
     // The work goes on but the box says something else of it.
     void setText(const QString& text);
+    // How far it has got: a progress bar with its text; toDo 0 brings the
+    // busy indicator and the text back.
+    void setProgress(const QString& text, std::int64_t done, std::int64_t toDo);
     // The work is stopping: the box says so, "Arrêter" disabled.
     void stopping(const QString& text);
     void end();
@@ -30,5 +34,8 @@ private:
     std::function<void()> onStop_;
     QTimer delay_;
     QString text_;
+    QString progressText_;
+    std::int64_t done_ = 0;
+    std::int64_t toDo_ = 0;
     bool shown_ = false;
 };

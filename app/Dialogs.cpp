@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -194,6 +195,20 @@ void QtDialogs::setProgressText(const QString& text)
         progress_->setLabelText(text);
 }
 
+void QtDialogs::setProgress(const QString& text, std::int64_t done, std::int64_t toDo)
+{
+    if (!progress_)
+        return;
+    progress_->setLabelText(text);
+    // A bar counts in int: large counts are shown in thousandths.
+    const bool scaled = toDo > std::numeric_limits<int>::max();
+    const auto value = [&](std::int64_t count) {
+        return static_cast<int>(scaled ? count * 1000 / std::max<std::int64_t>(1, toDo) : count);
+    };
+    progress_->setRange(0, value(toDo));
+    progress_->setValue(value(std::min(done, toDo)));
+}
+
 std::optional<int> QtDialogs::showHistory(const HistoryTable& table)
 {
     HistoryDialog dialog(table);
@@ -208,6 +223,8 @@ void QtDialogs::showStopping(const QString& text)
     if (!progress_)
         return;
     progress_->setLabelText(text);
+    // Stopping: how long it takes is the server's.
+    progress_->setRange(0, 0);
     if (auto* stop = progress_->findChild<QPushButton*>())
         stop->setEnabled(false);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
     virtual void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) = 0;
     // The box says something else of the work going on.
     virtual void setProgressText(const QString& text) = 0;
+    // The box shows how far the work has got, done out of toDo, on a
+    // progress bar, with its text; toDo 0 brings the busy indicator back.
+    virtual void setProgress(const QString& text, std::int64_t done, std::int64_t toDo) = 0;
     // The box says the work is stopping; "Arrêter" is disabled.
     virtual void showStopping(const QString& text) = 0;
     virtual void hideProgress() = 0;
@@ -78,6 +82,7 @@ public:
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;
     void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) override;
     void setProgressText(const QString& text) override;
+    void setProgress(const QString& text, std::int64_t done, std::int64_t toDo) override;
     void showStopping(const QString& text) override;
     void hideProgress() override;
     std::optional<int> showHistory(const HistoryTable& table) override;

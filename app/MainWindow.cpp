@@ -71,6 +71,7 @@ void MainWindow::connectController()
     connect(&controller_, &CopyController::historyRead, this, &MainWindow::onHistoryRead);
     connect(&controller_, &CopyController::waitingForTurn, this, &MainWindow::onWaitingForTurn);
     connect(&controller_, &CopyController::serverUndoing, this, &MainWindow::onServerUndoing);
+    connect(&controller_, &CopyController::progressed, this, &MainWindow::onProgressed);
     connect(&controller_, &CopyController::failed, this, &MainWindow::onFailed);
     connect(&controller_, &CopyController::sessionClosed, this, &MainWindow::onSessionClosed);
 }
@@ -219,6 +220,7 @@ void MainWindow::beginWork(State state, const QString& progressText)
         setFocus(Qt::OtherFocusReason);
     setState(state);
     workText_ = progressText;
+    waitingForTurn_ = false;
     busyBox_->begin(progressText);
 }
 
@@ -347,8 +349,20 @@ void MainWindow::onHistoryRead(const History& history)
 
 void MainWindow::onWaitingForTurn(bool waiting)
 {
+    waitingForTurn_ = waiting;
     if (state_ == State::Copying || state_ == State::Undoing)
         busyBox_->setText(waiting ? OutcomeTexts::waitingForTurn() : workText_);
+}
+
+void MainWindow::onProgressed(const Progress& progress)
+{
+    // While the counts before the question run, and while stopping, the box
+    // keeps its busy indicator.
+    if (state_ != State::Copying && state_ != State::Undoing)
+        return;
+    const QString work = waitingForTurn_ ? OutcomeTexts::waitingForTurn() : workText_;
+    busyBox_->setProgress(OutcomeTexts::progressText(work, progress.done, progress.toDo, progress.secondsLeft),
+                          progress.done, progress.toDo);
 }
 
 void MainWindow::onServerUndoing()

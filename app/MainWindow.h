@@ -19,6 +19,7 @@ struct Holiday;
 struct StartUpFindings;
 struct UndoResult;
 struct History;
+struct Progress;
 
 namespace duplication {
 struct CopyRequest;
@@ -108,6 +109,7 @@ private:
     void onHistoryRead(const History& history);
     void onWaitingForTurn(bool waiting);
     void onServerUndoing();
+    void onProgressed(const Progress& progress);
     void onFailed(const Failure& failure);
     void onSessionClosed();
 
@@ -129,8 +131,10 @@ private:
     BusyBox* busyBox_ = nullptr;
     // The button that started the work, which gets the focus back.
     QPushButton* startedBy_ = nullptr;
-    // What the busy box says of the work going on.
+    // What the busy box says of the work going on, and whether it waits for
+    // another workstation's turn.
     QString workText_;
+    bool waitingForTurn_ = false;
     // Why the history cannot be shown; empty when it can.
     QString historyUnavailable_;
     PlanningForm form_;

@@ -2,7 +2,6 @@
 #include "CommandLine.h"
 #include "CopyController.h"
 #include "MainWindow.h"
-#include "ServerProbe.h"
 #include "TerminationSignals.h"
 
 #include <cstdlib>
@@ -25,7 +24,7 @@ int main(int argc, char** argv)
     Application::exec();
     // Work stuck on a server that never answers is not waited for, nor is a
     // question to it.
-    if (controller.busy() || ServerProbe::inFlight() > 0)
+    if (controller.callsPending())
         std::_Exit(0);
     // Every orderly end, a failed connection and a termination signal
     // included, ends with 0.

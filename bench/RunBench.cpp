@@ -2,13 +2,18 @@
 // cannot do without: start-up (connect, the installation check, the two
 // centre queries) against connecting alone, and a whole run (counts, context
 // call, procedure, count of the rows made, commit), without and with its
-// journal row, against the procedure and its commit alone, the rows made
-// compared after every run. Prints medians, spreads and ratios.
+// journal row, and with its progress read from a second attachment, against
+// the procedure and its commit alone, the rows made compared after every
+// run. Prints medians, spreads and ratios.
 #include "BenchDatabases.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
+#include "PasswordFile.h"
 #include "PlanningSession.h"
 #include "Rounds.h"
+#include "RunMonitor.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +45,9 @@ void print(const char* title, const std::vector<bench::Samples>& samples)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     const testsupport::Sandbox& server = testsupport::sandbox();
 
     // Start-up, on the planning of a million entries.
@@ -146,6 +152,34 @@ int main()
                     const double ms = bench::millisecondsSince(start);
                     session.close();
                     checkRowsMade();
+                    return ms;
+                }},
+               {"whole run of the tool, its journal kept and its progress read twice a second",
+                [&] {
+                    freshCopy();
+                    PlanningSession session;
+                    session.useJournal(true, {"bench", "bench", "bench"});
+                    const ConnectionSettings settings = settingsFor(server, roundDatabase);
+                    session.open(settings);
+                    if (!session.prepare().journal.available())
+                        std::abort();
+                    RunMonitor monitor;
+                    ConnectionSettings scrambled = settings;
+                    scrambled.password = scrambleBytes(settings.password);
+                    monitor.setSettings(scrambled);
+                    long long readings = 0;
+                    QObject::connect(&monitor, &RunMonitor::read, [&] { ++readings; });
+                    const auto start = std::chrono::steady_clock::now();
+                    monitor.watch([&session] { return session.attachmentId(); });
+                    session.beginCopy(request, "1");
+                    session.finishCopy();
+                    const double ms = bench::millisecondsSince(start);
+                    monitor.stopWatching();
+                    session.close();
+                    checkRowsMade();
+                    QCoreApplication::processEvents();
+                    if (readings < 2)
+                        std::printf("!! the progress was read %lld times\n", readings);
                     return ms;
                 }}},
               kRunRounds));

@@ -4,6 +4,7 @@
 #include "Failures.h"
 #include "OutcomeTexts.h"
 #include "PasswordFile.h"
+#include "RunMonitor.h"
 #include "ServerProbe.h"
 #include "SessionWorker.h"
 #include "SiteSettings.h"
@@ -109,8 +110,17 @@ OnLiveConnection<T> onLiveConnection(PlanningSession& session, const std::string
 }  // namespace
 
 CopyController::CopyController(QStringList settingsFolders, QObject* parent)
-    : QObject(parent), settingsFolders_(std::move(settingsFolders)), worker_(new SessionWorker(this))
+    : QObject(parent), settingsFolders_(std::move(settingsFolders)), worker_(new SessionWorker(this)),
+      monitor_(new RunMonitor(this))
 {
+    connect(monitor_, &RunMonitor::read, this, &CopyController::onProgressRead);
+    connect(monitor_, &RunMonitor::failed, this, [this] {
+        // The run goes on; only its progress is not told.
+        if (estimate_) {
+            estimate_.reset();
+            emit progressed({});
+        }
+    });
     // A server silent after "Arrêter" has the link cut: the work fails at
     // once, and the server rolls it back when it notices.
     stallTimer_.setSingleShot(true);
@@ -159,7 +169,11 @@ void CopyController::run(std::function<Result(PlanningSession&)> job,
         stopDeadline_.stop();
         nextProbe_.stop();
         ++stopRound_;
+        monitor_->stopWatching();
         done(outcome);
+        // Unless what it said started the next work.
+        if (jobs_ == 0)
+            estimate_.reset();
         if (closing_ && !closeStarted_ && jobs_ == 0)
             closeSession();
         if (jobs_ == 0)
@@ -215,6 +229,7 @@ void CopyController::start()
             localCentre_ = startUp.found.localCentre;
             holidayCalendar_ = startUp.holidays;
             probeSettings_ = startUp.probeSettings;
+            monitor_->setSettings(probeSettings_);
             StartUpFindings findings = findingsOf(startUp.found);
             for (const std::string& warning : startUp.settingsWarnings)
                 findings.settingsWarnings << QString::fromStdString(warning);
@@ -326,6 +341,12 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
     choices.missingOnly = answer.choice == CopyAnswer::Choice::CopyMissing;
     if (answer.skipHolidays)
         choices.holidaysLeftOut = holidayList(holidays_);
+    // What the question counted: the copies, less those left out.
+    std::int64_t toMake = preview_->sourceEntries * std::max(0, previewed_->copies);
+    if (choices.missingOnly)
+        toMake -= preview_->existingCopies;
+    if (!choices.holidaysLeftOut.empty())
+        toMake -= preview_->onHolidays;
     run<RunEnd>(
         [choices](PlanningSession& session) {
             RunEnd end;
@@ -346,6 +367,8 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
                 return;
             }
             const RunEnd& end = *outcome.value;
+            if (estimate_ && !end.lostCommit)
+                emit progressed(estimate_->finished());
             if (!end.lostCommit) {
                 // A run that made nothing leaves nothing to undo.
                 if (end.made.created > 0)
@@ -369,6 +392,7 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
             report({made ? Failure::Display::Information : Failure::Display::Error,
                     OutcomeTexts::lostCommitResolved(*end.lostCommit), true, QString::fromUtf8(end.message)});
         });
+    watchProgress(toMake, false);
 }
 
 void CopyController::abandonCopy()
@@ -388,6 +412,7 @@ void CopyController::undo()
     if (closing_ || !undoable_)
         return;
     undoWith([](PlanningSession& session) { return session.undoLastCopy(); }, undoable_->journalId);
+    watchProgress(undoable_->created, true);
 }
 
 void CopyController::undoRun(const RunSummary& run)
@@ -395,6 +420,30 @@ void CopyController::undoRun(const RunSummary& run)
     if (closing_ || run.journalId == 0)
         return;
     undoWith([id = run.journalId](PlanningSession& session) { return session.undoJournalRun(id); }, run.journalId);
+    watchProgress(run.created, true);
+}
+
+void CopyController::watchProgress(std::int64_t toDo, bool updates)
+{
+    estimate_.emplace(toDo, ProgressEstimate::Clock::now());
+    watchingUpdates_ = updates;
+    monitor_->watch([worker = worker_] { return worker->attachmentId(); });
+}
+
+void CopyController::onProgressRead(std::int64_t inserted, std::int64_t updated)
+{
+    // Read after "Arrêter": the server answers, busy undoing.
+    if (stopDeadline_.isActive() && !serverAnswered_ && !closing_) {
+        serverAnswered_ = true;
+        emit serverUndoing();
+    }
+    if (estimate_ && !stopDeadline_.isActive())
+        emit progressed(estimate_->read(watchingUpdates_ ? updated : inserted, ProgressEstimate::Clock::now()));
+}
+
+bool CopyController::callsPending() const
+{
+    return busy() || ServerProbe::inFlight() > 0 || monitor_->reading();
 }
 
 void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)
@@ -423,6 +472,8 @@ void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, 
             if (!result)
                 return;
             forgetIfUndone();
+            if (estimate_)
+                emit progressed(estimate_->finished());
             emit undone(*result);
         });
 }

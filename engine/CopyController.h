@@ -3,6 +3,7 @@
 #include "CopyPreview.h"
 #include "OutcomeTexts.h"
 #include "PlanningSession.h"
+#include "ProgressEstimate.h"
 #include "Holidays.h"
 #include "Question.h"
 #include "RunSummary.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class RunMonitor;
 class SessionWorker;
 template <typename T>
 struct Outcome;
@@ -104,6 +106,9 @@ public:
     void shutDown();
 
     bool busy() const { return jobs_ > 0; }
+    // Work, a question or a reading still on its way to the server: the
+    // program does not wait for them at exit.
+    bool callsPending() const;
     // True once the session is said closed; work may still be stuck on a
     // server that never answers, which the program does not wait for.
     bool closed() const { return closed_; }
@@ -130,6 +135,10 @@ signals:
     // After "Arrêter": the server answers, busy undoing what the work did;
     // the tool waits for it (two minutes at most) instead of cutting the link.
     void serverUndoing();
+    // How far a copy or an undo has got: entries made (or marked deleted) and
+    // entries to make (or mark), read on a second attachment of the tool's
+    // own; full once the work is over. toDo 0: no reading can be made.
+    void progressed(const Progress& progress);
     void failed(const Failure& failure);
     void busyChanged(bool busy);
     void sessionClosed();
@@ -151,6 +160,10 @@ private:
     // it still answers; cuts the link when it does not.
     void probeServer();
     void cutLink();
+    // Shows the progress of the work just started, toDo rows in all, by the
+    // rows inserted (a copy) or updated (an undo) so far.
+    void watchProgress(std::int64_t toDo, bool updates);
+    void onProgressRead(std::int64_t inserted, std::int64_t updated);
     void undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId);
     // Takes in what a reconnection found; false when it could not prepare.
     bool takeReconnection(const std::optional<Preparation>& found);
@@ -184,5 +197,8 @@ private:
     std::uint64_t stopRound_ = 0;
     // Where the server is, its password scrambled, for the questions.
     ConnectionSettings probeSettings_;
+    RunMonitor* monitor_;
+    std::optional<ProgressEstimate> estimate_;
+    bool watchingUpdates_ = false;
     QTimer closeDeadline_;
 };

@@ -259,6 +259,17 @@ const WorkTexts& historyTexts()
     return texts;
 }
 
+QString progressText(const QString& work, std::int64_t done, std::int64_t toDo, int secondsLeft)
+{
+    QString text = work + QLatin1Char('\n') + QStringLiteral("%1 sur %2").arg(entries(done), number(toDo));
+    if (secondsLeft >= 0) {
+        const QString left = secondsLeft < 90 ? QStringLiteral("environ %1 s restantes").arg(std::max(1, secondsLeft))
+                                              : QStringLiteral("environ %1 min restantes").arg((secondsLeft + 30) / 60);
+        text += QLatin1Char('\n') + left;
+    }
+    return text;
+}
+
 QString waitingForTurn()
 {
     return QStringLiteral("Une copie est en cours sur un autre poste…");

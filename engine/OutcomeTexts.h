@@ -71,6 +71,9 @@ const WorkTexts& historyTexts();
 
 // The busy box while another workstation's run or undo holds the turn.
 QString waitingForTurn();
+// The busy box of a long copy or undo: what goes on, how far it has got
+// ("412 000 entrées sur 2 080 156") and, once known, the time left.
+QString progressText(const QString& work, std::int64_t done, std::int64_t toDo, int secondsLeft);
 
 // Why the history of copies cannot be shown; empty when it can.
 QString historyUnavailable(const JournalStatus& journal);

@@ -40,6 +40,7 @@ void PlanningSession::open(const ConnectionSettings& settings)
     if (connection_->connected())
         return;
     openToolConnection(*connection_, settings);
+    attachmentId_ = connection_->attachmentId();
     // Kept for a reconnection, but never in plain.
     settings_ = settings;
     settings_.password = scrambleBytes(settings.password);
@@ -60,6 +61,7 @@ bool PlanningSession::close() noexcept
     } catch (...) {
         // Nothing is reported at close.
     }
+    attachmentId_ = connection_->attachmentId();
     return !connection_->connected();
 }
 
@@ -125,6 +127,7 @@ std::optional<Preparation> PlanningSession::reconnectIfLost()
         throw;
     }
     db::wipe(again.password);
+    attachmentId_ = connection_->attachmentId();
     lost_ = false;
     return prepare();
 }
@@ -495,6 +498,7 @@ void PlanningSession::noteFailure(const std::exception& error) noexcept
         return;
     // The attachment is dead: drop it, so that the next action connects anew.
     lost_ = true;
+    attachmentId_ = 0;
     try {
         connection_->close();
     } catch (...) {

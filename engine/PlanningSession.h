@@ -171,6 +171,9 @@ public:
     // true when the connection is closed afterwards.
     bool close() noexcept;
     bool connected() const;
+    // The server's number of the session's attachment, from any thread; 0
+    // when not connected.
+    long long attachmentId() const { return attachmentId_; }
 
     // Whether the journal of runs is to be used (the settings may say no),
     // and who makes the runs; before prepare().
@@ -275,4 +278,5 @@ private:
     std::uint64_t stoppedJob_ = 0;
     bool cancellationSent_ = false;
     std::atomic<bool> aborted_{false};
+    std::atomic<long long> attachmentId_{0};
 };

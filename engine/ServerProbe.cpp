@@ -24,7 +24,7 @@ bool answers(ConnectionSettings settings)
     settings.password = scrambleBytes(settings.password);
     try {
         db::Connection connection;
-        openToolConnection(connection, settings, kAnswerSeconds);
+        openToolConnection(connection, settings, kAnswerSeconds, kProbeProcessName);
         db::wipe(settings.password);
         db::Transaction transaction(connection);
         transaction.start(db::TransactionOptions::readOnly());

@@ -47,3 +47,8 @@ void SessionWorker::abortConnection()
 {
     session_->abortConnection();
 }
+
+long long SessionWorker::attachmentId() const
+{
+    return session_->attachmentId();
+}

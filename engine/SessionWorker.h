@@ -48,6 +48,8 @@ public:
     // Cuts the connection under the running job (a server that no longer
     // answers): the job fails at once with a network error.
     void abortConnection();
+    // The server's number of the session's attachment, from any thread.
+    long long attachmentId() const;
 
 signals:
     // What the session says while a job goes on, on the worker's own thread.

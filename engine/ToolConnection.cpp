@@ -7,14 +7,15 @@
 #include <chrono>
 #include <ibase.h>
 
-void openToolConnection(db::Connection& connection, const ConnectionSettings& settings, int timeoutSeconds)
+void openToolConnection(db::Connection& connection, const ConnectionSettings& settings, int timeoutSeconds,
+                        const char* processName)
 {
     db::ConnectionOptions options;
     options.database = settings.server.connectionString();
     options.password = settings.password;
     // A server that accepts the connection but never answers is given up on.
     options.connectTimeoutSeconds = timeoutSeconds;
-    options.processName = kToolProcessName;
+    options.processName = processName;
     options.requireSecureLink = !settings.reducedSecurity;
     const auto start = std::chrono::steady_clock::now();
     try {

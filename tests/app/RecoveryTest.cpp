@@ -7,6 +7,8 @@
 #include "LoopbackProxy.h"
 #include "Dialogs.h"
 
+#include <QAccessible>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QWindow>
 #include <atomic>
@@ -45,15 +47,17 @@ private slots:
         c.copyButton->click();
         QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, 30000));
         QVERIFY(!c.copyButton->isEnabled() && !c.undoButton->isEnabled());
-        QCOMPARE(s.dialogs.progress, QStringList{"Copie en cours…"});
+        // "Préparation de la copie…" first when the counts took long enough.
+        const qsizetype shownBefore = s.dialogs.progress.size() - 1;
+        QCOMPARE(s.dialogs.progress.mid(shownBefore), QStringList{"Copie en cours…"});
         // After "Arrêter" the box says the work stops, until it has; the
         // server, asked on a connection of its own, is found undoing it.
         s.dialogs.stop();
-        QCOMPARE(s.dialogs.progress, (QStringList{"Copie en cours…", "Arrêt en cours…"}));
+        QCOMPARE(s.dialogs.progress.mid(shownBefore), (QStringList{"Copie en cours…", "Arrêt en cours…"}));
         QVERIFY(s.dialogs.progressVisible);
         QCOMPARE(w.state(), MainWindow::State::Stopping);
         QVERIFY(s.idle());
-        const QStringList said = s.dialogs.progress.mid(2);
+        const QStringList said = s.dialogs.progress.mid(shownBefore + 2);
         QVERIFY2(said.isEmpty() || said == QStringList{"Arrêt en cours : le serveur défait ce qui a été fait…"},
                  qPrintable(said.join('|')));
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
@@ -70,6 +74,40 @@ private slots:
         c.copyButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+    }
+
+    // A long run shows a real progress bar, which a screen reader reads, and
+    // ends it full at the count the question gave.
+    void aLongRunShowsARealProgressBar()
+    {
+        QtDialogs real;
+        StartedWindow s("copy_progress_bar", {manyEntries(20000)}, kToday);
+        s.dialogs.realProgress = &real;
+        MainWindow& w = s.window;
+        fill(s.controls, "2", "02032026", 1, "09032026", 52);
+        s.controls.copyButton->click();
+        QProgressBar* bar = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                auto* box = w.findChild<QProgressDialog*>();
+                bar = box ? box->findChild<QProgressBar*>() : nullptr;
+                return bar && bar->maximum() > 0 && bar->value() > 0;
+            },
+            60000));
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(readable);
+        QCOMPARE(readable->role(), QAccessible::ProgressBar);
+        QVERIFY(readable->valueInterface());
+        QVERIFY(readable->valueInterface()->currentValue().toInt() > 0);
+        QCOMPARE(readable->valueInterface()->maximumValue().toInt(), 1040104);
+        const QString label = w.findChild<QProgressDialog*>()->labelText();
+        QVERIFY2(label.startsWith("Copie en cours…\n") && label.contains(" entrées sur 1" + QString(QChar(0x202F)) +
+                                                                          "040" + QString(QChar(0x202F)) + "104"),
+                 qPrintable(label));
+        QVERIFY(s.idle(120000));
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        QVERIFY(s.dialogs.counted.size() >= 2);
+        QCOMPARE(s.dialogs.counted.last(), (std::pair<std::int64_t, std::int64_t>{1040104, 1040104}));
     }
 
     // "GO" clicked with the mouse, the real busy box taking the platform's

@@ -3,6 +3,9 @@
 #include "ControllerFixture.h"
 #include "LoopbackProxy.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
@@ -191,6 +194,55 @@ TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
         const qsizetype before = s.recorder.said.size();
         ASSERT_TRUE(s.copyWeekTo({2027, 3, 15}));
         EXPECT_FALSE(s.recorder.said.mid(before).join('|').contains("reconnected"));
+    }
+}
+
+// A run of about a million entries: its progress, read on a second
+// attachment, goes through several counts, never back, and ends full at the
+// count the question gave; an undo too. When that attachment cannot be
+// made, the run goes on, its progress said unknown.
+TEST(CopyController, LongWorkSaysHowFarItHasGot)
+{
+    for (const bool secondAttachmentRefused : {false, true}) {
+        std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+        if (secondAttachmentRefused) {
+            arrange.push_back("CREATE EXCEPTION UN_SEUL 'Une seule connexion de l''outil'");
+            arrange.push_back("CREATE TRIGGER UNE_CONNEXION ON CONNECT AS BEGIN IF ((SELECT COUNT(*) FROM "
+                              "MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS STARTING 'duplication-semaine') > 1) THEN "
+                              "EXCEPTION UN_SEUL; END");
+        }
+        Started s("progress", arrange);
+        ASSERT_TRUE(s.started);
+        s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 50});
+        ASSERT_TRUE(s.recorder.waitFor(2));
+        ASSERT_EQ(s.recorder.last(), "preview 20002");
+        s.controller.confirmCopy();
+        ASSERT_TRUE(s.recorder.waitFor(3));
+        ASSERT_EQ(s.recorder.last(), "copied 1000100");
+        const QList<Progress>& seen = s.recorder.progressions;
+        ASSERT_FALSE(seen.isEmpty());
+        if (secondAttachmentRefused) {
+            EXPECT_EQ(seen.last().toDo, 0);
+            continue;
+        }
+        QSet<std::int64_t> counts;
+        for (qsizetype k = 0; k < seen.size(); ++k) {
+            EXPECT_EQ(seen[k].toDo, 1000100);
+            if (k > 0) {
+                EXPECT_GE(seen[k].done, seen[k - 1].done);
+            }
+            counts.insert(seen[k].done);
+        }
+        EXPECT_GE(counts.size(), 3) << seen.size();
+        EXPECT_EQ(seen.last().done, 1000100);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Progress& p) { return p.secondsLeft > 0; }));
+
+        s.recorder.progressions.clear();
+        s.controller.undo();
+        ASSERT_TRUE(s.recorder.waitFor(4));
+        ASSERT_EQ(s.recorder.last(), "undone 1000100 kept 0");
+        EXPECT_EQ(s.recorder.progressions.last().done, 1000100);
+        EXPECT_GE(s.recorder.progressions.size(), 2);
     }
 }
 

@@ -45,6 +45,8 @@ struct Recorder {
                          [this](bool waiting) { said << (waiting ? "waiting for the turn" : "turn taken"); });
         QObject::connect(&controller, &CopyController::copied, [this](const CopyResult& result) { made = result; });
         QObject::connect(&controller, &CopyController::serverUndoing, [this] { said << "server undoing"; });
+        QObject::connect(&controller, &CopyController::progressed,
+                         [this](const Progress& progress) { progressions << progress; });
     }
     // Waits, the events going on, until `count` lines were said.
     bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, 60000); }
@@ -52,6 +54,7 @@ struct Recorder {
     QStringList said;
     History history;  // the last one read
     CopyResult made;  // by the last run
+    QList<Progress> progressions;
 };
 
 // A controller started on a fresh sample database.

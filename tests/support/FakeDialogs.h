@@ -66,6 +66,13 @@ public:
             realProgress->setProgressText(text);
         progress << text;
     }
+    void setProgress(const QString& text, std::int64_t done, std::int64_t toDo) override
+    {
+        if (realProgress)
+            realProgress->setProgress(text, done, toDo);
+        counted << std::pair{done, toDo};
+        countedText = text;
+    }
     std::optional<int> showHistory(const HistoryTable& table) override
     {
         shown << QStringLiteral("history: %1 runs").arg(table.rows.size());
@@ -98,6 +105,8 @@ public:
     std::optional<CopyAnswer> copyAnswer;  // the question before a copy, when set
     std::optional<QDate> pickedDate;
     QList<HistoryTable> histories;
+    QList<std::pair<std::int64_t, std::int64_t>> counted;  // each progress shown: done, to do
+    QString countedText;
     std::optional<int> historyChoice;  // the row whose undo is asked for
     std::function<void()> onConfirm;
     std::function<void()> onInformation;

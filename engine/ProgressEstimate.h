@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// How far long work has got, as the window shows it.
+struct Progress {
+    std::int64_t done = 0;
+    std::int64_t toDo = 0;
+    // Once it can be estimated; -1 before.
+    int secondsLeft = -1;
+};
+
+// Turns the rows counted so far into a progress that never goes backwards,
+// never says it is over before it is, and says the time left once the work
+// has run long enough to tell its pace.
+class ProgressEstimate {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ProgressEstimate(std::int64_t toDo, Clock::time_point start);
+
+    // A count read at that moment.
+    Progress read(std::int64_t counted, Clock::time_point at);
+    // The work is over: full.
+    Progress finished() const;
+
+private:
+    std::int64_t toDo_;
+    Clock::time_point start_;
+    std::int64_t done_ = 0;
+    // When the first rows were counted: the pace runs from there.
+    Clock::time_point firstAt_{};
+    std::int64_t firstDone_ = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// Reads, about twice a second, how many rows the tool's own attachment has
+// inserted and updated in its open transactions so far, as the server counts
+// them (MON$RECORD_STATS), from a second attachment of the tool's own on a
+// thread of its own, each reading in a read-only transaction of its own: the
+// run is never slowed by a lock or a wait of the window's. The attachment is
+// made when watching starts and closed when it stops.
+class RunMonitor : public QObject {
+    Q_OBJECT
+public:
+    explicit RunMonitor(QObject* parent = nullptr);
+    ~RunMonitor() override;
+
+    // settings: its password scrambled, as the session keeps it.
+    void setSettings(const ConnectionSettings& settings);
+    // attachment: the number of the attachment to watch, asked before each
+    // reading (it changes when the work connects again); 0: none yet.
+    void watch(std::function<long long()> attachment);
+    void stopWatching();
+
+    static constexpr int kIntervalMs = 500;
+    // A reading is on its way to the server: the program does not wait for
+    // it at exit.
+    bool reading() const { return reading_; }
+
+signals:
+    void read(std::int64_t inserted, std::int64_t updated);
+    // The second attachment could not be made or read: no more readings.
+    void failed();
+
+private:
+    class Reader;
+    QThread thread_;
+    Reader* reader_;
+    std::atomic<std::uint64_t> round_{0};
+    std::atomic<bool> reading_{false};
+    ConnectionSettings settings_;
+};
