@@ -1,13 +1,17 @@
-// What the question before a copy costs against the copy itself: every count
-// it shows (source entries, copies already there, double-booked employees,
-// copies on holidays), on a planning of 1,000,000 entries, one week of 1,344
-// entries copied 52 times. With the destination empty, and with it already
-// holding the copy and an earlier copy marked deleted; each with fresh index
-// statistics and with those of the empty table the indexes were made on.
-// Rounds interleaved after a warm-up; medians, spreads, ratios to the copy.
-// Also the run that copies only the missing ones, on the destination holding
-// the copy (it makes none), and the floor of any exact count there: one bare
-// count of the rows around the destination span, read through the start date.
+// What the question before a copy costs against the copy itself, and what
+// each kind of run costs against the procedure's copy, on a planning of
+// 1,000,000 entries, one week of 1,344 entries copied 52 times (68,484
+// rows). The question (every count it shows and the list of double
+// bookings) in four cases of the destination span: empty; busy with other
+// entries (another centre's, the same employees', several a day) and no
+// copy yet; holding the copy and an earlier one marked deleted; every copy
+// double-booked. Each with fresh index statistics and with those of the
+// empty table the indexes were made on. Also the floor of any exact count
+// (a bare count of the rows around the span), the list of double bookings
+// alone, and "Copier les manquantes" where the copy stands. Rounds
+// interleaved after a warm-up, each starting from the same state: what a
+// rolled-back round leaves is collected before the next; medians, spreads,
+// ratios to the copy; the counts and the rows made compared every round.
 #include "BenchDatabases.h"
 #include "CopyPreview.h"
 #include "DatabaseFixture.h"
@@ -16,11 +20,13 @@
 #include "Rounds.h"
 #include "ScriptRunner.h"
 #include "Statement.h"
+#include "Statements.h"
 #include "Transaction.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -42,17 +48,33 @@ void install(testsupport::DatabaseSession& db)
     duplication::installDuplicationProcedure(*db.transaction, runner);
 }
 
-std::string callOf(const duplication::CopyRequest& r)
+std::string dateText(const db::CalendarDate& d)
 {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '%04d-%02d-%02d', 1, DATE '%04d-%02d-%02d', %d)",
-                  r.sourceStart.year, r.sourceStart.month, r.sourceStart.day, r.destinationStart.year,
-                  r.destinationStart.month, r.destinationStart.day, r.copies);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
     return text;
 }
 
-// Every count the question shows, in the read-only transaction the tool uses.
+std::string callOf(const duplication::CopyRequest& r)
+{
+    return "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '" + dateText(r.sourceStart) + "', 1, DATE '" +
+           dateText(r.destinationStart) + "', " + std::to_string(r.copies) + ")";
+}
+
+// What a rolled-back round left in the span is collected, so that the next
+// round reads what the first did.
+void collectGarbage(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+{
+    db.commit();
+    db.transaction->start(db::TransactionOptions::readOnly());
+    db::Statement all(*db.transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin");
+    all.bind("debut", request.destinationStart.plusDays(-1)).bind("fin", request.destinationEnd().plusDays(2));
+    all.firstValue();
+    db.transaction->commit();
+}
+
+// Every count the question shows, and the list, in the read-only
+// transaction the tool uses.
 double question(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, const std::string& days,
                 duplication::CopyPreview* seen)
 {
@@ -64,7 +86,8 @@ double question(testsupport::DatabaseSession& db, const duplication::CopyRequest
     const double ms = bench::millisecondsSince(start);
     // The same counts in every round, or the benchmark stops.
     const auto counts = [](const duplication::CopyPreview& p) {
-        return std::vector<std::int64_t>{p.sourceEntries, p.existingCopies, p.overlaps, p.onHolidays};
+        return std::vector<std::int64_t>{p.sourceEntries, p.existingCopies, p.overlaps, p.onHolidays,
+                                         static_cast<std::int64_t>(p.overlapsListed.size())};
     };
     if (seen->sourceEntries != 0 && counts(preview) != counts(*seen)) {
         std::printf("!! the question's counts changed from one round to the next\n");
@@ -74,66 +97,67 @@ double question(testsupport::DatabaseSession& db, const duplication::CopyRequest
     return ms;
 }
 
-// Generator numbers are drawn one per row made, and never given back.
+// The list of up to 50 double bookings alone, as the question runs it.
+double listAlone(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+{
+    db.commit();
+    const auto start = std::chrono::steady_clock::now();
+    db.transaction->start(db::TransactionOptions::readOnly());
+    db::Statement listed(*db.transaction, duplication::statements::assembled("listDoubleBookings.sql"));
+    duplication::bindCopyParameters(listed, {request, "1", {}, 0, 0});
+    listed.execute();
+    while (listed.fetch()) {
+    }
+    db.transaction->commit();
+    return bench::millisecondsSince(start);
+}
+
 long long numbersDrawn(testsupport::DatabaseSession& db)
 {
     return std::stoll(db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE"));
 }
 
-// The copy itself, rolled back; it must make the expected rows in every round.
-double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long expected)
+// A run, rolled back; it must make the same rows in every round.
+double run(testsupport::DatabaseSession& db, const duplication::CopyRequest& request,
+           const std::function<void(db::Transaction&)>& work, long long* made)
 {
     db.commit();
     db.begin();
     const long long before = numbersDrawn(db);
     const auto start = std::chrono::steady_clock::now();
-    db.exec(callOf(request));
+    work(*db.transaction);
     const double ms = bench::millisecondsSince(start);
-    const long long made = numbersDrawn(db) - before;
+    const long long rows = numbersDrawn(db) - before;
     db.transaction->rollback();
-    if (made != expected) {
-        std::printf("!! the copy made %lld rows, not %lld\n", made, expected);
+    collectGarbage(db, request);
+    if (*made >= 0 && rows != *made) {
+        std::printf("!! a run made %lld rows, then %lld\n", *made, rows);
         std::exit(1);
     }
+    *made = rows;
     return ms;
 }
 
-// The rows around the destination span counted, nothing else.
 double bareRead(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
 {
     db.commit();
     const auto start = std::chrono::steady_clock::now();
-    db.transaction->start(db::TransactionOptions::readOnly());
-    db::Statement count(*db.transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin");
-    count.bind("debut", request.destinationStart.plusDays(-1)).bind("fin", request.destinationEnd().plusDays(2));
-    count.firstValue();
-    db.transaction->commit();
+    collectGarbage(db, request);
     return bench::millisecondsSince(start);
 }
 
-// Only the missing copies, rolled back; the rows it made.
-double copyMissing(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long* made)
-{
-    db.commit();
-    db.begin();
-    const long long before = numbersDrawn(db);
-    const auto start = std::chrono::steady_clock::now();
-    duplication::copyWithChoices(*db.transaction, request, "1", {true, ""});
-    const double ms = bench::millisecondsSince(start);
-    *made = numbersDrawn(db) - before;
-    db.transaction->rollback();
-    if (*made != 0) {
-        std::printf("!! only the missing copies made %lld rows where the copy stands\n", *made);
-        std::exit(1);
-    }
-    return ms;
-}
+// The destination spans the question is measured on, each in a copy of the
+// planning of its own.
+struct Destination {
+    std::string name;
+    std::string arrange;  // run once on the copy of the planning
+};
 
 struct Line {
     std::string planning;
-    std::vector<bench::Samples> samples;  // copy, empty, full, missing only on full, bare read of full
-    long long missingMade = 0;
-    duplication::CopyPreview empty, full;
+    std::map<std::string, bench::Samples> samples;
+    std::map<std::string, duplication::CopyPreview> seen;
+    std::map<std::string, long long> made;
 };
 
 Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& shape)
@@ -146,38 +170,76 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     duplication::CopyRequest request{"2", {}, 1, kDestination, kCopies};
     const std::string monday = bench::mondayOfWeek(bench::weeksOf(shape) / 2);
     request.sourceStart = {std::stoi(monday.substr(0, 4)), std::stoi(monday.substr(5, 2)), std::stoi(monday.substr(8, 2))};
+    duplication::CopyRequest otherWeek = request;
+    otherWeek.sourceStart = request.sourceStart.plusDays(7);
     const std::string days = holidaysOf(request);
-
-    // A copy of the planning whose destination already holds the copy, and
-    // an earlier copy marked deleted.
+    const std::string span = "PLAN_DEBUT >= '" + dateText(request.destinationStart) + "' AND PLAN_DEBUT < '" +
+                             dateText(request.destinationEnd()) + "'";
+    const std::vector<Destination> destinations{
+        {"empty", ""},
+        // Another week of centre 2 moved there as centre 3's: the same
+        // employees, several entries a day each, none a copy.
+        {"busy", callOf(otherWeek) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3 WHERE PLAN_CREATION_IDCTR = 1 AND " +
+                     span},
+        // The copy, and an earlier one marked deleted.
+        {"holding the copy", callOf(request) + ";UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1 AND " +
+                                 span + ";" + callOf(request)},
+        // Every copy met by an entry of its employee an hour later.
+        {"every copy double-booked",
+         callOf(request) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3, PLAN_DEBUT = DATEADD(1 HOUR TO PLAN_DEBUT), "
+                           "PLAN_FIN = DATEADD(1 HOUR TO PLAN_FIN) WHERE PLAN_CREATION_IDCTR = 1 AND " + span}};
     const std::string basePath = base.substr(base.find(':') + 1);
-    const std::string fullPath = basePath.substr(0, basePath.size() - 4) + "_full.fdb";
-    std::filesystem::copy_file(basePath, fullPath, std::filesystem::copy_options::overwrite_existing);
-    const std::string full = server.host + "/" + std::to_string(server.port) + ":" + fullPath;
-    {
-        testsupport::DatabaseSession db(full, server.password);
-        db.exec(callOf(request));
-        db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1");
-        db.commit();
-        db.exec(callOf(request));
-        db.commit();
+    std::map<std::string, std::unique_ptr<testsupport::DatabaseSession>> sessions;
+    for (const Destination& d : destinations) {
+        std::string path = basePath;
+        if (!d.arrange.empty()) {
+            path = basePath.substr(0, basePath.size() - 4) + "_" + std::to_string(sessions.size()) + ".fdb";
+            std::filesystem::copy_file(basePath, path, std::filesystem::copy_options::overwrite_existing);
+            testsupport::DatabaseSession db(server.host + "/" + std::to_string(server.port) + ":" + path, server.password);
+            std::size_t at = 0;
+            for (std::size_t end; (end = d.arrange.find(';', at)) != std::string::npos || at < d.arrange.size();) {
+                end = end == std::string::npos ? d.arrange.size() : end;
+                db.exec(d.arrange.substr(at, end - at));
+                db.commit();
+                at = end + 1;
+            }
+            db.value("SELECT COUNT(*) FROM PLANNING WHERE " + span);
+            db.commit();
+        }
+        sessions[d.name] = std::make_unique<testsupport::DatabaseSession>(
+            server.host + "/" + std::to_string(server.port) + ":" + path, server.password);
     }
-    testsupport::DatabaseSession db(base, server.password);
-    testsupport::DatabaseSession held(full, server.password);
-    Line line{shape.name, {}, 0, {}, {}};
-    db.commit();
-    db.begin();
-    const long long expected = duplication::countSourceEntries(*db.transaction, request) * request.copies;
-    db.commit();
-    line.samples = bench::interleave({{"copy", [&] { return copy(db, request, expected); }},
-                                      {"question, empty destination", [&] { return question(db, request, days, &line.empty); }},
-                                      {"question, destination holding the copy",
-                                       [&] { return question(held, request, days, &line.full); }},
-                                      {"missing only, destination holding the copy",
-                                       [&] { return copyMissing(held, request, &line.missingMade); }},
-                                      {"bare count of the destination holding the copy",
-                                       [&] { return bareRead(held, request); }}},
-                                     kRounds);
+    Line line{shape.name, {}, {}, {}};
+    testsupport::DatabaseSession& empty = *sessions["empty"];
+    testsupport::DatabaseSession& full = *sessions["holding the copy"];
+    const auto kind = [&](const char* name, duplication::CopyChoices choices, testsupport::DatabaseSession& db) {
+        line.made[name] = -1;
+        return [&, name, choices] {
+            return run(db, request, [&](db::Transaction& t) {
+                duplication::copyWithChoices(t, request, "1", choices);
+            }, &line.made[name]);
+        };
+    };
+    std::vector<std::pair<std::string, bench::Contender>> contenders;
+    line.made["copy"] = -1;
+    contenders.push_back({"copy", [&] {
+                              return run(empty, request, [&](db::Transaction& t) {
+                                  db::Statement(t, callOf(request)).execute();
+                              }, &line.made["copy"]);
+                          }});
+    for (const Destination& d : destinations) {
+        testsupport::DatabaseSession& db = *sessions[d.name];
+        contenders.push_back({"question, " + d.name, [&, name = d.name] { return question(db, request, days, &line.seen[name]); }});
+    }
+    contenders.push_back({"list alone, every copy double-booked",
+                          [&] { return listAlone(*sessions["every copy double-booked"], request); }});
+    contenders.push_back({"bare count, holding the copy", [&] { return bareRead(full, request); }});
+    contenders.push_back({"missing only, empty", kind("missing only, empty", {true, ""}, empty)});
+    contenders.push_back({"without holidays, empty", kind("without holidays, empty", {false, days}, empty)});
+    contenders.push_back({"both, empty", kind("both, empty", {true, days}, empty)});
+    contenders.push_back({"missing only, holding the copy", kind("missing only, holding the copy", {true, ""}, full)});
+    for (auto& s : bench::interleave(contenders, kRounds))
+        line.samples[s.name] = s;
     return line;
 }
 
@@ -190,35 +252,36 @@ int main()
     for (const bench::PlanningShape& shape : {bench::PlanningShape{"planning_1m", 1000000, false, 1344, true},
                                               bench::PlanningShape{"planning_1m_stale", 1000000, false, 1344, false}})
         lines.push_back(measure(server, shape));
-    std::printf("\nThe question's counts against the copy (1,344 entries × 52 copies, 68,484 rows), median of %d "
-                "interleaved rounds after a warm-up, [fastest–slowest] ms:\n\n",
+    std::printf("\nThe question against the copy (1,344 entries × 52 copies, 68,484 rows), median of %d interleaved "
+                "rounds after a warm-up, [fastest–slowest] ms, ratio to the copy's median:\n\n",
                 kRounds);
-    std::printf("| planning | copy | question, empty destination | ratio | question, destination holding the "
-                "copy | ratio |\n|---|---|---|---|---|---|\n");
+    std::printf("| statistics | destination | copy | question | / copy | counts seen (there, double-booked, on "
+                "holidays, listed) |\n|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
-        const bench::Samples& c = l.samples[0];
-        const bench::Samples& e = l.samples[1];
-        const bench::Samples& f = l.samples[2];
-        std::printf("| %s | %s | %s | %.3f | %s | %.3f |\n", l.planning.c_str(), c.spread().c_str(),
-                    e.spread().c_str(), e.median() / c.median(), f.spread().c_str(), f.median() / c.median());
-        std::printf("|  counts seen | | source %lld, there %lld, overlaps %lld, on holidays %lld | | source %lld, "
-                    "there %lld, overlaps %lld, on holidays %lld | |\n",
-                    static_cast<long long>(l.empty.sourceEntries), static_cast<long long>(l.empty.existingCopies),
-                    static_cast<long long>(l.empty.overlaps), static_cast<long long>(l.empty.onHolidays),
-                    static_cast<long long>(l.full.sourceEntries), static_cast<long long>(l.full.existingCopies),
-                    static_cast<long long>(l.full.overlaps), static_cast<long long>(l.full.onHolidays));
+        const bench::Samples& c = l.samples.at("copy");
+        for (const char* d : {"empty", "busy", "holding the copy", "every copy double-booked"}) {
+            const bench::Samples& q = l.samples.at(std::string("question, ") + d);
+            const duplication::CopyPreview& p = l.seen.at(d);
+            std::printf("| %s | %s | %s | %s | %.2f | %lld, %lld, %lld, %zu |\n", l.planning.c_str(), d,
+                        c.spread().c_str(), q.spread().c_str(), q.median() / c.median(),
+                        static_cast<long long>(p.existingCopies), static_cast<long long>(p.overlaps),
+                        static_cast<long long>(p.onHolidays), p.overlapsListed.size());
+        }
     }
-    std::printf("\nOn the destination holding the copy, against the copy: only the missing copies, and a bare "
-                "count of the rows around the destination span (the floor of any exact count there):\n\n"
-                "| planning | copy | missing only | ratio | rows made | bare count | ratio |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf("\nParts and runs against the same copy:\n\n| statistics | work | ms | / copy | rows made |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
-        const bench::Samples& c = l.samples[0];
-        const bench::Samples& m = l.samples[3];
-        const bench::Samples& b = l.samples[4];
-        std::printf("| %s | %s | %s | %.2f | %lld | %s | %.3f |\n", l.planning.c_str(), c.spread().c_str(),
-                    m.spread().c_str(), m.median() / c.median(), l.missingMade, b.spread().c_str(),
-                    b.median() / c.median());
+        const bench::Samples& c = l.samples.at("copy");
+        for (const char* w : {"list alone, every copy double-booked", "bare count, holding the copy",
+                              "missing only, empty", "without holidays, empty", "both, empty",
+                              "missing only, holding the copy"}) {
+            const bench::Samples& s = l.samples.at(w);
+            const auto made = l.made.find(w);
+            std::printf("| %s | %s | %s | %.3f | %s |\n", l.planning.c_str(), w, s.spread().c_str(),
+                        s.median() / c.median(),
+                        made == l.made.end() ? "" : std::to_string(made->second).c_str());
+        }
+        std::printf("| %s | copy (the procedure) | %s | 1 | %lld |\n", l.planning.c_str(), c.spread().c_str(),
+                    l.made.at("copy"));
     }
     return 0;
 }

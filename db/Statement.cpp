@@ -117,6 +117,28 @@ BoundValue& Statement::parameter(const std::string& name)
     throw UsageError("Paramètre inconnu : " + name);
 }
 
+bool Statement::hasParameter(const std::string& name) const
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const BoundValue& p : params_) {
+        if (p.name == upper)
+            return true;
+    }
+    return false;
+}
+
+std::string Statement::plan() const
+{
+    if (!statement_)
+        throw UsageError("L'instruction n'est plus préparée");
+    Status status;
+    const char* text = statement_->getPlan(&status, false);
+    status.check();
+    return text ? latin1ToUtf8Lenient(text) : std::string();
+}
+
 Statement& Statement::bind(const std::string& name, std::string utf8)
 {
     parameter(name).value = std::move(utf8);

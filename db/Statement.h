@@ -46,6 +46,10 @@ public:
     Statement& bind(const std::string& name, CalendarDate date);
     Statement& bind(const std::string& name, std::int32_t value);
     Statement& bindNull(const std::string& name);
+    // Whether the statement has this named parameter (letter case ignored).
+    bool hasParameter(const std::string& name) const;
+    // The plan the server chose for it, as "PLAN (...)" lines.
+    std::string plan() const;
 
     // Runs it with the values bound. A SELECT opens its result, before its
     // first row; running again closes a result still open.

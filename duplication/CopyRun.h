@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace db {
 class Statement;
@@ -14,23 +15,45 @@ namespace duplication {
 
 // The five values of one copy run, as read from the window.
 struct CopyRequest {
-    std::string centre;  // as typed: the server converts it, or refuses it
+    std::string centre;  // a decimal number: the server converts it
     db::CalendarDate sourceStart;
     std::int32_t weeks = 1;
     db::CalendarDate destinationStart;
     std::int32_t copies = 1;
 
+    // The period, in days: copy K is shifted K periods further than the
+    // first, and the source weeks last one period.
+    std::int32_t periodDays() const { return 7 * weeks; }
     // The source weeks end the day before this date.
-    db::CalendarDate sourceEnd() const { return sourceStart.plusDays(7L * weeks); }
+    db::CalendarDate sourceEnd() const { return sourceStart.plusDays(periodDays()); }
     // Every copy starts on or after the destination start and before this date.
-    db::CalendarDate destinationEnd() const { return destinationStart.plusDays(7L * weeks * copies); }
+    db::CalendarDate destinationEnd() const
+    {
+        return destinationStart.plusDays(static_cast<long>(periodDays()) * copies);
+    }
 };
 
-// Binds what the run's statements name the source weeks, the copy count and
-// the shifts: :srcdebut, :srcfin, :centre, :nbcop, :decalage (days from the
-// source start to the destination start) and :periode (days in the source
-// weeks).
-void bindSourceAndShift(db::Statement& statement, const CopyRequest& request);
+// What the statements of a run and of its question read: the request, the
+// local centre, the holidays (",YYYY-MM-DD,…,"; empty: none) and the copies
+// whose span is read at the destination (all of them unless said).
+struct CopyParameters {
+    CopyParameters(const CopyRequest& request_, std::string localCentre_ = {}, std::string holidays_ = {},
+                   std::int32_t firstCopy_ = 0, std::int32_t lastCopy_ = -1)
+        : request(request_), localCentre(std::move(localCentre_)), holidays(std::move(holidays_)),
+          firstCopy(firstCopy_), lastCopy(lastCopy_)
+    {
+    }
+    const CopyRequest& request;
+    std::string localCentre;
+    std::string holidays;
+    std::int32_t firstCopy;
+    std::int32_t lastCopy;  // -1: the last one
+};
+
+// Binds every parameter of the run's statements that this one has, from
+// the same values: the period and the copies' shifts are worked out here
+// and nowhere else.
+void bindCopyParameters(db::Statement& statement, const CopyParameters& parameters);
 
 // Declares the tool's context for the local centre in the transaction.
 void activateContext(db::Transaction& transaction, const std::string& localCentre);
@@ -39,8 +62,8 @@ void activateContext(db::Transaction& transaction, const std::string& localCentr
 void callDuplicationProcedure(db::Transaction& transaction, const CopyRequest& request);
 
 // What a run may leave out: the copies that already stand at the
-// destination (the same identity as CopyPreview::existingCopies), and those
-// whose start falls on one of the holidays.
+// destination (copiesAlreadyThere.sql), and those whose start falls on one
+// of the holidays.
 struct CopyChoices {
     bool missingOnly = false;
     // ",YYYY-MM-DD,YYYY-MM-DD," — the holidays whose copies are not made;
@@ -55,5 +78,9 @@ struct CopyChoices {
 // again, and the statement sees none of its own rows. Does not commit.
 void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                      const CopyChoices& choices);
+
+// The copies of the request already at the destination.
+std::int64_t countCopiesAlreadyThere(db::Transaction& transaction, const CopyRequest& request,
+                                     const std::string& localCentre);
 
 }  // namespace duplication

@@ -6,6 +6,7 @@
 // compiled in byte for byte (cmake/EmbedStatements.cmake).
 namespace duplication::statements {
 
+// Run as written.
 const std::string& countMadeRows();
 const std::string& madeRanges();
 const std::string& markMadeRowsDeleted();
@@ -17,5 +18,17 @@ const std::string& readJournalEntry();
 const std::string& readJournal();
 const std::string& markJournalUndone();
 const std::string& takeTurn();
+const std::string& sourceEntries();
+
+// The file of that name ("copyGrid.sql"); none when there is none.
+const std::string* named(const std::string& file);
+
+// A statement as it is sent: the file's text, each line that holds only
+// "/* OTHER.sql */" replaced by that file's own, assembled in turn. The
+// pieces are whole clauses: copiesAlreadyThere.sql, the identity of a copy;
+// copiesMeetingAnEntry.sql, what a double booking is; copyGrid.sql, the
+// period and the copies of each source day; copyColumns.sql, what a copy is
+// written with.
+const std::string& assembled(const std::string& file);
 
 }  // namespace duplication::statements

@@ -369,6 +369,17 @@ void PlanningSession::commitRun()
 {
     try {
         transaction_->commit();
+        // The server's monitoring described the attachment while the work
+        // ran (its progress is read there), and would go on showing the
+        // transaction as open: a transaction of nothing, begun and ended,
+        // has it describe the attachment afresh when next asked.
+        try {
+            transaction_->start(db::TransactionOptions::readOnly());
+            transaction_->commit();
+        } catch (...) {
+            // The work is committed; a connection lost now is found later.
+            transaction_->rollbackQuietly();
+        }
     } catch (const db::ServerError& error) {
         transaction_->rollbackQuietly();
         noteFailure(error);
