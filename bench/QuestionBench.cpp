@@ -255,20 +255,21 @@ int main()
     std::printf("\nThe question against the copy (1,344 entries × 52 copies, 68,484 rows), median of %d interleaved "
                 "rounds after a warm-up, [fastest–slowest] ms, ratio to the copy's median:\n\n",
                 kRounds);
-    std::printf("| statistics | destination | copy | question | / copy | counts seen (there, double-booked, on "
-                "holidays, listed) |\n|---|---|---|---|---|---|\n");
+    std::printf("| statistics | destination | copy | question | / copy, round by round | counts seen (there, "
+                "double-booked, on holidays, listed) |\n|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
         for (const char* d : {"empty", "busy", "holding the copy", "every copy double-booked"}) {
             const bench::Samples& q = l.samples.at(std::string("question, ") + d);
             const duplication::CopyPreview& p = l.seen.at(d);
-            std::printf("| %s | %s | %s | %s | %.2f | %lld, %lld, %lld, %zu |\n", l.planning.c_str(), d,
-                        c.spread().c_str(), q.spread().c_str(), q.median() / c.median(),
+            std::printf("| %s | %s | %s | %s | %s | %lld, %lld, %lld, %zu |\n", l.planning.c_str(), d,
+                        c.spread().c_str(), q.spread().c_str(), bench::pairedRatio(q, c).spread().c_str(),
                         static_cast<long long>(p.existingCopies), static_cast<long long>(p.overlaps),
                         static_cast<long long>(p.onHolidays), p.overlapsListed.size());
         }
     }
-    std::printf("\nParts and runs against the same copy:\n\n| statistics | work | ms | / copy | rows made |\n|---|---|---|---|---|\n");
+    std::printf("\nParts and runs against the same copy:\n\n| statistics | work | ms | / copy, round by round | rows "
+                "made |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
         for (const char* w : {"list alone, every copy double-booked", "bare count, holding the copy",
@@ -276,8 +277,8 @@ int main()
                               "missing only, holding the copy"}) {
             const bench::Samples& s = l.samples.at(w);
             const auto made = l.made.find(w);
-            std::printf("| %s | %s | %s | %.3f | %s |\n", l.planning.c_str(), w, s.spread().c_str(),
-                        s.median() / c.median(),
+            std::printf("| %s | %s | %s | %s | %s |\n", l.planning.c_str(), w, s.spread().c_str(),
+                        bench::pairedRatio(s, c).spread().c_str(),
                         made == l.made.end() ? "" : std::to_string(made->second).c_str());
         }
         std::printf("| %s | copy (the procedure) | %s | 1 | %lld |\n", l.planning.c_str(), c.spread().c_str(),

@@ -54,6 +54,29 @@ inline std::vector<Samples> interleave(const std::vector<std::pair<std::string, 
     return samples;
 }
 
+// The ratio of `a` to `b` round by round (each pair measured close together,
+// so that the machine's slow drifts fall on both), as "median
+// [lowest–highest]" and the median alone.
+struct PairedRatio {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+    std::string spread() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f [%.2f–%.2f]", median, low, high);
+        return text;
+    }
+};
+
+inline PairedRatio pairedRatio(const Samples& a, const Samples& b)
+{
+    Samples ratios{"", {}};
+    for (size_t k = 0; k < a.ms.size() && k < b.ms.size(); ++k)
+        ratios.ms.push_back(b.ms[k] > 0 ? a.ms[k] / b.ms[k] : 0);
+    return {ratios.median(), ratios.low(), ratios.high()};
+}
+
 inline double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

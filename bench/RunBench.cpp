@@ -37,10 +37,15 @@ ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::st
 
 void print(const char* title, const std::vector<bench::Samples>& samples)
 {
-    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first |\n|---|---|---|\n", title);
-    for (const bench::Samples& s : samples)
-        std::printf("| %s | %.0f [%.0f–%.0f] | %.2f |\n", s.name.c_str(), s.median(), s.low(), s.high(),
-                    s.median() / samples[0].median());
+    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first, round by round | against the "
+                "one before, round by round |\n|---|---|---|---|\n",
+                title);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const bench::Samples& s = samples[k];
+        std::printf("| %s | %.0f [%.0f–%.0f] | %s | %s |\n", s.name.c_str(), s.median(), s.low(), s.high(),
+                    bench::pairedRatio(s, samples[0]).spread().c_str(),
+                    k > 0 ? bench::pairedRatio(s, samples[k - 1]).spread().c_str() : "");
+    }
 }
 
 }  // namespace
@@ -109,6 +114,36 @@ int main(int argc, char** argv)
         }
     };
     const duplication::CopyRequest request{"2", {2019, 1, 7}, 1, {2040, 1, 2}, kCopies};
+    // A run as the window makes it: the journal created at start-up, before
+    // the clock runs; its progress read on a second attachment when asked.
+    const auto journaledRun = [&](bool readProgress) {
+        freshCopy();
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        const ConnectionSettings settings = settingsFor(server, roundDatabase);
+        session.open(settings);
+        if (!session.prepare().journal.available())
+            std::abort();
+        RunMonitor monitor;
+        ConnectionSettings scrambled = settings;
+        scrambled.password = scrambleBytes(settings.password);
+        monitor.setSettings(scrambled);
+        long long readings = 0;
+        QObject::connect(&monitor, &RunMonitor::read, [&] { ++readings; });
+        const auto start = std::chrono::steady_clock::now();
+        if (readProgress)
+            monitor.watch([&session] { return session.attachmentId(); });
+        session.beginCopy(request, "1");
+        session.finishCopy();
+        const double ms = bench::millisecondsSince(start);
+        monitor.stopWatching();
+        session.close();
+        checkRowsMade();
+        QCoreApplication::processEvents();
+        if (readProgress && readings < 2)
+            std::printf("!! the progress was read %lld times\n", readings);
+        return ms;
+    };
     print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
           bench::interleave(
               {{"procedure and commit alone",
@@ -137,51 +172,9 @@ int main(int argc, char** argv)
                     checkRowsMade();
                     return ms;
                 }},
-               {"whole run of the tool, its journal kept",
-                [&] {
-                    freshCopy();
-                    PlanningSession session;
-                    session.useJournal(true, {"bench", "bench", "bench"});
-                    session.open(settingsFor(server, roundDatabase));
-                    // Start-up creates the journal, before the clock runs.
-                    if (!session.prepare().journal.available())
-                        std::abort();
-                    const auto start = std::chrono::steady_clock::now();
-                    session.beginCopy(request, "1");
-                    session.finishCopy();
-                    const double ms = bench::millisecondsSince(start);
-                    session.close();
-                    checkRowsMade();
-                    return ms;
-                }},
+               {"whole run of the tool, its journal kept", [&] { return journaledRun(false); }},
                {"whole run of the tool, its journal kept and its progress read twice a second",
-                [&] {
-                    freshCopy();
-                    PlanningSession session;
-                    session.useJournal(true, {"bench", "bench", "bench"});
-                    const ConnectionSettings settings = settingsFor(server, roundDatabase);
-                    session.open(settings);
-                    if (!session.prepare().journal.available())
-                        std::abort();
-                    RunMonitor monitor;
-                    ConnectionSettings scrambled = settings;
-                    scrambled.password = scrambleBytes(settings.password);
-                    monitor.setSettings(scrambled);
-                    long long readings = 0;
-                    QObject::connect(&monitor, &RunMonitor::read, [&] { ++readings; });
-                    const auto start = std::chrono::steady_clock::now();
-                    monitor.watch([&session] { return session.attachmentId(); });
-                    session.beginCopy(request, "1");
-                    session.finishCopy();
-                    const double ms = bench::millisecondsSince(start);
-                    monitor.stopWatching();
-                    session.close();
-                    checkRowsMade();
-                    QCoreApplication::processEvents();
-                    if (readings < 2)
-                        std::printf("!! the progress was read %lld times\n", readings);
-                    return ms;
-                }}},
+                [&] { return journaledRun(true); }}},
               kRunRounds));
     std::filesystem::remove(roundPath);
     return 0;

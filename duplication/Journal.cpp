@@ -20,7 +20,7 @@ db::CalendarDate dateOf(const std::string& text)
     return {std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
 }
 
-// The columns of readJournal.sql and readJournalEntry.sql, in their order.
+// The columns of journalColumns.sql, then what the statement adds.
 JournalEntry entryOf(const db::Statement& row)
 {
     JournalEntry entry;
@@ -119,7 +119,7 @@ void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, 
 
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit)
 {
-    db::Statement read(transaction, statements::readJournal());
+    db::Statement read(transaction, statements::assembled("readJournal.sql"));
     read.bind("local", localCentre).bind("limite", static_cast<std::int32_t>(limit)).execute();
     std::vector<JournalEntry> entries;
     while (read.fetch())
@@ -129,7 +129,7 @@ std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::s
 
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id)
 {
-    db::Statement read(transaction, statements::readJournalEntry());
+    db::Statement read(transaction, statements::assembled("readJournalEntry.sql"));
     read.bind("numero", std::to_string(id)).execute();
     std::optional<JournalEntry> entry;
     if (read.fetch())

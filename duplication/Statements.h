@@ -14,8 +14,6 @@ const std::string& countChangedInRange();
 const std::string& insertJournalEntry();
 const std::string& insertMadeRange();
 const std::string& readMadeRanges();
-const std::string& readJournalEntry();
-const std::string& readJournal();
 const std::string& markJournalUndone();
 const std::string& takeTurn();
 const std::string& sourceEntries();

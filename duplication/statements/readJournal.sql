@@ -1,15 +1,9 @@
--- The latest runs of the local centre, newest first, with their columns in
--- the order of readJournalEntry.sql; the last one tells, for a run neither
--- undone nor made before a restore, how many of its entries still stand as
--- it made them (its identifiers looked up through the primary key).
+-- The latest runs of the local centre, newest first (journalColumns.sql);
+-- the last column tells, for a run neither undone nor made before a
+-- restore, how many of its entries still stand as it made them (its
+-- identifiers looked up through the primary key).
 SELECT FIRST (CAST(:limite AS INTEGER))
-    J.JRN_ID, CAST(J.JRN_MOMENT AS VARCHAR(24)), J.JRN_POSTE, J.JRN_UTILISATEUR, J.JRN_VERSION,
-    J.JRN_CENTRE_LOCAL, J.JRN_CENTRE_SOURCE, J.JRN_SOURCE_DEBUT, J.JRN_SEMAINES,
-    J.JRN_DESTINATION_DEBUT, J.JRN_COPIES, J.JRN_GENRE,
-    J.JRN_CREEES, J.JRN_DEJA_PRESENTES, J.JRN_JOURS_FERIES, J.JRN_TRANSACTION,
-    IIF(J.JRN_BASE_CREEE_LE = M.MON$CREATION_DATE, 1, 0),
-    CAST(J.JRN_ANNULEE_LE AS VARCHAR(24)), J.JRN_ANNULEE_POSTE, J.JRN_ANNULEE_PAR,
-    J.JRN_SUPPRIMEES, J.JRN_GARDEES, J.JRN_DISPARUES,
+/* journalColumns.sql */
     IIF(J.JRN_ANNULEE_LE IS NULL AND J.JRN_BASE_CREEE_LE = M.MON$CREATION_DATE,
         (SELECT COUNT(*)
          FROM PLG_DUPLICATION_PLAGES R

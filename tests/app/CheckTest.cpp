@@ -3,6 +3,7 @@
 // can run and nothing needs fixing.
 #include "DatabaseFixture.h"
 #include "InstalledProgram.h"
+#include "SilentServer.h"
 
 #include <gtest/gtest.h>
 
@@ -70,18 +71,9 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
 // way as the window says it.
 TEST(Check, ASilentServerIsSaidSo)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    InstalledProgram program("127.0.0.1/" + std::to_string(ntohs(address.sin_port)) + ":Q7_Gestion");
+    const testsupport::SilentServer silent;
+    InstalledProgram program("127.0.0.1/" + std::to_string(silent.port()) + ":Q7_Gestion");
     const auto [code, output] = program.run({"--check"});
-    close(listener);
     EXPECT_EQ(code, 1);
     EXPECT_NE(output.find("Aucune copie n'est possible : impossible de se connecter."), std::string::npos) << output;
     EXPECT_NE(output.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << output;

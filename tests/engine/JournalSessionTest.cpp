@@ -4,6 +4,7 @@
 #include "DatabaseFixture.h"
 #include "Errors.h"
 #include "PlanningSession.h"
+#include "SessionSettings.h"
 #include "SettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,7 @@ using testsupport::Rows;
 
 const duplication::RunAuthor kAuthor{"poste-3", "marie", "9.9"};
 
-ConnectionSettings settingsFor(const std::string& connectionString)
-{
-    ConnectionSettings settings;
-    const auto slash = connectionString.find('/');
-    const auto colon = connectionString.find(':');
-    settings.server.host = connectionString.substr(0, slash);
-    settings.server.port = std::stoi(connectionString.substr(slash + 1, colon - slash - 1));
-    settings.server.alias = connectionString.substr(colon + 1);
-    settings.password = testsupport::sandbox().password;
-    return settings;
-}
+using testsupport::settingsFor;
 
 // Local centre 1, centre 2 whose eight entries of the week of 2 March 2026
 // are copied; the first copy gets the identifier 100000101.

@@ -2,6 +2,8 @@
 #include "DatabaseFixture.h"
 #include "Errors.h"
 #include "PlanningSession.h"
+#include "SessionSettings.h"
+#include "SilentServer.h"
 #include "ToolConnection.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +21,7 @@ namespace {
 using testsupport::DatabaseFixture;
 using testsupport::Rows;
 
-ConnectionSettings settingsFor(const std::string& connectionString)
-{
-    ConnectionSettings settings;
-    const auto slash = connectionString.find('/');
-    const auto colon = connectionString.find(':');
-    settings.server.host = connectionString.substr(0, slash);
-    settings.server.port = std::stoi(connectionString.substr(slash + 1, colon - slash - 1));
-    settings.server.alias = connectionString.substr(colon + 1);
-    settings.password = testsupport::sandbox().password;
-    return settings;
-}
+using testsupport::settingsFor;
 
 // The tool's own attachments, seen by an administrator.
 std::string toolAttachments(testsupport::DatabaseSession& reader)
@@ -104,19 +96,10 @@ TEST(PlanningSession, PreparationKeepsWhatItFoundBeforeAFailure)
 // after the time limit, with the client's own error and a French line.
 TEST(PlanningSession, ASilentServerIsGivenUpOn)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 8), 0);  // the kernel accepts; nobody answers
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-
+    const testsupport::SilentServer silent;
     ConnectionSettings settings;
     settings.server.host = "127.0.0.1";
-    settings.server.port = ntohs(address.sin_port);
+    settings.server.port = silent.port();
     PlanningSession session;
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -129,7 +112,6 @@ TEST(PlanningSession, ASilentServerIsGivenUpOn)
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::seconds(kConnectTimeoutSeconds));
     EXPECT_LT(waited, std::chrono::seconds(60));
-    close(listener);
 }
 
 // "Arrêter" from another thread: the running call is cancelled, the run
