@@ -128,8 +128,6 @@ int main(int argc, char** argv)
         ConnectionSettings scrambled = settings;
         scrambled.password = scrambleBytes(settings.password);
         monitor.setSettings(scrambled);
-        long long readings = 0;
-        QObject::connect(&monitor, &RunMonitor::read, [&] { ++readings; });
         const auto start = std::chrono::steady_clock::now();
         if (readProgress)
             monitor.watch([&session] { return session.attachmentId(); });
@@ -139,9 +137,8 @@ int main(int argc, char** argv)
         monitor.stopWatching();
         session.close();
         checkRowsMade();
-        QCoreApplication::processEvents();
-        if (readProgress && readings < 2)
-            std::printf("!! the progress was read %lld times\n", readings);
+        if (readProgress && monitor.readingsMade() < 2)
+            std::printf("!! the progress was read %lld times\n", monitor.readingsMade());
         return ms;
     };
     print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",

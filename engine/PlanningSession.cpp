@@ -158,6 +158,8 @@ auto PlanningSession::inRunTransaction(Work&& work)
             lost_ = true;
             throw ServerNotAnswering();
         }
+        if (!lost_)
+            freshenMonitoring();
         if (stopRequested())
             throw StoppedByUser();
         throw;
@@ -365,21 +367,26 @@ History PlanningSession::readHistory(int limit)
     return history;
 }
 
+// The server's monitoring described the attachment while the work ran (its
+// progress is read there), and would go on showing the ended transaction as
+// open: a transaction of nothing, begun and ended, has it describe the
+// attachment afresh when next asked.
+void PlanningSession::freshenMonitoring() noexcept
+{
+    try {
+        transaction_->start(db::TransactionOptions::readOnly());
+        transaction_->commit();
+    } catch (...) {
+        // The work is ended either way; a connection lost now is found later.
+        transaction_->rollbackQuietly();
+    }
+}
+
 void PlanningSession::commitRun()
 {
     try {
         transaction_->commit();
-        // The server's monitoring described the attachment while the work
-        // ran (its progress is read there), and would go on showing the
-        // transaction as open: a transaction of nothing, begun and ended,
-        // has it describe the attachment afresh when next asked.
-        try {
-            transaction_->start(db::TransactionOptions::readOnly());
-            transaction_->commit();
-        } catch (...) {
-            // The work is committed; a connection lost now is found later.
-            transaction_->rollbackQuietly();
-        }
+        freshenMonitoring();
     } catch (const db::ServerError& error) {
         transaction_->rollbackQuietly();
         noteFailure(error);
@@ -389,6 +396,7 @@ void PlanningSession::commitRun()
         }
         if (error.connectionLost())
             throw CommitOutcomeUnknown(error.what());
+        freshenMonitoring();
         // "Arrêter" reached the commit (its triggers): rolled back.
         if (error.cancelled() || stopRequested())
             throw StoppedByUser();

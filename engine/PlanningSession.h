@@ -250,6 +250,7 @@ private:
                                              const duplication::CopyChoices& choices, const CopyResult& made) const;
     void startRunTransaction(const db::TransactionOptions& options);
     void commitRun();
+    void freshenMonitoring() noexcept;
     void noteFailure(const std::exception& error) noexcept;
     bool stopRequested();
 

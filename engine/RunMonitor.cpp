@@ -97,6 +97,7 @@ private:
             const std::int64_t updated = std::stoll(written.text(1));
             written.closeResult();
             transaction.commit();
+            ++monitor_.readingsMade_;
             if (round_ == monitor_.round_)
                 QMetaObject::invokeMethod(&monitor_, [this, inserted, updated, round = round_] {
                     if (round == monitor_.round_)

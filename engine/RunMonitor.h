@@ -32,6 +32,8 @@ public:
     // A reading is on its way to the server: the program does not wait for
     // it at exit.
     bool reading() const { return reading_; }
+    // Readings made so far, delivered or not.
+    long long readingsMade() const { return readingsMade_; }
 
 signals:
     void read(std::int64_t inserted, std::int64_t updated);
@@ -44,5 +46,6 @@ private:
     Reader* reader_;
     std::atomic<std::uint64_t> round_{0};
     std::atomic<bool> reading_{false};
+    std::atomic<long long> readingsMade_{0};
     ConnectionSettings settings_;
 };
