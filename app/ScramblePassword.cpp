@@ -27,16 +27,19 @@ const char* kUsage =
 // One line typed on the terminal, not shown.
 bool askHidden(const char* prompt, std::string& line)
 {
-    std::cerr << prompt << std::flush;
     termios shown {};
     const bool terminal = tcgetattr(STDIN_FILENO, &shown) == 0;
     termios hidden = shown;
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // Hidden before the prompt shows, and nothing typed thrown away: what is
+    // typed as soon as the prompt appears, or ahead for the confirmation, is
+    // read, never shown.
     if (terminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+    std::cerr << prompt << std::flush;
     const bool read = static_cast<bool>(std::getline(std::cin, line));
     if (terminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+        tcsetattr(STDIN_FILENO, TCSANOW, &shown);
     std::cerr << "\n";
     return read;
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
@@ -135,30 +137,60 @@ std::string readUntil(int terminal, const std::string& text, std::string& seen)
     return seen;
 }
 
-// The helper on a terminal asks twice, shows nothing of what is typed, and
-// writes the line; --help speaks French.
-TEST(PasswordHelper, AsksOnATerminalWithoutShowingThePassword)
+struct OnTerminal {
+    std::string seen;  // all the terminal showed
+    int status = -1;   // -1 when it had to be killed, still asking
+};
+
+// The helper on a terminal of its own, the password typed after each prompt
+// or both lines typed ahead as soon as the first prompt shows; a helper
+// still asking once the answers are in is killed, not waited for.
+OnTerminal typedOnTerminal(const std::string& typed, bool typeAhead)
 {
+    OnTerminal out;
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
+    if (pid < 0)
+        return out;
     if (pid == 0) {
         execl(DUPLICATION_PASSWORD_HELPER, DUPLICATION_PASSWORD_HELPER, static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::string seen;
-    readUntil(terminal, "Mot de passe SYSDBA : ", seen);
-    ASSERT_NE(seen.find("Mot de passe SYSDBA : "), std::string::npos) << seen;
-    ASSERT_EQ(write(terminal, "Sé-cret 42\n", 12), 12);
-    readUntil(terminal, "Confirmez-le : ", seen);
-    ASSERT_EQ(write(terminal, "Sé-cret 42\n", 12), 12);
-    readUntil(terminal, passwordFileLine("Sé-cret 42"), seen);
-    int status = -1;
-    waitpid(pid, &status, 0);
+    const std::string line = typed + "\n";
+    readUntil(terminal, "Mot de passe SYSDBA : ", out.seen);
+    if (typeAhead) {
+        const std::string both = line + line;
+        EXPECT_EQ(write(terminal, both.data(), both.size()), static_cast<ssize_t>(both.size()));
+    } else {
+        EXPECT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        readUntil(terminal, "Confirmez-le : ", out.seen);
+        EXPECT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+    readUntil(terminal, passwordFileLine(typed), out.seen);
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(pid, &out.status, WNOHANG)) == 0; ++i)
+        poll(nullptr, 0, 100);
+    if (ended != pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        out.status = -1;
+    }
     close(terminal);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
-    EXPECT_NE(seen.find(passwordFileLine("Sé-cret 42")), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("cret 42"), std::string::npos) << seen;
+    return out;
+}
+
+// The helper on a terminal asks twice, shows nothing of what is typed, loses
+// nothing typed ahead, and writes the line; --help speaks French.
+TEST(PasswordHelper, AsksOnATerminalWithoutShowingThePassword)
+{
+    for (const bool typeAhead : {false, true}) {
+        const OnTerminal t = typedOnTerminal("Sé-cret 42", typeAhead);
+        const char* how = typeAhead ? "typed ahead" : "typed after each prompt";
+        EXPECT_TRUE(t.status != -1 && WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << how << "\n" << t.seen;
+        EXPECT_NE(t.seen.find("Confirmez-le : "), std::string::npos) << how << "\n" << t.seen;
+        EXPECT_NE(t.seen.find(passwordFileLine("Sé-cret 42")), std::string::npos) << how << "\n" << t.seen;
+        EXPECT_EQ(t.seen.find("cret 42"), std::string::npos) << how << "\n" << t.seen;
+    }
 
     InstalledProgram program("127.0.0.1/1:Q7_Gestion");
     std::filesystem::copy_file(DUPLICATION_PASSWORD_HELPER, program.dir / "aide");
