@@ -13,9 +13,7 @@
 -- start :dstdebut can only meet copy (R - T) / period of a source entry T
 -- days into the source weeks, so no copy is made to find it. Each source
 -- entry comes three times, T shifted by a day either way, so that night
--- shifts meet the next day's entries and the day before's meet them; the
--- next day's only for an entry that ends after its own day, as only such a
--- copy can reach them. Both
+-- shifts meet the next day's entries and the day before's meet them. Both
 -- sides carry their times moved back by their own day (CB, CE for the copy,
 -- WB, WE for the entry), so that they compare without the copy being
 -- computed for each pair; each side ends in an empty UNION branch, so that
@@ -44,8 +42,7 @@ FROM (SELECT PLAN_ID, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, EMPK, D + DECALE AS 
               AND P.PLAN_CREATION_IDCTR + 0 = :centre
             UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM RDB$DATABASE WHERE 1 = 0) P
       JOIN (SELECT -1 AS DECALE, 0 AS ZERO FROM RDB$DATABASE UNION ALL SELECT 0, 0 FROM RDB$DATABASE
-            UNION ALL SELECT 1, 0 FROM RDB$DATABASE) O
-        ON O.ZERO = P.D * 0 AND (O.DECALE < 1 OR CAST(P.PLAN_FIN AS DATE) > CAST(P.PLAN_DEBUT AS DATE))
+            UNION ALL SELECT 1, 0 FROM RDB$DATABASE) O ON O.ZERO = P.D * 0
       UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM RDB$DATABASE WHERE 1 = 0) S
 JOIN (SELECT E.PLAN_IDEMP, E.PLAN_IDPTAC, E.PLAN_IDPLIE, E.PLAN_DEBUT, E.PLAN_FIN,
              E.PLAN_CREATION_IDCTR AS CTR, COALESCE(E.PLAN_IDEMP, 0) + 0 AS EMPK,
