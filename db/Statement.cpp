@@ -105,28 +105,28 @@ void Statement::requireLive() const
         throw UsageError("La transaction n'est pas active");
 }
 
-BoundValue& Statement::parameter(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (BoundValue& p : params_) {
-        if (p.name == upper)
-            return p;
-    }
-    throw UsageError("Paramètre inconnu : " + name);
-}
-
-bool Statement::hasParameter(const std::string& name) const
+const BoundValue* Statement::findParameter(const std::string& name) const
 {
     std::string upper = name;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const BoundValue& p : params_) {
         if (p.name == upper)
-            return true;
+            return &p;
     }
-    return false;
+    return nullptr;
+}
+
+BoundValue& Statement::parameter(const std::string& name)
+{
+    if (const BoundValue* found = findParameter(name))
+        return const_cast<BoundValue&>(*found);
+    throw UsageError("Paramètre inconnu : " + name);
+}
+
+bool Statement::hasParameter(const std::string& name) const
+{
+    return findParameter(name) != nullptr;
 }
 
 std::string Statement::plan() const

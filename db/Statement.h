@@ -72,6 +72,8 @@ public:
     void abandon() noexcept;
 
 private:
+    // The parameter of that name, letter case ignored; none when unknown.
+    const BoundValue* findParameter(const std::string& name) const;
     BoundValue& parameter(const std::string& name);
     void requireLive() const;
     void release() noexcept;

@@ -23,10 +23,9 @@ const std::string* named(const std::string& file);
 
 // A statement as it is sent: the file's text, each line that holds only
 // "/* OTHER.sql */" replaced by that file's own, assembled in turn. The
-// pieces are whole clauses: copiesAlreadyThere.sql, the identity of a copy;
-// copiesMeetingAnEntry.sql, what a double booking is; copyGrid.sql, the
-// period and the copies of each source day; copyColumns.sql, what a copy is
-// written with.
+// pieces are whole clauses: copiesMeetingEntries.sql, the identity of a copy
+// and what a double booking is; copyGrid.sql, the period and the copies of
+// each source day; copyColumns.sql, what a copy is written with.
 const std::string& assembled(const std::string& file);
 
 }  // namespace duplication::statements
