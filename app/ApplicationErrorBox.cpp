@@ -1,6 +1,7 @@
 #include "ApplicationErrorBox.h"
 
 #include "Dialogs.h"
+#include "Failure.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,4 +30,14 @@ void showApplicationError(Dialogs& dialogs, const QString& message, const QStrin
 {
     dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message),
                              details);
+}
+
+void showFailure(Dialogs& dialogs, const Failure& failure)
+{
+    if (failure.display == Failure::Display::Information)
+        dialogs.information(failure.text);
+    else if (failure.display == Failure::Display::Error)
+        dialogs.error(failure.text, failure.details);
+    else
+        showApplicationError(dialogs, failure.text, failure.details);
 }

@@ -1,6 +1,8 @@
 #include "BusyBox.h"
 
 #include "Dialogs.h"
+#include "ProgressEstimate.h"
+#include "RunTexts.h"
 
 #include <QWidget>
 
@@ -31,9 +33,24 @@ BusyBox::~BusyBox()
 void BusyBox::begin(const QString& text)
 {
     text_ = text;
+    work_ = text;
+    waitingForTurn_ = false;
     toDo_ = 0;
     if (!shown_)
         delay_.start();
+}
+
+void BusyBox::setWaitingForTurn(bool waiting)
+{
+    waitingForTurn_ = waiting;
+    setText(waiting ? RunTexts::waitingForTurn() : work_);
+}
+
+void BusyBox::showProgress(const Progress& progress)
+{
+    const QString work = waitingForTurn_ ? RunTexts::waitingForTurn() : work_;
+    setProgress(RunTexts::progressText(work, progress.done, progress.toDo, progress.secondsLeft), progress.done,
+                progress.toDo);
 }
 
 void BusyBox::setText(const QString& text)

@@ -1,6 +1,7 @@
 #include "CalendarDialog.h"
 
 #include "FrenchTexts.h"
+#include "WindowTexts.h"
 
 
 #include <QCalendarWidget>
@@ -14,7 +15,7 @@
 CalendarDialog::CalendarDialog(const QDate& current, QWidget* parent)
     : QDialog(parent), calendar_(new QCalendarWidget(this))
 {
-    setWindowTitle(QStringLiteral("Select a Date"));
+    setWindowTitle(WindowTexts::calendarTitle());
     setModal(true);
     // Month and day names in French, whatever the system's locale.
     calendar_->setLocale(frenchLocale());
@@ -27,8 +28,8 @@ CalendarDialog::CalendarDialog(const QDate& current, QWidget* parent)
     calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    buttons->addButton(WindowTexts::ok(), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(WindowTexts::cancel(), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);

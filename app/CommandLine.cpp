@@ -2,6 +2,7 @@
 
 #include "DeploymentCheck.h"
 #include "HistoryReport.h"
+#include "SettingsTexts.h"
 #include "SiteSettings.h"
 #include "Workstation.h"
 
@@ -10,27 +11,6 @@
 #include <iostream>
 #include <vector>
 
-namespace {
-
-
-const char* kUsage =
-    "Usage : duplication-semaine [--check | --historique | --version | --help]\n"
-    "Copie des semaines de planning dans la base Firebird du site.\n"
-    "\n"
-    "Sans option, ouvre la fenêtre.\n"
-    "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
-    "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
-    "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
-    "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
-    "              des copies de la base ; n'écrit rien dans la base.\n"
-    "  --version   affiche la version du programme et celle de sa procédure.\n"
-    "  --help      affiche cette aide.\n"
-    "\n"
-    "Les fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés à côté du programme, puis dans\n"
-    "$XDG_CONFIG_HOME/duplication-semaine/, puis dans /etc/xdg/duplication-semaine/ ; le premier\n"
-    "dossier qui contient oltrixq7.conf fournit les deux.\n";
-
-}  // namespace
 
 namespace {
 
@@ -73,11 +53,10 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
 {
     switch (mode) {
     case ProgramMode::Help:
-        std::cout << kUsage;
+        std::cout << SettingsTexts::kProgramUsage;
         return 0;
     case ProgramMode::Version:
-        std::cout << "duplication-semaine " << programVersion() << " (procédure PLG_DUPLIQUER_SEMAINE, version "
-                  << procedureVersion() << ")\n";
+        std::cout << SettingsTexts::programVersion(programVersion(), procedureVersion()) << "\n";
         return 0;
     case ProgramMode::Check:
     case ProgramMode::History: {
@@ -92,11 +71,11 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     default:
         for (int i = 1; i < argc; ++i) {
             if (modeOf(argv[i]) == ProgramMode::Unknown) {
-                std::cerr << "Option inconnue : " << argv[i] << "\n\n" << kUsage;
+                std::cerr << SettingsTexts::unknownOption(argv[i]) << "\n\n" << SettingsTexts::kProgramUsage;
                 return 2;
             }
         }
-        std::cerr << "Une seule option à la fois.\n\n" << kUsage;
+        std::cerr << SettingsTexts::kOneOptionAtATime << "\n\n" << SettingsTexts::kProgramUsage;
         return 2;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ApplicationErrorBox.h"
 #include "Dialogs.h"
+#include "WindowTexts.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -28,8 +29,8 @@ DateEdit::DateEdit(Dialogs& dialogs, std::function<QDate()> today, QWidget* pare
     button_->setText(QStringLiteral("…"));
     button_->setFixedWidth(17);
     button_->setFocusPolicy(Qt::NoFocus);
-    button_->setAccessibleName(QStringLiteral("Calendrier"));
-    button_->setToolTip(QStringLiteral("Calendrier (Alt+Bas)"));
+    button_->setAccessibleName(WindowTexts::calendar());
+    button_->setToolTip(WindowTexts::calendarTip());
 
     connect(edit_, &QLineEdit::textChanged, this, [this] {
         if (!silent_)
@@ -90,7 +91,7 @@ void DateEdit::checkOnExit()
     // Keep the focus here and say why.
     checking_ = true;
     edit_->setFocus(Qt::OtherFocusReason);
-    showApplicationError(dialogs_, QStringLiteral("'%1' n'est pas une date correcte").arg(text));
+    showApplicationError(dialogs_, WindowTexts::notADate(text));
     edit_->setFocus(Qt::OtherFocusReason);
     checking_ = false;
 }

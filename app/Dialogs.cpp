@@ -2,7 +2,9 @@
 
 #include "CalendarDialog.h"
 #include "HistoryDialog.h"
+#include "WindowTexts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -30,7 +32,7 @@ bool run(QMessageBox* built)
     std::unique_ptr<QMessageBox> box(built);
     centreOnScreen(*box);
     box->exec();
-    return box->clickedButton() && box->clickedButton()->text() == QStringLiteral("OK");
+    return box->clickedButton() && box->clickedButton()->text() == WindowTexts::ok();
 }
 
 }  // namespace
@@ -38,20 +40,20 @@ bool run(QMessageBox* built)
 QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QString& title)
 {
     QMessageBox::Icon icon = QMessageBox::Critical;
-    QString caption = QStringLiteral("Erreur");
+    QString caption = WindowTexts::errorTitle();
     if (kind == MessageKind::Confirmation) {
         icon = QMessageBox::Question;
-        caption = QStringLiteral("Confirmation");
+        caption = WindowTexts::confirmationTitle();
     } else if (kind == MessageKind::Information) {
         icon = QMessageBox::Information;
-        caption = QStringLiteral("Information");
+        caption = WindowTexts::informationTitle();
     }
     auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, text, QMessageBox::NoButton);
     // Buttons of one role keep the order they were added in, whatever order the
     // platform's theme gives accept and reject buttons: "OK" stays on the left.
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+    QPushButton* ok = box->addButton(WindowTexts::ok(), QMessageBox::ActionRole);
     if (kind == MessageKind::Confirmation)
-        box->setEscapeButton(box->addButton(QStringLiteral("Annuler"), QMessageBox::ActionRole));
+        box->setEscapeButton(box->addButton(WindowTexts::cancel(), QMessageBox::ActionRole));
     else
         box->setEscapeButton(ok);
     box->setDefaultButton(ok);
@@ -87,6 +89,16 @@ QMessageBox* buildQuestionBox(const Question& question)
     return box;
 }
 
+void closeOpenDialogs(QWidget* window)
+{
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == window)
+            break;
+        modal->close();
+    }
+}
+
 QtDialogs::~QtDialogs()
 {
     delete progress_;
@@ -111,15 +123,15 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
         // In place of "OK": what to copy, left of "Annuler", which stays the default.
         QAbstractButton* cancel = box->escapeButton();
         for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == QStringLiteral("OK")) {
+            if (button->text() == WindowTexts::ok()) {
                 box->removeButton(button);
                 button->deleteLater();
             }
         }
         box->removeButton(cancel);
-        box->addButton(QStringLiteral("Copier les manquantes"), QMessageBox::ActionRole)
+        box->addButton(WindowTexts::copyMissing(), QMessageBox::ActionRole)
             ->setObjectName(QStringLiteral("copyMissing"));
-        box->addButton(QStringLiteral("Tout copier"), QMessageBox::ActionRole)->setObjectName(QStringLiteral("copyAll"));
+        box->addButton(WindowTexts::copyAll(), QMessageBox::ActionRole)->setObjectName(QStringLiteral("copyAll"));
         box->addButton(cancel, QMessageBox::ActionRole);
         box->setEscapeButton(cancel);
         box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
@@ -127,7 +139,7 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
         box->defaultButton()->setObjectName(QStringLiteral("copyAll"));
     }
     if (question.offerSkipHolidays)
-        box->setCheckBox(new QCheckBox(QStringLiteral("Ne pas copier sur les jours fériés")));
+        box->setCheckBox(new QCheckBox(WindowTexts::skipHolidays()));
     return box;
 }
 
@@ -175,8 +187,8 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     hideProgress();
     // Over the window but not modal: a modal box would keep the window manager's
     // close request from the window, which asks whether to stop and close.
-    progress_ = new QProgressDialog(text, QStringLiteral("Arrêter"), 0, 0, over);
-    progress_->setWindowTitle(QStringLiteral("Information"));
+    progress_ = new QProgressDialog(text, WindowTexts::stop(), 0, 0, over);
+    progress_->setWindowTitle(WindowTexts::informationTitle());
     progress_->setWindowModality(Qt::NonModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);

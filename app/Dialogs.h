@@ -70,6 +70,10 @@ QMessageBox* buildQuestionBox(const Question& question);
 // "Annuler" when copies already stand there, the holidays' check box.
 QMessageBox* buildCopyQuestionBox(const Question& question);
 
+// Closes the modal dialogs open over the window, as Escape would: a question
+// answers "Annuler".
+void closeOpenDialogs(QWidget* window);
+
 // Real modal dialogs, centred on the screen.
 class QtDialogs : public Dialogs {
 public:

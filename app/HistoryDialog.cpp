@@ -1,5 +1,7 @@
 #include "HistoryDialog.h"
 
+#include "WindowTexts.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,20 +13,18 @@
 
 HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent)
     : QDialog(parent), table_(table), list_(new QTableWidget(this)),
-      undoButton_(new QPushButton(QStringLiteral("Annuler cette copie"), this))
+      undoButton_(new QPushButton(WindowTexts::undoThisRun(), this))
 {
     setObjectName(QStringLiteral("dlgHistorique"));
-    setWindowTitle(QStringLiteral("Historique des copies"));
+    setWindowTitle(WindowTexts::historyTitle());
     setWindowModality(Qt::ApplicationModal);
 
-    auto* caption = new QLabel(table.rows.isEmpty() ? QStringLiteral("Aucune copie n'a encore été faite.")
-                                                    : QStringLiteral("Copies faites vers ce centre, les plus "
-                                                                     "récentes d'abord :"),
-                               this);
+    auto* caption =
+        new QLabel(table.rows.isEmpty() ? WindowTexts::historyEmpty() : WindowTexts::historyCaption(), this);
     caption->setBuddy(list_);
 
     list_->setObjectName(QStringLiteral("historique"));
-    list_->setAccessibleName(QStringLiteral("Copies faites"));
+    list_->setAccessibleName(WindowTexts::historyListName());
     list_->setColumnCount(static_cast<int>(table.header.size()));
     list_->setHorizontalHeaderLabels(table.header);
     list_->setRowCount(static_cast<int>(table.rows.size()));
@@ -42,7 +42,7 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent)
 
     undoButton_->setObjectName(QStringLiteral("btnAnnulerCopie"));
     undoButton_->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* close = new QPushButton(WindowTexts::close(), this);
     close->setObjectName(QStringLiteral("btnFermer"));
     close->setDefault(true);
 

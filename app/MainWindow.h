@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PlanningForm.h"
+#include "WorkFocus.h"
+#include "CopyController.h"
 
 #include <QDate>
 #include <QWidget>
@@ -67,7 +69,7 @@ public:
 
     // Starts the controller; the window appears once it is ready, or never
     // when no connection could be made.
-    void start();
+    void start() { controller_.start(); }
     State state() const { return state_; }
     // Layout scale: 1 at 96 dots per inch.
     double layoutScale() const { return form_.scale(); }
@@ -86,9 +88,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void onSourceChanged();
-    void onDestinationChanged();
-    void updateDestinationEnd();
     void onCopyClicked();
     void onUndoClicked();
     void onHistoryClicked();
@@ -103,17 +102,12 @@ private:
     void showFindings(const StartUpFindings& found);
     void onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
                         const std::vector<Holiday>& holidays);
-    void onNothingToCopy(const duplication::CopyRequest& request);
-    void onCopied(const CopyResult& result);
-    void onUndone(const UndoResult& result);
     void onHistoryRead(const History& history);
     void onWaitingForTurn(bool waiting);
     void onServerUndoing();
     void onProgressed(const Progress& progress);
-    void onFailed(const Failure& failure);
     void onSessionClosed();
 
-    duplication::CopyRequest copyRequest() const;
     void setState(State state);
     void updateControls();
     bool ending() const;
@@ -123,20 +117,18 @@ private:
     // Back to waiting, unless the window is closing; the focus goes back to
     // the button that started the work.
     void endWork();
+    // The work ended: the box goes, what it did is said (unless the program
+    // quits), and the window waits again.
+    void endWorkSaying(const std::function<void()>& say);
 
     CopyController& controller_;
     Dialogs& dialogs_;
     WindowOptions options_;
     State state_ = State::Starting;
     BusyBox* busyBox_ = nullptr;
-    // The button that started the work, which gets the focus back.
-    QPushButton* startedBy_ = nullptr;
-    // What the busy box says of the work going on, and whether it waits for
-    // another workstation's turn.
-    QString workText_;
-    bool waitingForTurn_ = false;
     // Why the history cannot be shown; empty when it can.
     QString historyUnavailable_;
     PlanningForm form_;
+    WorkFocus focus_;
     WindowCentring* centring_;
 };

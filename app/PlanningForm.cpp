@@ -1,26 +1,22 @@
-// The window's controls and where they sit: design positions in pixels at 96
-// dots per inch, scaled with the font on other screens.
 #include "PlanningForm.h"
 
+#include "ApplicationErrorBox.h"
 #include "CountEdit.h"
 #include "DateEdit.h"
 #include "InlineCompletion.h"
-#include "TahomaFont.h"
+#include "PeriodRules.h"
+#include "RunTexts.h"
+#include "FormLook.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
 constexpr int kClientWidth = 368;
 constexpr int kClientHeight = 319;
-constexpr int kFontPixels = 11;
-constexpr int kTitlePixels = 13;
-constexpr int kDesignLineHeight = 13;
 constexpr int kLocalCentreRightEdge = 364;
 constexpr QSize kDateEditSize(95, 21);
 constexpr QSize kCountEditSize(73, 21);
@@ -67,27 +63,16 @@ void PlanningForm::place(QWidget* widget, const QRect& designGeometry)
 void PlanningForm::setUpWindow(double screenDpi)
 {
     window_.setObjectName(QStringLiteral("frmMain"));
-    window_.setWindowTitle(QStringLiteral("Duplication de semaine de planning"));
+    window_.setWindowTitle(WindowTexts::windowTitle());
     QPalette buttonFace = window_.palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     window_.setPalette(buttonFace);
     window_.setAutoFillBackground(true);
 
-    // Fonts follow the screen's resolution; the layout follows the font.
-    ensureTahomaFont();
-    QFont font(QStringLiteral("Tahoma"));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screenDpi > 0 ? screenDpi : screen ? screen->logicalDotsPerInch() : 96.0;
-    const bool otherResolution = dpi > 0 && qAbs(dpi - 96.0) > 0.5;
-    font.setPixelSize(otherResolution ? qRound(kFontPixels * dpi / 96.0) : kFontPixels);
-    if (otherResolution)
-        scale_ = QFontMetrics(font).height() / static_cast<double>(kDesignLineHeight);
-    window_.setFont(font);
-
-    titleFont_ = font;
-    titleFont_.setPixelSize(otherResolution ? qRound(kTitlePixels * dpi / 96.0) : kTitlePixels);
-    titleFont_.setBold(true);
-
+    const FormLook look = formLookFor(screenDpi);
+    scale_ = look.scale;
+    window_.setFont(look.font);
+    titleFont_ = look.titleFont;
     window_.resize(scaled(kClientWidth), scaled(kClientHeight));
 }
 
@@ -118,14 +103,14 @@ CountEdit* PlanningForm::createCountEdit(const char* objectName, const QPoint& d
 
 void PlanningForm::createSourceArea()
 {
-    sourceTitleLabel = createLabel("Label7", QStringLiteral("Source"), QRect(16, 8, 45, 16));
+    sourceTitleLabel = createLabel("Label7", WindowTexts::source(), QRect(16, 8, 45, 16));
     sourceTitleLabel->setFont(titleFont_);
     fitToText(sourceTitleLabel);
 
     localCentreLabel = createLabel("lCentre", QStringLiteral("centre"), QRect(kLocalCentreRightEdge - 31, 8, 31, 13));
     localCentreLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    centreLabel = createLabel("Label9", QStringLiteral("Centre"), QRect(80, 29, 33, 13));
+    centreLabel = createLabel("Label9", WindowTexts::centre(), QRect(80, 29, 33, 13));
     centreCombo = new QComboBox(&window_);
     centreCombo->setObjectName(QStringLiteral("cbCentres"));
     centreCombo->setEditable(true);
@@ -135,26 +120,26 @@ void PlanningForm::createSourceArea()
     centreCombo->setEditText(QStringLiteral("cbCentres"));
     place(centreCombo, QRect(80, 45, 73, 21));
 
-    sourceStartLabel = createLabel("Label2", QStringLiteral("Date de début"), QRect(80, 72, 69, 13));
-    weekCountLabel = createLabel("Label3", QStringLiteral("Nb de semaines"), QRect(192, 72, 75, 13));
+    sourceStartLabel = createLabel("Label2", WindowTexts::startDate(), QRect(80, 72, 69, 13));
+    weekCountLabel = createLabel("Label3", WindowTexts::weekCount(), QRect(192, 72, 75, 13));
     sourceStartEdit = createDateEdit("eSrcDebut", QPoint(80, 88));
     weekCountEdit = createCountEdit("eSrcSemaines", QPoint(192, 88));
-    sourceEndLabel = createLabel("Label4", QStringLiteral("Date de fin"), QRect(80, 112, 53, 13));
+    sourceEndLabel = createLabel("Label4", WindowTexts::endDate(), QRect(80, 112, 53, 13));
     sourceEndEdit = createDateEdit("eSrcFin", QPoint(80, 128));
     sourceEndEdit->setEnabled(false);
 }
 
 void PlanningForm::createDestinationArea()
 {
-    destinationTitleLabel = createLabel("Label8", QStringLiteral("Destination"), QRect(16, 176, 74, 16));
+    destinationTitleLabel = createLabel("Label8", WindowTexts::destination(), QRect(16, 176, 74, 16));
     destinationTitleLabel->setFont(titleFont_);
     fitToText(destinationTitleLabel);
 
-    destinationStartLabel = createLabel("Label5", QStringLiteral("Date de début"), QRect(80, 200, 69, 13));
-    copyCountLabel = createLabel("Label6", QStringLiteral("Nb de copies"), QRect(192, 200, 61, 13));
+    destinationStartLabel = createLabel("Label5", WindowTexts::startDate(), QRect(80, 200, 69, 13));
+    copyCountLabel = createLabel("Label6", WindowTexts::copyCount(), QRect(192, 200, 61, 13));
     destinationStartEdit = createDateEdit("eDstDebut", QPoint(80, 216));
     copyCountEdit = createCountEdit("eDstSemaines", QPoint(192, 216));
-    destinationEndLabel = createLabel("Label1", QStringLiteral("Date de fin"), QRect(80, 240, 53, 13));
+    destinationEndLabel = createLabel("Label1", WindowTexts::endDate(), QRect(80, 240, 53, 13));
     destinationEndEdit = createDateEdit("eDstFin", QPoint(80, 256));
     destinationEndEdit->setEnabled(false);
 }
@@ -162,20 +147,20 @@ void PlanningForm::createDestinationArea()
 void PlanningForm::createButtons()
 {
     // Neither button is the default: Enter must not copy, nor undo.
-    undoButton = new QPushButton(QStringLiteral("Annuler la copie"), &window_);
+    undoButton = new QPushButton(WindowTexts::undoButton(), &window_);
     undoButton->setObjectName(QStringLiteral("btnUndo"));
     undoButton->setAutoDefault(false);
     undoButton->setEnabled(false);
     place(undoButton, QRect(kCopyButton.left() - kButtonGap - kUndoWidth, kCopyButton.top(), kUndoWidth,
                              kCopyButton.height()));
 
-    historyButton = new QPushButton(QStringLiteral("Historique…"), &window_);
+    historyButton = new QPushButton(WindowTexts::historyButton(), &window_);
     historyButton->setObjectName(QStringLiteral("btnHistorique"));
     historyButton->setAutoDefault(false);
     historyButton->setEnabled(false);
     place(historyButton, kHistoryButton);
 
-    copyButton = new QPushButton(QStringLiteral("GO"), &window_);
+    copyButton = new QPushButton(WindowTexts::copyButton(), &window_);
     copyButton->setObjectName(QStringLiteral("btnCopy"));
     copyButton->setAutoDefault(false);
     copyButton->setDefault(false);
@@ -193,13 +178,14 @@ void PlanningForm::setUpAccessibility()
     destinationStartLabel->setBuddy(destinationStartEdit);
     copyCountLabel->setBuddy(copyCountEdit);
     destinationEndLabel->setBuddy(destinationEndEdit);
-    centreCombo->setAccessibleName(QStringLiteral("Centre source"));
-    sourceStartEdit->setAccessibleName(QStringLiteral("Source : date de début"));
-    weekCountEdit->setAccessibleName(QStringLiteral("Source : nombre de semaines"));
-    sourceEndEdit->setAccessibleName(QStringLiteral("Source : date de fin"));
-    destinationStartEdit->setAccessibleName(QStringLiteral("Destination : date de début"));
-    copyCountEdit->setAccessibleName(QStringLiteral("Destination : nombre de copies"));
-    destinationEndEdit->setAccessibleName(QStringLiteral("Destination : date de fin"));
+    using namespace WindowTexts;
+    centreCombo->setAccessibleName(sourceCentreName());
+    sourceStartEdit->setAccessibleName(sourceField(startDateName()));
+    weekCountEdit->setAccessibleName(sourceField(weekCountName()));
+    sourceEndEdit->setAccessibleName(sourceField(endDateName()));
+    destinationStartEdit->setAccessibleName(destinationField(startDateName()));
+    copyCountEdit->setAccessibleName(destinationField(copyCountName()));
+    destinationEndEdit->setAccessibleName(destinationField(endDateName()));
 }
 
 // The disabled end dates sit in the chain but take no focus, so Tab skips them.
@@ -223,3 +209,80 @@ void PlanningForm::showLocalCentre(const QString& centre)
     localCentreLabel->move(scaled(kLocalCentreRightEdge) - localCentreLabel->width(), localCentreLabel->y());
 }
 
+void PlanningForm::showCentres(const QString& localCentre, const QStringList& sourceCentres)
+{
+    showLocalCentre(localCentre);
+    const QString shown = centreCombo->currentText();
+    centreCombo->clear();
+    centreCombo->addItem(localCentre);
+    centreCombo->addItems(sourceCentres);
+    centreCombo->setEditText(shown);
+}
+
+void PlanningForm::enableButtons(bool ready, const std::optional<RunSummary>& undoable,
+                                 const QString& historyUnavailable)
+{
+    copyButton->setEnabled(ready);
+    undoButton->setEnabled(ready && undoable.has_value());
+    historyButton->setEnabled(ready);
+    historyButton->setToolTip(historyUnavailable);
+    undoButton->setToolTip(undoable ? RunTexts::undoQuestion(*undoable).text : QString());
+}
+
+void PlanningForm::chooseLocalCentre()
+{
+    centreCombo->setCurrentIndex(0);
+    centreCombo->setEditText(centreCombo->itemText(0));
+}
+
+void PlanningForm::followRules()
+{
+    const auto guarded = [this](void (PlanningForm::*rule)()) {
+        return [this, rule] { runGuarded(dialogs_, [&] { (this->*rule)(); }); };
+    };
+    QObject::connect(sourceStartEdit, &DateEdit::changed, &window_, guarded(&PlanningForm::onSourceChanged));
+    QObject::connect(weekCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::onSourceChanged));
+    // The copies' span depends on the weeks too.
+    QObject::connect(weekCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::updateDestinationEnd));
+    QObject::connect(destinationStartEdit, &DateEdit::changed, &window_,
+                     guarded(&PlanningForm::onDestinationChanged));
+    QObject::connect(copyCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::onDestinationChanged));
+}
+
+duplication::CopyRequest PlanningForm::request() const
+{
+    const auto day = [](const QDate& date) { return db::CalendarDate{date.year(), date.month(), date.day()}; };
+    duplication::CopyRequest request;
+    request.centre = centreCombo->currentText().toStdString();
+    request.sourceStart = day(sourceStartEdit->date());
+    request.weeks = weekCountEdit->value();
+    request.destinationStart = day(destinationStartEdit->date());
+    request.copies = copyCountEdit->value();
+    return request;
+}
+
+void PlanningForm::onSourceChanged()
+{
+    const QDate today = today_();
+    sourceEndEdit->setDate(PeriodRules::periodEnd(sourceStartEdit->date(), weekCountEdit->value()));
+    // From today to the proposal: each change of the field runs the
+    // destination rule, so that its end and label follow the last one.
+    destinationStartEdit->setDate(today);
+    destinationStartEdit->setDate(PeriodRules::proposedDestinationStart(sourceStartEdit->date(), today));
+}
+
+void PlanningForm::onDestinationChanged()
+{
+    const bool sameWeekday = PeriodRules::sameWeekday(sourceStartEdit->date(), destinationStartEdit->date());
+    QPalette palette = destinationStartLabel->palette();
+    palette.setColor(QPalette::WindowText, sameWeekday ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    destinationStartLabel->setPalette(palette);
+    updateDestinationEnd();
+}
+
+// The last day of the last copy, the day the question names.
+void PlanningForm::updateDestinationEnd()
+{
+    destinationEndEdit->setDate(
+        PeriodRules::destinationEnd(destinationStartEdit->date(), weekCountEdit->value(), copyCountEdit->value()));
+}

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "CopyRun.h"
+#include "RunSummary.h"
+
 #include <QDate>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CountEdit;
 class DateEdit;
@@ -15,10 +19,14 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The window's controls and where they sit: design positions in pixels at 96
-// dots per inch, scaled with the font on other screens. Each control keeps
-// the object name of the historical form (eSrcDebut, btnCopy, …), and is
-// named after its label for screen readers.
+// The window's controls, where they sit and the rules that tie its fields
+// together: design positions in pixels at 96 dots per inch, scaled with the
+// font on other screens. Each control keeps the object name of the
+// historical form (eSrcDebut, btnCopy, …), and is named after its label for
+// screen readers. The source's end follows its start and weeks; the
+// destination's start is proposed on the source's weekday, its label red
+// when the two weekdays differ, and its end is the last day of the last copy
+// (PeriodRules).
 class PlanningForm {
 public:
     // Builds the controls on the window and sets the window's own look.
@@ -29,6 +37,22 @@ public:
     double scale() const { return scale_; }
     // Right-aligned on its design edge, sized to its text.
     void showLocalCentre(const QString& centre);
+    // The local centre top right, and the centres offered: the local one
+    // first. The centre typed or chosen stays shown (after a reconnection too)
+    // until an item is selected.
+    void showCentres(const QString& localCentre, const QStringList& sourceCentres);
+    // The buttons, as the window's state allows: "GO" and "Historique…" when
+    // ready, "Annuler la copie" when there is a run to undo too, named by its
+    // question; why the history cannot be shown, on its button.
+    void enableButtons(bool ready, const std::optional<RunSummary>& undoable, const QString& historyUnavailable);
+    // The local centre chosen, as at start.
+    void chooseLocalCentre();
+    // From now on the fields follow the rules: attached once every control
+    // holds its initial value, so that no rule runs while the window is
+    // built. Whatever escapes a rule reaches the default error box.
+    void followRules();
+    // The five values of a run, as the fields hold them.
+    duplication::CopyRequest request() const;
 
     QLabel* sourceTitleLabel = nullptr;
     QLabel* localCentreLabel = nullptr;
@@ -64,6 +88,9 @@ private:
     DateEdit* createDateEdit(const char* objectName, const QPoint& designPosition);
     CountEdit* createCountEdit(const char* objectName, const QPoint& designPosition);
     void place(QWidget* widget, const QRect& designGeometry);
+    void onSourceChanged();
+    void onDestinationChanged();
+    void updateDestinationEnd();
     int scaled(int designPixels) const;
 
     QWidget& window_;

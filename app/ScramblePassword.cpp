@@ -3,6 +3,7 @@
 // password without showing it, twice; otherwise it reads the first line of
 // standard input.
 #include "PasswordFile.h"
+#include "SettingsTexts.h"
 #include "Wipe.h"
 
 #include <cstdio>
@@ -14,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* kUsage =
-    "Usage : duplication-semaine-password [--help] > oltrixq7.pwd\n"
-    "Écrit sur la sortie standard la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de\n"
-    "passe SYSDBA brouillé, en base64.\n"
-    "\n"
-    "Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit sur la\n"
-    "première ligne de l'entrée standard. Le brouillage n'est pas un chiffrement : gardez le fichier\n"
-    "lisible par son seul propriétaire (chmod 600), ou par son groupe (chmod 640).\n";
 
 // One line typed on the terminal, not shown.
 bool askHidden(const char* prompt, std::string& line)
@@ -50,34 +42,35 @@ int main(int argc, char** argv)
 {
     if (argc > 1) {
         if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-            std::cout << kUsage;
+            std::cout << SettingsTexts::kPasswordHelperUsage;
             return 0;
         }
-        std::cerr << "Option inconnue : " << argv[1] << "\n\n" << kUsage;
+        std::cerr << SettingsTexts::unknownOption(argv[1]) << "\n\n" << SettingsTexts::kPasswordHelperUsage;
         return 2;
     }
     std::string password;
     if (isatty(STDIN_FILENO)) {
         std::string again;
-        if (!askHidden("Mot de passe SYSDBA : ", password) || !askHidden("Confirmez-le : ", again)) {
-            std::cerr << "Aucun mot de passe lu.\n";
+        if (!askHidden(SettingsTexts::kPasswordPrompt, password) ||
+            !askHidden(SettingsTexts::kPasswordConfirmation, again)) {
+            std::cerr << SettingsTexts::kPasswordNotRead << "\n";
             return 1;
         }
         const bool same = password == again;
         db::wipe(again);
         if (!same) {
             db::wipe(password);
-            std::cerr << "Les deux saisies diffèrent : rien n'a été écrit.\n";
+            std::cerr << SettingsTexts::kPasswordsDiffer << "\n";
             return 1;
         }
     } else if (!std::getline(std::cin, password)) {
-        std::cerr << "Aucun mot de passe lu sur l'entrée standard.\n\n" << kUsage;
+        std::cerr << SettingsTexts::kPasswordNotReadFromInput << "\n\n" << SettingsTexts::kPasswordHelperUsage;
         return 1;
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
     if (password.empty()) {
-        std::cerr << "Le mot de passe est vide : rien n'a été écrit.\n";
+        std::cerr << SettingsTexts::kPasswordIsEmpty << "\n";
         return 1;
     }
     try {

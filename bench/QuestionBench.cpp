@@ -103,7 +103,7 @@ double listAlone(testsupport::DatabaseSession& db, const duplication::CopyReques
     db.commit();
     const auto start = std::chrono::steady_clock::now();
     db.transaction->start(db::TransactionOptions::readOnly());
-    db::Statement listed(*db.transaction, duplication::statements::assembled("listDoubleBookings.sql"));
+    db::Statement listed(*db.transaction, duplication::statements::listDoubleBookings());
     duplication::bindCopyParameters(listed, {request, "1", {}, 0, 0});
     listed.execute();
     while (listed.fetch()) {

@@ -119,22 +119,4 @@ TextFile readTextFile(const std::string& path)
     return file;
 }
 
-std::string whyUnusable(TextFile::State state)
-{
-    switch (state) {
-    case TextFile::State::NotAFile:
-        return "ce n'est pas un fichier";
-    case TextFile::State::NoPermission:
-        return "accès refusé";
-    case TextFile::State::Unreadable:
-        return "lecture impossible";
-    case TextFile::State::NotText:
-        return "ce n'est pas un fichier texte";
-    case TextFile::State::Missing:
-    case TextFile::State::Read:
-        break;
-    }
-    return {};
-}
-
 }  // namespace config

@@ -17,8 +17,4 @@ struct TextFile {
 // Reads the file; what went wrong, if anything, is in its state.
 TextFile readTextFile(const std::string& path);
 
-// Why the file could not be used, in French ("accès refusé", …); empty when
-// it was read or is missing.
-std::string whyUnusable(TextFile::State state);
-
 }  // namespace config

@@ -1,10 +1,18 @@
 #include "CalendarDate.h"
+#include "Timestamp.h"
 
 #include <chrono>
 
 namespace db {
 
 namespace {
+
+std::string digits(int value, std::size_t width)
+{
+    std::string text = std::to_string(value);
+    text.insert(0, text.size() < width ? width - text.size() : 0, '0');
+    return text;
+}
 
 std::chrono::sys_days toDays(const CalendarDate& date)
 {
@@ -24,6 +32,17 @@ CalendarDate CalendarDate::plusDays(long days) const
 long CalendarDate::daysTo(const CalendarDate& other) const
 {
     return (toDays(other) - toDays(*this)).count();
+}
+
+std::string isoText(const CalendarDate& date)
+{
+    return digits(date.year, 4) + '-' + digits(date.month, 2) + '-' + digits(date.day, 2);
+}
+
+std::string isoText(const Timestamp& moment)
+{
+    return isoText(moment.date) + ' ' + digits(moment.hour, 2) + ':' + digits(moment.minute, 2) + ':' +
+           digits(moment.second, 2) + '.' + digits(moment.tenThousandths, 4);
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace db {
 
 // A whole day without time of day, as the date parameters carry it.
@@ -22,5 +24,8 @@ struct CalendarDate {
     // Days from this date to `other` (negative when `other` is earlier).
     long daysTo(const CalendarDate& other) const;
 };
+
+// "YYYY-MM-DD", as the server writes it.
+std::string isoText(const CalendarDate& date);
 
 }  // namespace db

@@ -42,6 +42,13 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
             builder->setType(&status, i, SQL_LONG);
             builder->setLength(&status, i, sizeof(ISC_LONG));
             builder->setScale(&status, i, 0);
+        } else if (std::holds_alternative<std::int64_t>(p.value)) {
+            builder->setType(&status, i, SQL_INT64);
+            builder->setLength(&status, i, sizeof(ISC_INT64));
+            builder->setScale(&status, i, 0);
+        } else if (std::holds_alternative<Timestamp>(p.value)) {
+            builder->setType(&status, i, SQL_TIMESTAMP);
+            builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
         }
         status.check();
     }
@@ -71,6 +78,19 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
         } else if (const auto* number = std::get_if<std::int32_t>(&p.value)) {
             const ISC_LONG v = *number;
             std::memcpy(value, &v, sizeof v);
+        } else if (const auto* wide = std::get_if<std::int64_t>(&p.value)) {
+            const ISC_INT64 v = *wide;
+            std::memcpy(value, &v, sizeof v);
+        } else if (const auto* moment = std::get_if<Timestamp>(&p.value)) {
+            ISC_TIMESTAMP encoded{};
+            encoded.timestamp_date = fbUtil()->encodeDate(static_cast<unsigned>(moment->date.year),
+                                                          static_cast<unsigned>(moment->date.month),
+                                                          static_cast<unsigned>(moment->date.day));
+            encoded.timestamp_time =
+                fbUtil()->encodeTime(static_cast<unsigned>(moment->hour), static_cast<unsigned>(moment->minute),
+                                     static_cast<unsigned>(moment->second),
+                                     static_cast<unsigned>(moment->tenThousandths));
+            std::memcpy(value, &encoded, sizeof encoded);
         } else {
             *nullFlag = -1;
         }

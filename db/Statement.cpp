@@ -10,6 +10,7 @@
 #include "SqlTypes.h"
 #include "Transaction.h"
 
+#include <cctype>
 #include <cstring>
 #include <ibase.h>
 
@@ -19,6 +20,21 @@ namespace {
 
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kNumberAsTextLength = 64;
+
+std::string upperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+CalendarDate decodedDate(ISC_DATE encoded)
+{
+    unsigned year = 0, month = 0, day = 0;
+    fbUtil()->decodeDate(encoded, &year, &month, &day);
+    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
 
 }  // namespace
 
@@ -55,7 +71,8 @@ Statement::Statement(Transaction& transaction, const std::string& utf8Sql)
             params_.push_back({markerNames_[i], declared, {}});
         }
 
-        // Every output column is asked for as text: the server does the formatting.
+        // Whole numbers, dates and timestamps come as such; every other column
+        // is asked for as text, which the server formats (scaled numbers, times).
         Ref<Firebird::IMessageMetadata> output{statement_->getOutputMetadata(&status)};
         status.check();
         Ref<Firebird::IMetadataBuilder> builder{output->getBuilder(&status)};
@@ -64,10 +81,17 @@ Statement::Statement(Transaction& transaction, const std::string& utf8Sql)
         status.check();
         for (unsigned i = 0; i < count; ++i) {
             const unsigned t = output->getType(&status, i);
+            const int scale = output->getScale(&status, i);
+            const char* alias = output->getAlias(&status, i);
             status.check();
-            if (isBinaryType(t))
+            columnNames_.push_back(upperCase(alias ? latin1ToUtf8Lenient(alias) : std::string()));
+            if (isBinaryType(t) || t == SQL_TYPE_DATE || t == SQL_TIMESTAMP)
                 continue;
-            if (isTextType(t)) {
+            if (isIntegerType(t) && scale == 0) {
+                builder->setType(&status, i, SQL_INT64);
+                builder->setLength(&status, i, sizeof(ISC_INT64));
+                builder->setScale(&status, i, 0);
+            } else if (isTextType(t)) {
                 const unsigned length = output->getLength(&status, i);
                 status.check();
                 builder->setType(&status, i, SQL_VARYING);
@@ -107,9 +131,7 @@ void Statement::requireLive() const
 
 const BoundValue* Statement::findParameter(const std::string& name) const
 {
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = upperCase(name);
     for (const BoundValue& p : params_) {
         if (p.name == upper)
             return &p;
@@ -154,6 +176,18 @@ Statement& Statement::bind(const std::string& name, CalendarDate date)
 Statement& Statement::bind(const std::string& name, std::int32_t value)
 {
     parameter(name).value = value;
+    return *this;
+}
+
+Statement& Statement::bind(const std::string& name, std::int64_t value)
+{
+    parameter(name).value = value;
+    return *this;
+}
+
+Statement& Statement::bind(const std::string& name, Timestamp moment)
+{
+    parameter(name).value = moment;
     return *this;
 }
 
@@ -206,12 +240,10 @@ bool Statement::fetch()
     return hasRow_;
 }
 
-std::string Statement::text(unsigned column) const
+Statement::Cell Statement::cell(unsigned column) const
 {
     if (column >= columnCount())
         throw UsageError("Colonne inexistante : " + std::to_string(column));
-    if (!hasRow_)
-        return {};
     Status status;
     const unsigned type = outputMeta_->getType(&status, column);
     const unsigned offset = outputMeta_->getOffset(&status, column);
@@ -219,11 +251,98 @@ std::string Statement::text(unsigned column) const
     status.check();
     short isNull = 0;
     std::memcpy(&isNull, &outputBuffer_[nullOffset], sizeof isNull);
-    if (isNull || type != SQL_VARYING)
+    return {&outputBuffer_[offset], type, !hasRow_ || isNull != 0};
+}
+
+std::string Statement::text(unsigned column) const
+{
+    const Cell value = cell(column);
+    if (value.null)
         return {};
-    unsigned short length = 0;
-    std::memcpy(&length, &outputBuffer_[offset], sizeof length);
-    return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&outputBuffer_[offset + sizeof length]), length));
+    switch (value.type) {
+    case SQL_VARYING: {
+        unsigned short length = 0;
+        std::memcpy(&length, value.data, sizeof length);
+        return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(value.data + sizeof length), length));
+    }
+    case SQL_INT64:
+        return std::to_string(*integer(column));
+    case SQL_TYPE_DATE:
+        return isoText(*date(column));
+    case SQL_TIMESTAMP:
+        return isoText(*timestamp(column));
+    default:
+        return {};  // a blob
+    }
+}
+
+std::optional<std::int64_t> Statement::integer(unsigned column) const
+{
+    const Cell value = cell(column);
+    if (value.type != SQL_INT64)
+        throw UsageError("Colonne non entière : " + std::to_string(column));
+    if (value.null)
+        return std::nullopt;
+    ISC_INT64 number = 0;
+    std::memcpy(&number, value.data, sizeof number);
+    return number;
+}
+
+std::optional<CalendarDate> Statement::date(unsigned column) const
+{
+    const Cell value = cell(column);
+    if (value.type != SQL_TYPE_DATE)
+        throw UsageError("Colonne qui n'est pas une date : " + std::to_string(column));
+    if (value.null)
+        return std::nullopt;
+    ISC_DATE encoded = 0;
+    std::memcpy(&encoded, value.data, sizeof encoded);
+    return decodedDate(encoded);
+}
+
+std::optional<Timestamp> Statement::timestamp(unsigned column) const
+{
+    const Cell value = cell(column);
+    if (value.type != SQL_TIMESTAMP)
+        throw UsageError("Colonne qui n'est pas un horodatage : " + std::to_string(column));
+    if (value.null)
+        return std::nullopt;
+    ISC_TIMESTAMP encoded{};
+    std::memcpy(&encoded, value.data, sizeof encoded);
+    unsigned hours = 0, minutes = 0, seconds = 0, fractions = 0;
+    fbUtil()->decodeTime(encoded.timestamp_time, &hours, &minutes, &seconds, &fractions);
+    return Timestamp{decodedDate(encoded.timestamp_date), static_cast<int>(hours), static_cast<int>(minutes),
+                     static_cast<int>(seconds), static_cast<int>(fractions)};
+}
+
+unsigned Statement::column(std::string_view name) const
+{
+    const std::string upper = upperCase(name);
+    for (unsigned i = 0; i < columnNames_.size(); ++i) {
+        if (columnNames_[i] == upper)
+            return i;
+    }
+    throw UsageError("Colonne inconnue : " + std::string(name));
+}
+
+std::string Statement::text(std::string_view name) const
+{
+    return text(column(name));
+}
+
+std::optional<std::int64_t> Statement::integer(std::string_view name) const
+{
+    return integer(column(name));
+}
+
+std::optional<CalendarDate> Statement::date(std::string_view name) const
+{
+    return date(column(name));
+}
+
+std::optional<Timestamp> Statement::timestamp(std::string_view name) const
+{
+    return timestamp(column(name));
 }
 
 unsigned Statement::columnCount() const
@@ -240,6 +359,14 @@ std::string Statement::firstValue()
 {
     execute();
     std::string value = fetch() ? text(0) : std::string();
+    closeResult();
+    return value;
+}
+
+std::optional<std::int64_t> Statement::firstInteger()
+{
+    execute();
+    std::optional<std::int64_t> value = fetch() ? integer(0u) : std::nullopt;
     closeResult();
     return value;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CalendarDate.h"
+#include "Timestamp.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,7 +25,7 @@ class Transaction;
 // The value bound to one named parameter. It is sent as bound; the server
 // converts it to the type it declared for the parameter.
 struct BoundValue {
-    using Value = std::variant<std::monostate, std::string, CalendarDate, std::int32_t>;
+    using Value = std::variant<std::monostate, std::string, CalendarDate, std::int32_t, std::int64_t, Timestamp>;
     std::string name;       // upper case
     unsigned declaredType;  // SQL_LONG, SQL_TYPE_DATE, ...
     Value value;
@@ -31,7 +34,9 @@ struct BoundValue {
 // One SQL statement with ":name" parameters, prepared at construction in the
 // given transaction, which must be active. Values are bound by name (letter
 // case ignored); the text never carries them. A SELECT's rows are read with
-// fetch(), every column as text.
+// fetch(), each column by its position or its name (its alias, letter case
+// ignored): whole numbers, dates and timestamps as such, NULL as no value,
+// any column as text too.
 class Statement {
 public:
     Statement(Transaction& transaction, const std::string& utf8Sql);
@@ -45,6 +50,8 @@ public:
     Statement& bind(const std::string& name, const char* utf8) { return bind(name, std::string(utf8)); }
     Statement& bind(const std::string& name, CalendarDate date);
     Statement& bind(const std::string& name, std::int32_t value);
+    Statement& bind(const std::string& name, std::int64_t value);
+    Statement& bind(const std::string& name, Timestamp moment);
     Statement& bindNull(const std::string& name);
     // Whether the statement has this named parameter (letter case ignored).
     bool hasParameter(const std::string& name) const;
@@ -56,14 +63,31 @@ public:
     void execute();
     // Moves to the next row of the result: false at its end.
     bool fetch();
-    // The column of the current row as text; empty for NULL and with no row.
+    // The column of the current row as text, whatever its type (numbers in
+    // decimal, dates as "YYYY-MM-DD", timestamps as "YYYY-MM-DD
+    // HH:MM:SS.ffff"); empty for NULL and with no row.
     std::string text(unsigned column) const;
+    std::string text(std::string_view column) const;
+    // A whole-number column (SMALLINT, INTEGER, BIGINT); none for NULL and
+    // with no row. Any other type is a UsageError.
+    std::optional<std::int64_t> integer(unsigned column) const;
+    std::optional<std::int64_t> integer(std::string_view column) const;
+    // The same, 0 for NULL: counts and sums.
+    std::int64_t integerOrZero(std::string_view column) const { return integer(column).value_or(0); }
+    std::optional<CalendarDate> date(unsigned column) const;
+    std::optional<CalendarDate> date(std::string_view column) const;
+    std::optional<Timestamp> timestamp(unsigned column) const;
+    std::optional<Timestamp> timestamp(std::string_view column) const;
     unsigned columnCount() const;
+    // The position of the column of that name (letter case ignored).
+    unsigned column(std::string_view name) const;
     void closeResult();
 
     // Runs it and gives the first column of its first row as text (empty
     // without a row); the result is closed.
     std::string firstValue();
+    // The same for a whole-number column: none without a row or for NULL.
+    std::optional<std::int64_t> firstInteger();
 
     // Rows inserted, updated or deleted by the last execution.
     std::uint64_t affectedRows() const;
@@ -77,6 +101,14 @@ private:
     BoundValue& parameter(const std::string& name);
     void requireLive() const;
     void release() noexcept;
+    // Where the column's value lies in the row, its type, and whether it is
+    // NULL (or there is no row).
+    struct Cell {
+        const unsigned char* data;
+        unsigned type;
+        bool null;
+    };
+    Cell cell(unsigned column) const;
 
     Connection& connection_;
     Transaction& transaction_;
@@ -86,6 +118,7 @@ private:
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* outputMeta_ = nullptr;
     std::vector<unsigned char> outputBuffer_;
+    std::vector<std::string> columnNames_;
     bool hasRow_ = false;
     bool atEnd_ = false;
     bool isSelect_ = false;

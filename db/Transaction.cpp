@@ -86,4 +86,20 @@ void Transaction::abandon() noexcept
     handle_ = nullptr;
 }
 
+TransactionScope::TransactionScope(Transaction& transaction, const TransactionOptions& options)
+    : transaction_(transaction)
+{
+    transaction_.start(options);
+}
+
+TransactionScope::~TransactionScope()
+{
+    transaction_.rollbackQuietly();
+}
+
+void TransactionScope::commit()
+{
+    transaction_.commit();
+}
+
 }  // namespace db

@@ -71,4 +71,24 @@ private:
     Firebird::ITransaction* handle_ = nullptr;
 };
 
+// One unit of work on a transaction object: started by the constructor with
+// the options given, rolled back by the destructor unless committed, so that
+// no way out of a scope, an exception among them, leaves the work half done
+// or the transaction running.
+class TransactionScope {
+public:
+    TransactionScope(Transaction& transaction, const TransactionOptions& options);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    // On failure the scope still rolls back when it ends.
+    void commit();
+    Transaction& transaction() const { return transaction_; }
+    operator Transaction&() const { return transaction_; }
+
+private:
+    Transaction& transaction_;
+};
+
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "CentreQueries.h"
 
 #include "Statement.h"
+#include "Statements.h"
 
 namespace duplication {
 
@@ -12,8 +13,7 @@ NoLocalCentreError::NoLocalCentreError()
 
 std::string findLocalCentre(db::Transaction& transaction)
 {
-    db::Statement local(transaction, "SELECT FIRST 1 CTR_ID FROM CENTRE WHERE GEN_ID(IDGENERIQUE,0) BETWEEN "
-                                     "CTR_GENERATOR AND CTR_GENERATOR+99999999");
+    db::Statement local(transaction, statements::findLocalCentre());
     return local.firstValue();
 }
 
@@ -22,7 +22,7 @@ void listSourceCentres(db::Transaction& transaction, const std::string& localCen
 {
     if (localCentre.empty())
         throw NoLocalCentreError();
-    db::Statement others(transaction, "SELECT CTR_ID FROM CENTRE WHERE CTR_GENERATOR > 1 AND CTR_ID <> :centre ORDER BY 1");
+    db::Statement others(transaction, statements::listSourceCentres());
     others.bind("centre", localCentre).execute();
     while (others.fetch())
         add(others.text(0));

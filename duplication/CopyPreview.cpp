@@ -9,11 +9,6 @@ namespace duplication {
 
 namespace {
 
-std::int64_t count(const std::string& value)
-{
-    return value.empty() ? 0 : std::stoll(value);
-}
-
 constexpr std::size_t kListed = 50;
 
 // Up to 50 of the double-booked copies, in the order of their start: the
@@ -24,17 +19,21 @@ constexpr std::size_t kListed = 50;
 void listDoubleBookings(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                         CopyPreview& preview)
 {
-    db::Statement listed(transaction, statements::assembled("listDoubleBookings.sql"));
+    db::Statement listed(transaction, statements::listDoubleBookings());
     std::int32_t first = 0;
     for (std::int32_t periods = 1; first < request.copies && preview.overlapsListed.size() < kListed; periods *= 2) {
         const std::int32_t last = std::min(request.copies - 1, first + periods - 1);
         bindCopyParameters(listed, {request, localCentre, {}, first, last});
         listed.execute();
         while (preview.overlapsListed.size() < kListed && listed.fetch()) {
-            const std::string entry = listed.text(3);
-            const std::size_t bar = entry.find('|');
-            preview.overlapsListed.push_back(
-                {listed.text(0), listed.text(1), listed.text(2), entry.substr(0, bar), entry.substr(bar + 1)});
+            DoubleBooking booking;
+            booking.employee = listed.integerOrZero("EMP");
+            booking.copyStart = listed.timestamp("CDEBUT").value_or(db::Timestamp{});
+            booking.copyEnd = listed.timestamp("CFIN").value_or(db::Timestamp{});
+            booking.entryStart = listed.timestamp("EDEBUT").value_or(db::Timestamp{});
+            booking.entryEnd = listed.timestamp("EFIN").value_or(db::Timestamp{});
+            booking.entryCentre = listed.integer("ECENTRE");
+            preview.overlapsListed.push_back(booking);
         }
         listed.closeResult();
         first = last + 1;
@@ -46,16 +45,16 @@ void listDoubleBookings(db::Transaction& transaction, const CopyRequest& request
 std::int64_t countCopiesOnHolidays(db::Transaction& transaction, const CopyRequest& request,
                                    const std::string& holidays)
 {
-    db::Statement onHolidays(transaction, statements::assembled("countCopiesOnHolidays.sql"));
+    db::Statement onHolidays(transaction, statements::countCopiesOnHolidays());
     bindCopyParameters(onHolidays, {request, {}, holidays});
-    return count(onHolidays.firstValue());
+    return onHolidays.firstInteger().value_or(0);
 }
 
 std::int64_t countSourceEntries(db::Transaction& transaction, const CopyRequest& request)
 {
-    db::Statement source(transaction, statements::sourceEntries());
+    db::Statement source(transaction, statements::countSourceEntries());
     bindCopyParameters(source, {request});
-    return count(source.firstValue());
+    return source.firstInteger().value_or(0);
 }
 
 CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
@@ -67,12 +66,12 @@ CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request
         return preview;
     // One reading of the destination for both: the copies already there (E)
     // and those there or meeting an entry (U); U - E are double-booked.
-    db::Statement counts(transaction, statements::assembled("countCopiesThereAndMeeting.sql"));
+    db::Statement counts(transaction, statements::countCopiesThereAndMeeting());
     bindCopyParameters(counts, {request, localCentre});
     counts.execute();
     if (counts.fetch()) {
-        preview.existingCopies = count(counts.text(0));
-        preview.overlaps = count(counts.text(1)) - preview.existingCopies;
+        preview.existingCopies = counts.integerOrZero("THERE");
+        preview.overlaps = counts.integerOrZero("THERE_OR_MEETING") - preview.existingCopies;
     }
     counts.closeResult();
     if (preview.overlaps > 0)

@@ -1,12 +1,25 @@
 #pragma once
 
 #include "CopyRun.h"
+#include "Timestamp.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace duplication {
+
+// A copy that would meet a live entry of its employee: the copy's hours and
+// those of the first entry it meets, and that entry's centre.
+struct DoubleBooking {
+    std::int64_t employee = 0;
+    db::Timestamp copyStart;
+    db::Timestamp copyEnd;
+    db::Timestamp entryStart;
+    db::Timestamp entryEnd;
+    std::optional<std::int64_t> entryCentre;
+};
 
 // What a run will do, counted on the server.
 struct CopyPreview {
@@ -21,9 +34,9 @@ struct CopyPreview {
     std::int64_t onHolidays = 0;
     // How many copies with an employee overlap a live entry of that employee
     // at any centre (those that already stand there aside), and up to 50 of
-    // them: employee, the copy's start and end, the entry's start and end.
+    // them, in the order of their start.
     std::int64_t overlaps = 0;
-    std::vector<std::vector<std::string>> overlapsListed;
+    std::vector<DoubleBooking> overlapsListed;
 };
 
 // holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.

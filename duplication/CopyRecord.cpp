@@ -8,25 +8,20 @@ namespace duplication {
 
 namespace {
 
-std::int64_t number(const std::string& text)
-{
-    return text.empty() ? 0 : std::stoll(text);
-}
-
 void bindRecord(db::Statement& statement, const CopyRecord& record)
 {
     statement.bind("local", record.localCentre)
         .bind("debut", record.spanStart)
         .bind("fin", record.spanEnd)
-        .bind("tra", std::to_string(record.transaction));
+        .bind("tra", record.transaction);
 }
 
 }  // namespace
 
 std::int64_t currentTransaction(db::Transaction& transaction)
 {
-    db::Statement current(transaction, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
-    return std::stoll(current.firstValue());
+    db::Statement current(transaction, statements::currentTransaction());
+    return current.firstInteger().value_or(0);
 }
 
 CopyRecord recordOf(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre)
@@ -45,9 +40,9 @@ void finishRecord(db::Transaction& transaction, CopyRecord& record)
     bindRecord(made, record);
     made.execute();
     made.fetch();
-    record.created = number(made.text(0));
-    const std::int64_t lowest = number(made.text(1));
-    const std::int64_t highest = number(made.text(2));
+    record.created = made.integerOrZero("MADE");
+    const std::int64_t lowest = made.integerOrZero("LOWEST");
+    const std::int64_t highest = made.integerOrZero("HIGHEST");
     made.closeResult();
     record.ranges.clear();
     if (record.created == 0)
@@ -61,7 +56,7 @@ void finishRecord(db::Transaction& transaction, CopyRecord& record)
     bindRecord(ranges, record);
     ranges.execute();
     while (ranges.fetch())
-        record.ranges.push_back({number(ranges.text(0)), number(ranges.text(1))});
+        record.ranges.push_back({ranges.integerOrZero("FIRST_ID"), ranges.integerOrZero("LAST_ID")});
 }
 
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record)
@@ -69,10 +64,8 @@ std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& re
     std::int64_t changed = 0;
     db::Statement count(transaction, statements::countChangedInRange());
     for (const IdRange& range : record.ranges) {
-        count.bind("premier", std::to_string(range.first))
-            .bind("dernier", std::to_string(range.last))
-            .bind("tra", std::to_string(record.transaction));
-        changed += number(count.firstValue());
+        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction);
+        changed += count.firstInteger().value_or(0);
     }
     return changed;
 }
@@ -81,20 +74,7 @@ std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& r
 {
     db::Statement count(transaction, statements::countMadeRows());
     bindRecord(count, record);
-    return number(count.firstValue());
-}
-
-bool transactionActive(db::Transaction& transaction, std::int64_t number)
-{
-    db::Statement active(transaction, "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :id");
-    active.bind("id", std::to_string(number));
-    return active.firstValue() != "0";
-}
-
-void endAttachment(db::Transaction& transaction, long long attachment)
-{
-    db::Statement end(transaction, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :id");
-    end.bind("id", std::to_string(attachment)).execute();
+    return count.firstInteger().value_or(0);
 }
 
 std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRecord& record)

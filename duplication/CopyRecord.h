@@ -55,15 +55,6 @@ std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& r
 // wherever they stand now: an undo keeps them.
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record);
 
-// True while that transaction has not ended (MON$TRANSACTIONS). The
-// monitoring tables are read as they stood when the transaction given first
-// read one of them.
-bool transactionActive(db::Transaction& transaction, std::int64_t number);
-
-// Ends that attachment as an administrator would: the server rolls back
-// whatever it has not committed.
-void endAttachment(db::Transaction& transaction, long long attachment);
-
 // Marks those rows deleted the way the database marks deletions
 // (PLAN_SUPPRIME = 1); rows changed since the run are left alone. Returns how
 // many were marked.

@@ -11,13 +11,13 @@ namespace duplication {
 void activateContext(db::Transaction& transaction, const std::string& localCentre)
 {
     // The centre is bound, never pasted into the SQL text.
-    db::Statement call(transaction, "EXECUTE PROCEDURE CONTEXT_ACTIVATION(0,:centre,'OUTILS');");
+    db::Statement call(transaction, statements::activateContext());
     call.bind("centre", localCentre).execute();
 }
 
 void callDuplicationProcedure(db::Transaction& transaction, const CopyRequest& request)
 {
-    db::Statement call(transaction, "execute procedure plg_dupliquer_semaine(:centre,:date1,:nbsem,:date2,:nbcop)");
+    db::Statement call(transaction, statements::callDuplicationProcedure());
     call.bind("centre", request.centre)
         .bind("date1", request.sourceStart)
         .bind("date2", request.destinationStart)
@@ -62,10 +62,9 @@ void bindCopyParameters(db::Statement& statement, const CopyParameters& paramete
 std::int64_t countCopiesAlreadyThere(db::Transaction& transaction, const CopyRequest& request,
                                      const std::string& localCentre)
 {
-    db::Statement count(transaction, statements::assembled("countCopiesAlreadyThere.sql"));
+    db::Statement count(transaction, statements::countCopiesAlreadyThere());
     bindCopyParameters(count, {request, localCentre});
-    const std::string value = count.firstValue();
-    return value.empty() ? 0 : std::stoll(value);
+    return count.firstInteger().value_or(0);
 }
 
 void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
@@ -81,8 +80,8 @@ void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, c
             return;
         leaveOutThere = there > 0;
     }
-    db::Statement insert(transaction, statements::assembled(leaveOutThere ? "copyMissingOnly.sql"
-                                                                          : "copyLeavingHolidays.sql"));
+    db::Statement insert(transaction,
+                         leaveOutThere ? statements::copyMissingOnly() : statements::copyLeavingHolidays());
     bindCopyParameters(insert, {request, localCentre, choices.holidaysLeftOut});
     insert.execute();
 }

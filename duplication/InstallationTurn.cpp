@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Statement.h"
+#include "Statements.h"
 
 #include <chrono>
 #include <random>
@@ -19,16 +20,6 @@ constexpr auto kInstallWindow = std::chrono::seconds(8);
 // before any of them picks who goes first.
 constexpr auto kAnnounceDelay = std::chrono::milliseconds(100);
 
-// The session variable by which an attachment says it wants to install; other
-// attachments see it in MON$CONTEXT_VARIABLES.
-constexpr const char* kAnnounce =
-    "SELECT RDB$SET_CONTEXT('USER_SESSION', 'PLG_DUPLIQUER_SEMAINE', 'installation') FROM RDB$DATABASE";
-constexpr const char* kWithdraw =
-    "SELECT RDB$SET_CONTEXT('USER_SESSION', 'PLG_DUPLIQUER_SEMAINE', NULL) FROM RDB$DATABASE";
-constexpr const char* kFirstInLine =
-    "SELECT MIN(MON$ATTACHMENT_ID) = CURRENT_CONNECTION FROM MON$CONTEXT_VARIABLES "
-    "WHERE MON$VARIABLE_NAME = 'PLG_DUPLIQUER_SEMAINE' AND MON$ATTACHMENT_ID IS NOT NULL";
-
 // A short random pause, so that instances do not keep meeting in step.
 void pause()
 {
@@ -37,10 +28,11 @@ void pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds(random)));
 }
 
-std::string firstValue(db::Transaction& transaction, const char* sql)
+// Runs a statement of one row for what it does; the row is dropped.
+void runForEffect(db::Transaction& transaction, const std::string& sql)
 {
     db::Statement statement(transaction, sql);
-    return statement.firstValue();
+    statement.firstValue();
 }
 
 // Instances starting together would all send their definitions at once, and
@@ -55,7 +47,8 @@ public:
         if (!announced_)
             return;
         try {
-            inInstallationTransaction(transaction_, [&] { firstValue(transaction_, kWithdraw); });
+            inInstallationTransaction(transaction_,
+                                      [&] { runForEffect(transaction_, statements::withdrawInstallation()); });
         } catch (...) {
             // A lost connection takes its session variables with it.
         }
@@ -64,13 +57,16 @@ public:
     bool mine()
     {
         if (!announced_) {
-            inInstallationTransaction(transaction_, [&] { firstValue(transaction_, kAnnounce); });
+            inInstallationTransaction(transaction_,
+                                      [&] { runForEffect(transaction_, statements::announceInstallation()); });
             announced_ = true;
             std::this_thread::sleep_for(kAnnounceDelay);
         }
         // Each transaction reads a fresh snapshot of the monitoring tables.
-        return inInstallationTransaction(transaction_,
-                                         [&] { return firstValue(transaction_, kFirstInLine) == "TRUE"; });
+        return inInstallationTransaction(transaction_, [&] {
+            db::Statement first(transaction_, statements::firstInLineToInstall());
+            return first.firstInteger().value_or(0) == 1;
+        });
     }
 
 private:
@@ -94,12 +90,9 @@ void installTakingTurns(db::Transaction& transaction, const std::function<bool()
                 break;
             }
         } catch (const db::ServerError& error) {
-            transaction.rollbackQuietly();
+            // Every step rolled back its own transaction on the way out.
             if (!error.concurrentChange() || Clock::now() >= deadline)
                 throw;
-        } catch (...) {
-            transaction.rollbackQuietly();
-            throw;
         }
         pause();
     }

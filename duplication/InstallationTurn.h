@@ -19,21 +19,16 @@ inline db::TransactionOptions installationOptions()
 template <typename Work>
 auto inInstallationTransaction(db::Transaction& transaction, Work&& work)
 {
-    transaction.start(installationOptions());
-    try {
-        if constexpr (std::is_void_v<decltype(work())>) {
-            work();
-            if (transaction.active())
-                transaction.commit();
-        } else {
-            auto result = work();
-            if (transaction.active())
-                transaction.commit();
-            return result;
-        }
-    } catch (...) {
-        transaction.rollbackQuietly();
-        throw;
+    db::TransactionScope scope(transaction, installationOptions());
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        if (transaction.active())
+            scope.commit();
+    } else {
+        auto result = work();
+        if (transaction.active())
+            scope.commit();
+        return result;
     }
 }
 

@@ -3,50 +3,36 @@
 #include "Statement.h"
 #include "Statements.h"
 
-#include <stdexcept>
 
 namespace duplication {
 
 namespace {
 
-std::int64_t number(const std::string& text)
-{
-    return text.empty() ? 0 : std::stoll(text);
-}
-
-db::CalendarDate dateOf(const std::string& text)
-{
-    // "YYYY-MM-DD", as the server writes a DATE.
-    return {std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
-}
-
-// The columns of journalColumns.sql, then what the statement adds.
+// The columns of journalColumns.sql.
 JournalEntry entryOf(const db::Statement& row)
 {
     JournalEntry entry;
-    entry.id = number(row.text(0));
-    entry.moment = row.text(1);
-    entry.author = {row.text(2), row.text(3), row.text(4)};
-    entry.localCentre = row.text(5);
-    entry.request.centre = row.text(6);
-    entry.request.sourceStart = dateOf(row.text(7));
-    entry.request.weeks = static_cast<std::int32_t>(number(row.text(8)));
-    entry.request.destinationStart = dateOf(row.text(9));
-    entry.request.copies = static_cast<std::int32_t>(number(row.text(10)));
-    entry.kind = runKindFromCode(row.text(11));
-    entry.created = number(row.text(12));
-    entry.existingLeftOut = number(row.text(13));
-    entry.holidaysLeftOut = number(row.text(14));
-    entry.transaction = number(row.text(15));
-    entry.sameDatabase = row.text(16) == "1";
-    entry.undoneAt = row.text(17);
-    entry.undoneWorkstation = row.text(18);
-    entry.undoneBy = row.text(19);
-    entry.removed = number(row.text(20));
-    entry.kept = number(row.text(21));
-    entry.deletedElsewhere = number(row.text(22));
-    if (!row.text(23).empty())
-        entry.stillAsMade = number(row.text(23));
+    entry.id = row.integerOrZero("JRN_ID");
+    entry.moment = row.timestamp("JRN_MOMENT").value_or(db::Timestamp{});
+    entry.author = {row.text("JRN_POSTE"), row.text("JRN_UTILISATEUR"), row.text("JRN_VERSION")};
+    entry.localCentre = row.text("JRN_CENTRE_LOCAL");
+    entry.request.centre = row.text("JRN_CENTRE_SOURCE");
+    entry.request.sourceStart = row.date("JRN_SOURCE_DEBUT").value_or(db::CalendarDate{});
+    entry.request.weeks = static_cast<std::int32_t>(row.integerOrZero("JRN_SEMAINES"));
+    entry.request.destinationStart = row.date("JRN_DESTINATION_DEBUT").value_or(db::CalendarDate{});
+    entry.request.copies = static_cast<std::int32_t>(row.integerOrZero("JRN_COPIES"));
+    entry.kind = runKindFromCode(row.text("JRN_GENRE"));
+    entry.created = row.integerOrZero("JRN_CREEES");
+    entry.existingLeftOut = row.integerOrZero("JRN_DEJA_PRESENTES");
+    entry.holidaysLeftOut = row.integerOrZero("JRN_JOURS_FERIES");
+    entry.transaction = row.integerOrZero("JRN_TRANSACTION");
+    entry.sameDatabase = row.integerOrZero("MEME_BASE") == 1;
+    entry.undoneAt = row.timestamp("JRN_ANNULEE_LE");
+    entry.undoneWorkstation = row.text("JRN_ANNULEE_POSTE");
+    entry.undoneBy = row.text("JRN_ANNULEE_PAR");
+    entry.removed = row.integerOrZero("JRN_SUPPRIMEES");
+    entry.kept = row.integerOrZero("JRN_GARDEES");
+    entry.deletedElsewhere = row.integerOrZero("JRN_DISPARUES");
     return entry;
 }
 
@@ -86,14 +72,14 @@ RunKind runKindFromCode(const std::string& code)
 
 std::int64_t drawJournalNumber(db::Transaction& transaction)
 {
-    db::Statement next(transaction, "SELECT NEXT VALUE FOR PLG_DUPLICATION_JOURNAL_NUM FROM RDB$DATABASE");
-    return number(next.firstValue());
+    db::Statement next(transaction, statements::drawJournalNumber());
+    return next.firstInteger().value_or(0);
 }
 
 void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges)
 {
     db::Statement insert(transaction, statements::insertJournalEntry());
-    insert.bind("numero", std::to_string(entry.id))
+    insert.bind("numero", entry.id)
         .bind("poste", entry.author.workstation)
         .bind("utilisateur", entry.author.user)
         .bind("version", entry.author.version)
@@ -104,33 +90,32 @@ void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, 
         .bind("dstdebut", entry.request.destinationStart)
         .bind("nbcop", entry.request.copies)
         .bind("genre", runKindCode(entry.kind))
-        .bind("creees", std::to_string(entry.created))
-        .bind("presentes", std::to_string(entry.existingLeftOut))
-        .bind("feriees", std::to_string(entry.holidaysLeftOut))
+        .bind("creees", entry.created)
+        .bind("presentes", entry.existingLeftOut)
+        .bind("feriees", entry.holidaysLeftOut)
         .execute();
     db::Statement range(transaction, statements::insertMadeRange());
     for (const IdRange& made : ranges) {
-        range.bind("numero", std::to_string(entry.id))
-            .bind("premier", std::to_string(made.first))
-            .bind("dernier", std::to_string(made.last))
-            .execute();
+        range.bind("numero", entry.id).bind("premier", made.first).bind("dernier", made.last).execute();
     }
 }
 
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit)
 {
-    db::Statement read(transaction, statements::assembled("readJournal.sql"));
+    db::Statement read(transaction, statements::readJournal());
     read.bind("local", localCentre).bind("limite", static_cast<std::int32_t>(limit)).execute();
     std::vector<JournalEntry> entries;
-    while (read.fetch())
+    while (read.fetch()) {
         entries.push_back(entryOf(read));
+        entries.back().stillAsMade = read.integer("ENCORE_EN_PLACE");
+    }
     return entries;
 }
 
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id)
 {
-    db::Statement read(transaction, statements::assembled("readJournalEntry.sql"));
-    read.bind("numero", std::to_string(id)).execute();
+    db::Statement read(transaction, statements::readJournalEntry());
+    read.bind("numero", id).execute();
     std::optional<JournalEntry> entry;
     if (read.fetch())
         entry = entryOf(read);
@@ -141,30 +126,30 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
 std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id)
 {
     db::Statement read(transaction, statements::readMadeRanges());
-    read.bind("numero", std::to_string(id)).execute();
+    read.bind("numero", id).execute();
     std::vector<IdRange> ranges;
     while (read.fetch())
-        ranges.push_back({number(read.text(0)), number(read.text(1))});
+        ranges.push_back({read.integerOrZero("FIRST_ID"), read.integerOrZero("LAST_ID")});
     return ranges;
 }
 
 bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts)
 {
     db::Statement mark(transaction, statements::markJournalUndone());
-    mark.bind("numero", std::to_string(id))
+    mark.bind("numero", id)
         .bind("poste", by.workstation)
         .bind("utilisateur", by.user)
-        .bind("supprimees", std::to_string(counts.removed))
-        .bind("gardees", std::to_string(counts.kept))
-        .bind("disparues", std::to_string(counts.deletedElsewhere))
+        .bind("supprimees", counts.removed)
+        .bind("gardees", counts.kept)
+        .bind("disparues", counts.deletedElsewhere)
         .execute();
     return mark.affectedRows() == 1;
 }
 
 std::int64_t journalRunCount(db::Transaction& transaction)
 {
-    db::Statement count(transaction, "SELECT COUNT(*) FROM PLG_DUPLICATION_JOURNAL");
-    return number(count.firstValue());
+    db::Statement count(transaction, statements::countJournalRuns());
+    return count.firstInteger().value_or(0);
 }
 
 }  // namespace duplication

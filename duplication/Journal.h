@@ -2,6 +2,7 @@
 
 #include "CopyRecord.h"
 #include "CopyRun.h"
+#include "Timestamp.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,7 @@ struct RunAuthor {
 // One run as the journal keeps it.
 struct JournalEntry {
     std::int64_t id = 0;
-    std::string moment;  // the server's time, "YYYY-MM-DD HH:MM:SS.ffff"
+    db::Timestamp moment;  // the server's time
     RunAuthor author;
     std::string localCentre;
     CopyRequest request;
@@ -46,7 +47,7 @@ struct JournalEntry {
     // from: transaction numbers start again after a restore.
     bool sameDatabase = true;
     // Set once undone.
-    std::string undoneAt;
+    std::optional<db::Timestamp> undoneAt;
     std::string undoneWorkstation;
     std::string undoneBy;
     std::int64_t removed = 0;
@@ -56,7 +57,7 @@ struct JournalEntry {
     // restore: how many of its entries still stand as it made them.
     std::optional<std::int64_t> stillAsMade;
 
-    bool undone() const { return !undoneAt.empty(); }
+    bool undone() const { return undoneAt.has_value(); }
 };
 
 // A number for the run about to be made, drawn before it inserts: a value of

@@ -4,6 +4,7 @@
 #include "InstallationTurn.h"
 #include "ScriptSplitter.h"
 #include "Statement.h"
+#include "Statements.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -30,12 +31,12 @@ const std::vector<JournalObject>& journalObjects()
 
 std::vector<std::string> missingJournalObjects(db::Transaction& transaction)
 {
-    db::Statement table(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :nom");
-    db::Statement sequence(transaction, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :nom");
+    db::Statement table(transaction, statements::countTablesNamed());
+    db::Statement sequence(transaction, statements::countSequencesNamed());
     std::vector<std::string> missing;
     for (const JournalObject& object : journalObjects()) {
         db::Statement& lookup = object.kind == "TABLE" ? table : sequence;
-        if (lookup.bind("nom", object.name).firstValue() == "0")
+        if (lookup.bind("nom", object.name).firstInteger().value_or(0) == 0)
             missing.push_back(object.name);
     }
     return missing;

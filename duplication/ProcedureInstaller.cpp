@@ -4,6 +4,7 @@
 #include "ScriptRunner.h"
 #include "ServerVersion.h"
 #include "Statement.h"
+#include "Statements.h"
 #include "Transaction.h"
 
 namespace duplication {
@@ -42,11 +43,16 @@ std::string procedureSource(const std::string& createStatement)
 
 bool storedSourceIs(db::Transaction& transaction, const std::string& source)
 {
-    db::Statement stored(transaction, "SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)) FROM RDB$PROCEDURES "
-                                      "WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'");
+    db::Statement stored(transaction, statements::storedProcedureSource());
     stored.execute();
     const bool found = stored.fetch();
-    return found && normalised(stored.text(0)) == normalised(source);
+    return found && normalised(stored.text("SOURCE")) == normalised(source);
+}
+
+bool duplicationProcedureExists(db::Transaction& transaction)
+{
+    db::Statement stored(transaction, statements::duplicationProcedureExists());
+    return stored.firstInteger().value_or(0) > 0;
 }
 
 void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script)
@@ -60,10 +66,10 @@ void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& scr
                    inInstallationTransaction(transaction, [&] { return storedSourceIs(transaction, source); });
         },
         [&] {
-            transaction.start(installationOptions());
+            db::TransactionScope scope(transaction, installationOptions());
             script.run(installationOptions());  // commits right after the definition
             if (transaction.active())
-                transaction.commit();
+                scope.commit();
         });
 }
 

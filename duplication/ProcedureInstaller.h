@@ -27,4 +27,7 @@ std::string procedureSource(const std::string& createStatement);
 // endings and surrounding blanks aside. Runs in the transaction, active.
 bool storedSourceIs(db::Transaction& transaction, const std::string& source);
 
+// True when the database holds PLG_DUPLIQUER_SEMAINE, whatever its source.
+bool duplicationProcedureExists(db::Transaction& transaction);
+
 }  // namespace duplication

@@ -1,88 +1,61 @@
 #pragma once
 
 #include "CopyPreview.h"
-#include "OutcomeTexts.h"
+#include "Failure.h"
+#include "Holidays.h"
 #include "PlanningSession.h"
 #include "ProgressEstimate.h"
-#include "Holidays.h"
 #include "Question.h"
 #include "RunSummary.h"
+#include "RunTexts.h"
+#include "StartUp.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTime>
-#include <QTimer>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class RunMonitor;
+class ProgressWatch;
+class QTimer;
 class SessionWorker;
+class StopEscalation;
 template <typename T>
 struct Outcome;
-
-// What start-up, or a reconnection, found: the local centre and the other
-// centres offered as sources, as far as it got.
-struct StartUpFindings {
-    bool localCentreFound = false;  // the lookup ran; the centre may be empty text
-    QString localCentre;
-    QStringList sourceCentres;
-    // Why the history of copies cannot be shown; empty when it can.
-    QString historyUnavailable;
-    // What the settings files should have fixed, though a copy can run.
-    QStringList settingsWarnings;
-    QString error;  // the reason the steps stopped; empty when all succeeded
-
-    bool succeeded() const { return error.isEmpty(); }
-};
-
-// What the user is told when work did not go to its end: first what became
-// of the data, then what the user can do about it; the server's own message
-// goes under "Détails".
-struct Failure {
-    enum class Display { Information, Error, ApplicationError };
-    Display display = Display::Error;
-    QString text;
-    // Said even while the program closes: it tells what became of the data.
-    bool aboutTheData = false;
-    QString details;
-};
-
-
+template <typename T>
+struct OnLiveConnection;
 
 // The tool's workflow, without any widget: the window calls the named
 // operations and shows what the signals bring. Database work runs on the
 // worker's thread, one job at a time; every signal comes on the controller's
-// own thread.
+// own thread. The controller coordinates; each job lives in a room of its
+// own (control/, session/).
 //
-// Start: start() reads the settings, connects and prepares (installs the
-// procedure, finds the local centre and the source centres): ready(), or
-// connectionFailed() when no connection could be made.
+// Start: start() reads the settings, connects and prepares (startUp()):
+// ready(), or connectionFailed() when no connection could be made.
 //
-// "GO": previewCopy() counts on the server, in the run's transaction, what
-// the copy will do: previewReady(), or nothingToCopy() when the source weeks
-// hold nothing. The window asks; confirmCopy() declares the tool's context,
-// calls the procedure, counts the rows it created and commits: copied().
-// abandonCopy() rolls the run back instead.
+// "GO": previewCopy() checks the request (checkRequest()) and counts on the
+// server what the copy will do: previewReady(), or nothingToCopy() when the
+// source weeks hold nothing. The window asks; confirmCopy() makes the copies
+// and commits (finishRun(), makeCopies()), and says what became of them
+// (verdictOf()): copied(). abandonCopy() forgets the run instead.
 //
 // "Annuler la copie": undo() marks deleted what the last run created and
 // nobody changed since: undone(). "Historique…": readHistory() reads the
 // journal of runs (historyRead()); undoRun() takes back one of its runs in
 // the same way. A run and an undo wait while another workstation's holds the
-// local centre's turn (waitingForTurn()).
+// local centre's turn (waitingForTurn()); long work says how far it has got
+// (progressed(), ProgressWatch).
 //
 // Any of these can end in failed(), saying what was and was not done. When
 // the connection died since the last action, or is found gone before the
 // work did anything, the work connects again once, prepares (reconnected())
-// and goes on. When the connection goes during a run's commit, a new
-// connection finds out whether the copy was made. stop() cancels the work
-// running; a server that answers on a connection of its own is left to undo
-// it (two minutes at most), one that does not within five seconds has the
-// link cut. shutDown() stops it, closes the session and says
-// sessionClosed(), within ten seconds whatever the server does.
+// and goes on (onLiveConnection()). "Arrêter": stop() cancels the work
+// running, and StopEscalation asks the server whether it answers.
+// shutDown() stops it, closes the session and says sessionClosed(), within
+// ten seconds whatever the server does.
 class CopyController : public QObject {
     Q_OBJECT
 public:
@@ -143,27 +116,11 @@ signals:
     void busyChanged(bool busy);
     void sessionClosed();
 
-public:
-    // Work done on a live connection, and what a reconnection found when one
-    // was needed; no result when that reconnection could not prepare.
-    template <typename T>
-    struct OnLiveConnection {
-        std::optional<Preparation> reconnected;
-        std::optional<T> result;
-    };
-
 private:
     template <typename Result>
     void run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done);
     void closeSession();
-    // After "Arrêter": asks the server, on a connection of its own, whether
-    // it still answers; cuts the link when it does not.
-    void probeServer();
-    void cutLink();
-    // Shows the progress of the work just started, toDo rows in all, by the
-    // rows inserted (a copy) or updated (an undo) so far.
     void watchProgress(std::int64_t toDo, bool updates);
-    void onProgressRead(std::int64_t inserted, std::int64_t updated);
     void undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId);
     // Takes in what a reconnection found; false when it could not prepare.
     bool takeReconnection(const std::optional<Preparation>& found);
@@ -171,11 +128,13 @@ private:
     // The result of work on a live connection, once a failure was reported or
     // a reconnection taken in; empty when there is nothing more to do.
     template <typename T>
-    std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const OutcomeTexts::WorkTexts& texts,
+    std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const RunTexts::WorkTexts& texts,
                             const std::string& centre);
 
     QStringList settingsFolders_;
     SessionWorker* worker_;
+    StopEscalation* escalation_;
+    ProgressWatch* progress_;
     std::string localCentre_;
     std::optional<RunSummary> undoable_;
     std::optional<duplication::CopyRequest> previewed_;
@@ -187,18 +146,5 @@ private:
     bool closing_ = false;
     bool closeStarted_ = false;
     bool closed_ = false;
-    QTimer stallTimer_;
-    // After "Arrêter", while the server answers: the longest wait, and the
-    // pause between two questions.
-    QTimer stopDeadline_;
-    QTimer nextProbe_;
-    bool serverAnswered_ = false;
-    // Answers meant for a work already over are ignored.
-    std::uint64_t stopRound_ = 0;
-    // Where the server is, its password scrambled, for the questions.
-    ConnectionSettings probeSettings_;
-    RunMonitor* monitor_;
-    std::optional<ProgressEstimate> estimate_;
-    bool watchingUpdates_ = false;
-    QTimer closeDeadline_;
+    QTimer* closeDeadline_;
 };

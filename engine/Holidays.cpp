@@ -96,3 +96,9 @@ std::optional<HolidayCalendar> holidayCalendarNamed(const std::string& value)
         return HolidayCalendar::None;
     return std::nullopt;
 }
+
+std::vector<Holiday> holidaysOfCopies(HolidayCalendar calendar, const duplication::CopyRequest& request)
+{
+    const auto day = [](const db::CalendarDate& d) { return QDate(d.year, d.month, d.day); };
+    return holidaysBetween(calendar, day(request.destinationStart), day(request.destinationEnd()));
+}

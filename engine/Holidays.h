@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CopyRun.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -23,6 +25,9 @@ QDate easterSunday(int year);
 // in date order, one per day: two on one day share it ("Fête du Travail,
 // Ascension").
 std::vector<Holiday> holidaysBetween(HolidayCalendar calendar, const QDate& from, const QDate& until);
+
+// The holidays of the span the request's copies cover.
+std::vector<Holiday> holidaysOfCopies(HolidayCalendar calendar, const duplication::CopyRequest& request);
 
 // ",YYYY-MM-DD,…,": the holidays as the statements take them, bound; empty
 // when there are none.

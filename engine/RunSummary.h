@@ -21,8 +21,9 @@ struct RunSummary {
     {
         RunSummary run;
         run.created = entry.created;
-        run.madeAt = QDateTime::fromString(QString::fromStdString(entry.moment).left(19),
-                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const db::Timestamp& moment = entry.moment;
+        run.madeAt = QDateTime(QDate(moment.date.year, moment.date.month, moment.date.day),
+                               QTime(moment.hour, moment.minute, moment.second));
         run.request = entry.request;
         run.journalId = entry.id;
         return run;

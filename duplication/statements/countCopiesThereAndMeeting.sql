@@ -3,7 +3,7 @@
 -- employee (U), each copy once by its key; the double bookings the question
 -- names are U - E, the copies that meet an entry without being there
 -- already.
-SELECT COUNT(DISTINCT IIF(SAME = 1, COPIE, NULL)), COUNT(DISTINCT COPIE)
+SELECT COUNT(DISTINCT IIF(SAME = 1, COPIE, NULL)) AS THERE, COUNT(DISTINCT COPIE) AS THERE_OR_MEETING
 FROM (
 /* copiesMeetingEntries.sql */
 ) PAIRS

@@ -1,11 +1,6 @@
--- The entries a run made that still stand as it made them, and the lowest
--- and highest of their identifiers: the entries of the local centre within
--- the run's destination span whose current version is the run's
--- transaction (on Firebird 3, RDB$RECORD_VERSION is the transaction that
--- wrote a row's current version). The centre test stays off the centre's
--- index, which matches a large part of the table.
-SELECT COUNT(*), MIN(PLAN_ID), MAX(PLAN_ID)
+-- The entries a run made that still stand as it made them (madeRows.sql),
+-- and the lowest and highest of their identifiers.
+SELECT COUNT(*) AS MADE, MIN(PLAN_ID) AS LOWEST, MAX(PLAN_ID) AS HIGHEST
 FROM PLANNING
-WHERE PLAN_CREATION_IDCTR + 0 = :local
-  AND PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin
-  AND RDB$RECORD_VERSION = :tra
+WHERE
+/* madeRows.sql */

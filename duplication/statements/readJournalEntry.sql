@@ -1,6 +1,5 @@
 -- One run of the journal (journalColumns.sql), by its number.
 SELECT
 /* journalColumns.sql */
-    NULL
 FROM PLG_DUPLICATION_JOURNAL J CROSS JOIN MON$DATABASE M
 WHERE J.JRN_ID = :numero

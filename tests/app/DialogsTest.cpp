@@ -4,7 +4,7 @@
 #include "CopyPreview.h"
 #include "Dialogs.h"
 #include "Holidays.h"
-#include "OutcomeTexts.h"
+#include "RunTexts.h"
 #include "FakeDialogs.h"
 
 #include <QApplication>
@@ -180,12 +180,12 @@ private slots:
         const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
         duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}};
         for (int k = 0; k < 50; ++k)
-            preview.overlapsListed.push_back({"601", "2027-07-05 08:00:00.0000", "2027-07-05 12:00:00.0000",
-                                              "2027-07-05 11:00:00.0000", "2027-07-05 13:00:00.0000"});
+            preview.overlapsListed.push_back({601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11},
+                                              {{2027, 7, 5}, 13}, 1});
         const std::vector<Holiday> holidays =
             holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5), QDate(2027, 7, 5).addDays(7 * 52));
         QVERIFY(holidays.size() >= 12);
-        const Question question = OutcomeTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays);
+        const Question question = RunTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays);
         QVERIFY2(question.details.contains(QString("Jours fériés : %1 jours, du 14/07/2027 au ").arg(holidays.size())),
                  qPrintable(question.details));
         QVERIFY(question.more.contains("25/12/2027 (Noël)"));

@@ -15,11 +15,23 @@ namespace {
 using testsupport::DatabaseFixture;
 using testsupport::DatabaseSession;
 
-const char* const kStatements[] = {
-    "sourceEntries.sql",      "countCopiesThereAndMeeting.sql", "countCopiesAlreadyThere.sql",
-    "listDoubleBookings.sql", "countCopiesOnHolidays.sql",      "copyLeavingHolidays.sql",
-    "copyMissingOnly.sql",    "countMadeRows.sql",              "madeRanges.sql",
-    "markMadeRowsDeleted.sql", "countChangedInRange.sql"};
+namespace statements = duplication::statements;
+const struct {
+    const char* name;
+    const std::string& (*text)();
+} kStatements[] = {
+    {"countSourceEntries", statements::countSourceEntries},
+    {"countCopiesThereAndMeeting", statements::countCopiesThereAndMeeting},
+    {"countCopiesAlreadyThere", statements::countCopiesAlreadyThere},
+    {"listDoubleBookings", statements::listDoubleBookings},
+    {"countCopiesOnHolidays", statements::countCopiesOnHolidays},
+    {"copyLeavingHolidays", statements::copyLeavingHolidays},
+    {"copyMissingOnly", statements::copyMissingOnly},
+    {"countMadeRows", statements::countMadeRows},
+    {"madeRanges", statements::madeRanges},
+    {"markMadeRowsDeleted", statements::markMadeRowsDeleted},
+    {"countChangedInRange", statements::countChangedInRange},
+};
 
 // A plan read as a tree: JOIN, HASH, SORT and MERGE take a list of streams;
 // anything else is one stream ("P INDEX (IDX_PLANNING_DEBUT)").
@@ -99,8 +111,8 @@ std::vector<std::string> plansOf(const std::string& connectionString)
     DatabaseSession db(connectionString);
     db.begin();
     std::vector<std::string> plans;
-    for (const char* name : kStatements) {
-        db::Statement statement(*db.transaction, duplication::statements::assembled(name));
+    for (const auto& named : kStatements) {
+        db::Statement statement(*db.transaction, named.text());
         plans.push_back(statement.plan());
     }
     db.commit();
@@ -127,8 +139,8 @@ TEST(Plans, NoStartDateLookUpPerRowWhateverTheStatistics)
     const std::vector<std::string> fresh = plansOf(db.connectionString);
     for (std::size_t k = 0; k < std::size(kStatements); ++k) {
         // Read by whoever changes a statement.
-        std::cout << kStatements[k] << ":" << fresh[k] << "\n";
-        EXPECT_EQ(stale[k], fresh[k]) << kStatements[k];
+        std::cout << kStatements[k].name << ":" << fresh[k] << "\n";
+        EXPECT_EQ(stale[k], fresh[k]) << kStatements[k].name;
         std::size_t line = 0, first = 0;
         for (std::size_t start = 0; start < fresh[k].size();) {
             const std::size_t end = std::min(fresh[k].find('\n', start), fresh[k].size());
@@ -140,12 +152,12 @@ TEST(Plans, NoStartDateLookUpPerRowWhateverTheStatistics)
             const Node plan = parse(text, at);
             // A plan of its own is a subquery, run once per row.
             if (line++ > 0) {
-                EXPECT_FALSE(usesStartDateIndex(plan)) << kStatements[k] << ": " << text;
+                EXPECT_FALSE(usesStartDateIndex(plan)) << kStatements[k].name << ": " << text;
             }
-            EXPECT_EQ(probedPerRow(plan), "") << kStatements[k] << ": " << text;
+            EXPECT_EQ(probedPerRow(plan), "") << kStatements[k].name << ": " << text;
             first = 1;
         }
-        EXPECT_EQ(first, 1u) << kStatements[k];
+        EXPECT_EQ(first, 1u) << kStatements[k].name;
     }
 }
 

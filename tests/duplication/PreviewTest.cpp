@@ -95,7 +95,11 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
         {"603", "2026-05-10 10:00:00.0000", "2026-05-10 11:00:00.0000", "2026-05-10 10:30:00.0000",
          "2026-05-10 12:00:00.0000"},
     };
-    EXPECT_EQ(preview.overlapsListed, listed);
+    Rows seen;
+    for (const duplication::DoubleBooking& booking : preview.overlapsListed)
+        seen.push_back({std::to_string(booking.employee), db::isoText(booking.copyStart), db::isoText(booking.copyEnd),
+                        db::isoText(booking.entryStart), db::isoText(booking.entryEnd)});
+    EXPECT_EQ(seen, listed);
 }
 
 }  // namespace

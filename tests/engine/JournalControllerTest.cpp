@@ -1,7 +1,7 @@
 // Runs and undos of two workstations on one database, and runs undone later,
 // through the controller and the journal, against the sandbox server.
 #include "ControllerFixture.h"
-#include "OutcomeTexts.h"
+#include "RunTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     EXPECT_EQ(second, (QStringList{"waiting for the turn", "turn taken", "copied 0"}));
     Recorder& later = aFirst ? b.recorder : a.recorder;
     EXPECT_EQ(later.made.existingLeftOut, 12);
-    EXPECT_EQ(OutcomeTexts::created(later.made),
+    EXPECT_EQ(RunTexts::created(later.made),
               QString("Aucune entrée créée (12 déjà présentes, non copiées)."));
     EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
                                      {"2026-03-23", "0", "2"}, {"2026-03-24", "0", "1"}, {"2026-03-26", "0", "1"},
@@ -78,8 +78,8 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
     ASSERT_TRUE(b.recorder.waitFor(2));
     ASSERT_EQ(b.recorder.last(), "history 1");
     const duplication::JournalEntry made = b.recorder.history.entries.at(0);
-    EXPECT_EQ(OutcomeTexts::historyRow(made).last(), QString("en place"));
-    ASSERT_TRUE(OutcomeTexts::undoable(made));
+    EXPECT_EQ(RunTexts::historyRow(made).last(), QString("en place"));
+    ASSERT_TRUE(RunTexts::undoable(made));
 
     // Both at once: one does it, the other is told.
     b.controller.undoRun(RunSummary::fromJournal(made));
@@ -97,8 +97,8 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
 
     b.controller.readHistory();
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.recorder.last().startsWith("history"); }, 60000));
-    EXPECT_TRUE(OutcomeTexts::historyRow(b.recorder.history.entries.at(0)).last().startsWith("annulée le "));
-    EXPECT_FALSE(OutcomeTexts::undoable(b.recorder.history.entries.at(0)));
+    EXPECT_TRUE(RunTexts::historyRow(b.recorder.history.entries.at(0)).last().startsWith("annulée le "));
+    EXPECT_FALSE(RunTexts::undoable(b.recorder.history.entries.at(0)));
 }
 
 // Two runs into the same span; the older one is undone from the history:

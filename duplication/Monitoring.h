@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace db {
+class Transaction;
+}
+
+namespace duplication {
+
+// What the server's monitoring tables say. They are read as they stood when
+// the reading transaction first read one of them: each question that must
+// be fresh runs in a transaction of its own.
+
+// True while that transaction has not ended (MON$TRANSACTIONS).
+bool transactionActive(db::Transaction& transaction, std::int64_t number);
+
+// Ends that attachment as an administrator would: the server rolls back
+// whatever it has not committed.
+void endAttachment(db::Transaction& transaction, std::int64_t attachment);
+
+// Rows written so far by the open transactions of one attachment.
+struct RowsWritten {
+    std::int64_t inserted = 0;
+    std::int64_t updated = 0;
+};
+RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
+
+// The least a server can be asked; throws when it does not answer.
+void askServer(db::Transaction& transaction);
+
+// How this attachment authenticated, and whether its link is encrypted.
+struct LinkDescription {
+    std::string authentication;
+    bool encrypted = false;
+};
+LinkDescription describeLink(db::Transaction& transaction);
+
+}  // namespace duplication

@@ -1,0 +1,5 @@
+-- Rows written so far by the open transactions of one attachment, as the
+-- server counts them.
+SELECT COALESCE(SUM(R.MON$RECORD_INSERTS), 0) AS INSERTED, COALESCE(SUM(R.MON$RECORD_UPDATES), 0) AS UPDATED
+FROM MON$TRANSACTIONS T JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$STAT_ID
+WHERE T.MON$ATTACHMENT_ID = :attachement

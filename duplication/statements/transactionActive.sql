@@ -1,0 +1,3 @@
+-- Whether a transaction has not ended yet, as the monitoring tables stood
+-- when the reading transaction first read one of them.
+SELECT COUNT(*) AS ACTIVE FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :id

@@ -1,0 +1,2 @@
+-- This attachment no longer wants to install.
+SELECT RDB$SET_CONTEXT('USER_SESSION', 'PLG_DUPLIQUER_SEMAINE', NULL) FROM RDB$DATABASE

@@ -1,0 +1,73 @@
+#include "Failures.h"
+
+#include "Errors.h"
+#include "SessionErrors.h"
+
+#include <ibase.h>
+
+namespace {
+
+QString withMessage(const QString& text, const char* message)
+{
+    return text + QLatin1Char('\n') + QString::fromUtf8(message);
+}
+
+// The French line for a refusal the user can do something about; empty for
+// the others.
+QString causeOf(const db::ServerError& error, const std::string& centre)
+{
+    if (error.has(isc_convert_error) || error.has(isc_string_truncation) || error.has(isc_arith_except))
+        return RunTexts::notACentre(QString::fromStdString(centre));
+    if (error.concurrentChange())
+        return RunTexts::entriesChangedElsewhere();
+    if (error.has(isc_read_only_database))
+        return RunTexts::readOnlyDatabase();
+    return {};
+}
+
+}  // namespace
+
+Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& texts, const std::string& centre)
+{
+    using Display = Failure::Display;
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoppedByUser&) {
+        return {Display::Information, texts.stopped, false, {}};
+    } catch (const TurnNotFree&) {
+        return {Display::Error, texts.turnNotFree, true, {}};
+    } catch (const AlreadyUndone& undone) {
+        return {Display::Information, RunTexts::alreadyUndone(undone.entry), true, {}};
+    } catch (const MadeBeforeRestore& restored) {
+        return {Display::Error, RunTexts::madeBeforeRestore(restored.entry), true, {}};
+    } catch (const ServerNotAnswering&) {
+        return {Display::Error, texts.notAnswering, true, {}};
+    } catch (const CommitOutcomeUnknown& lost) {
+        return {Display::Error, withMessage(texts.commitUnknown, lost.what()), true, {}};
+    } catch (const ConnectionFoundGone& gone) {
+        return {Display::Error, withMessage(texts.nothingDone, gone.what()), true, {}};
+    } catch (const db::ServerError& failure) {
+        if (failure.connectionLost())
+            return {Display::Error, withMessage(texts.nothingDone, failure.what()), true, {}};
+        if (failure.concurrentChange() && !texts.concurrentChange.isEmpty())
+            return {Display::Error, texts.concurrentChange, true, QString::fromUtf8(failure.what())};
+        const QString cause = causeOf(failure, centre);
+        return {Display::ApplicationError, cause.isEmpty() ? texts.failed : texts.failed + QLatin1Char('\n') + cause,
+                false, QString::fromUtf8(failure.what())};
+    } catch (const std::exception& failure) {
+        return {Display::ApplicationError, texts.failed, false, QString::fromUtf8(failure.what())};
+    } catch (...) {
+        return {Display::ApplicationError, texts.failed, false, RunTexts::unknownError()};
+    }
+}
+
+bool isAlreadyUndone(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AlreadyUndone&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

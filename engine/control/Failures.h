@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Failure.h"
+#include "RunTexts.h"
+
+#include <exception>
+
+// What the user is told of an error that ended a kind of work: a stop, a
+// lost connection (nothing done, or a commit whose outcome is unknown), a
+// change made elsewhere at the same moment. Anything else reaches the default
+// error box: what became of the data first, then one French line for the
+// causes a user can act on (the centre typed, a lock, a read-only database),
+// the error's own message under "Détails".
+Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& texts, const std::string& centre);
+
+// Whether that error says the run was undone already.
+bool isAlreadyUndone(std::exception_ptr error);

@@ -1,0 +1,66 @@
+#include "RunVerdict.h"
+
+#include "Failures.h"
+#include "PlanningSession.h"
+#include "RunTexts.h"
+
+#include <algorithm>
+
+duplication::CopyChoices choicesFor(const CopyAnswer& answer, const std::string& holidays)
+{
+    duplication::CopyChoices choices;
+    choices.missingOnly = answer.choice == CopyAnswer::Choice::CopyMissing;
+    if (answer.skipHolidays)
+        choices.holidaysLeftOut = holidays;
+    return choices;
+}
+
+std::int64_t copiesToMake(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                          const duplication::CopyChoices& choices)
+{
+    std::int64_t toMake = preview.sourceEntries * std::max(0, request.copies);
+    if (choices.missingOnly)
+        toMake -= preview.existingCopies;
+    if (!choices.holidaysLeftOut.empty())
+        toMake -= preview.onHolidays;
+    return toMake;
+}
+
+RunEnd finishRun(PlanningSession& session, const duplication::CopyChoices& choices)
+{
+    RunEnd end;
+    try {
+        end.made = session.finishCopy(choices);
+        end.journalId = session.lastCopyJournalId();
+    } catch (const CommitOutcomeUnknown& lost) {
+        end.message = lost.what();
+        end.lostCommit = session.resolveLostCommit(kLostCommitLimit);
+    }
+    return end;
+}
+
+RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request, const QDateTime& now)
+{
+    RunVerdict verdict;
+    if (!end.lostCommit) {
+        verdict.copied = end.made;
+        if (end.made.created > 0)
+            verdict.undoable = RunSummary{end.made.created, now, request, end.journalId};
+        return verdict;
+    }
+    const LostCommit& lost = *end.lostCommit;
+    if (lost.verdict == LostCommit::Verdict::Unknown) {
+        RunTexts::WorkTexts texts = RunTexts::copyTexts();
+        if (lost.journalId != 0)
+            texts.commitUnknown = texts.commitUnknownWithJournal;
+        verdict.failure =
+            describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)), texts, request.centre);
+        return verdict;
+    }
+    const bool made = lost.verdict == LostCommit::Verdict::Made;
+    if (made && lost.created > 0)
+        verdict.undoable = RunSummary{lost.created, now, request, lost.journalId};
+    verdict.failure = Failure{made ? Failure::Display::Information : Failure::Display::Error,
+                              RunTexts::lostCommitResolved(lost), true, QString::fromUtf8(end.message)};
+    return verdict;
+}

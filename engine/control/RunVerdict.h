@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CopyRun.h"
+#include "CopyPreview.h"
+#include "Failure.h"
+#include "Question.h"
+#include "RunSummary.h"
+#include "SessionResults.h"
+
+#include <QDateTime>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class PlanningSession;
+
+// A run's end as the session's thread saw it: the rows it created, or, when
+// its commit went unanswered, what became of it, found out on a new
+// connection, and the client's message.
+struct RunEnd {
+    CopyResult made;
+    std::int64_t journalId = 0;
+    std::optional<LostCommit> lostCommit;
+    std::string message;
+};
+
+// How long a run whose commit went unanswered is looked for.
+inline constexpr std::chrono::seconds kLostCommitLimit(30);
+
+// What the answer to the question asks the run to leave out; holidays: those
+// of the destination span (",YYYY-MM-DD,…,").
+duplication::CopyChoices choicesFor(const CopyAnswer& answer, const std::string& holidays);
+// What the question counted for such a run: the copies, less those left out.
+std::int64_t copiesToMake(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
+                          const duplication::CopyChoices& choices);
+
+// The run's second step on the session's thread: makes the copies and
+// commits; a commit that went unanswered is settled there and then rather
+// than left to the user.
+RunEnd finishRun(PlanningSession& session, const duplication::CopyChoices& choices);
+
+// What the user is told of a run's end, and the run an undo now takes back.
+struct RunVerdict {
+    // Said as "copied", the progress full first; or said as a failure.
+    std::optional<CopyResult> copied;
+    std::optional<Failure> failure;
+    // A run that made nothing leaves the undo to the one before.
+    std::optional<RunSummary> undoable;
+};
+
+RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request, const QDateTime& now);

@@ -1,0 +1,59 @@
+#include "CopyWork.h"
+
+#include "CopyPreview.h"
+#include "JobStops.h"
+
+#include <algorithm>
+
+namespace {
+
+duplication::JournalEntry journalEntryOf(const CopyWork& work, const CopyOrder& order)
+{
+    duplication::JournalEntry entry;
+    entry.id = work.record.journalId;
+    entry.author = order.author;
+    entry.localCentre = work.record.localCentre;
+    entry.request = order.request;
+    entry.kind = duplication::runKindOf(order.choices);
+    entry.created = work.result.created;
+    entry.existingLeftOut = work.result.existingLeftOut;
+    entry.holidaysLeftOut = work.result.holidaysLeftOut;
+    return entry;
+}
+
+}  // namespace
+
+CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobStops& stops)
+{
+    const duplication::CopyRequest& request = order.request;
+    const duplication::CopyChoices& choices = order.choices;
+    duplication::activateContext(transaction, order.localCentre);
+    stops.throwIfStopped();
+    CopyWork work;
+    work.record = duplication::recordOf(transaction, request, order.localCentre);
+    if (order.journal)
+        work.record.journalId = duplication::drawJournalNumber(transaction);
+    std::int64_t planned = 0, onHolidays = 0;
+    if (choices.any()) {
+        planned = duplication::countSourceEntries(transaction, request) * std::max(0, request.copies);
+        if (!choices.holidaysLeftOut.empty())
+            onHolidays = duplication::countCopiesOnHolidays(transaction, request, choices.holidaysLeftOut);
+        duplication::copyWithChoices(transaction, request, order.localCentre, choices);
+    } else {
+        duplication::callDuplicationProcedure(transaction, request);
+    }
+    stops.throwIfStopped();
+    duplication::finishRecord(transaction, work.record);
+    CopyResult& made = work.result;
+    made.created = work.record.created;
+    if (choices.missingOnly) {
+        made.holidaysLeftOut = onHolidays;
+        made.existingLeftOut = std::max<std::int64_t>(0, planned - made.created - onHolidays);
+    } else if (choices.any()) {
+        made.holidaysLeftOut = std::max<std::int64_t>(0, planned - made.created);
+    }
+    if (work.record.journalId != 0)
+        duplication::writeJournalEntry(transaction, journalEntryOf(work, order), work.record.ranges);
+    stops.throwIfStopped();
+    return work;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CopyRecord.h"
+#include "CopyRun.h"
+#include "Journal.h"
+#include "SessionResults.h"
+
+class JobStops;
+
+// A run's work once the local centre's turn is taken, in the run's own
+// transaction: declares the tool's context, reads the transaction's number
+// (the rows it writes carry it), draws the run's journal number before it
+// inserts (a lost commit is known by it), makes the copies (the procedure
+// for a plain run, the tool's own statement for one that leaves copies out,
+// counting right before it what it leaves out: the source may have changed
+// since the question), reads back exactly the rows it made, and writes the
+// run's journal row, so that a run has its row if and only if it is made.
+// Does not commit.
+struct CopyWork {
+    duplication::CopyRecord record;
+    CopyResult result;
+};
+
+struct CopyOrder {
+    const duplication::CopyRequest& request;
+    const std::string& localCentre;
+    const duplication::CopyChoices& choices;
+    bool journal = false;  // the run gets a journal row
+    const duplication::RunAuthor& author;
+};
+
+CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobStops& stops);

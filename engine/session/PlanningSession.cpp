@@ -1,0 +1,261 @@
+#include "PlanningSession.h"
+
+#include "Connection.h"
+#include "CopyWork.h"
+#include "DatabasePreparation.h"
+#include "Errors.h"
+#include "ScriptRunner.h"
+#include "Transaction.h"
+#include "TurnWait.h"
+#include "UndoWork.h"
+
+PlanningSession::PlanningSession()
+    : stops_(link_.connection()),
+      procedureScript_(std::make_unique<duplication::ScriptRunner>(link_.transaction(), duplication::procedureScript())),
+      settlement_(link_, stops_, [this] { reconnectIfLost(); })
+{
+}
+
+PlanningSession::~PlanningSession() = default;
+
+bool PlanningSession::connected() const
+{
+    return link_.connected();
+}
+
+void PlanningSession::open(const ConnectionSettings& settings)
+{
+    link_.open(settings);
+}
+
+bool PlanningSession::close() noexcept
+{
+    // A run still open is never made half permanent.
+    abandonCopy();
+    return link_.close();
+}
+
+void PlanningSession::useJournal(bool wanted, duplication::RunAuthor author)
+{
+    journalWanted_ = wanted;
+    author_ = std::move(author);
+}
+
+void PlanningSession::setNotifier(std::function<void(SessionNotice)> notify)
+{
+    notify_ = std::move(notify);
+}
+
+Preparation PlanningSession::prepare()
+{
+    Preparation found;
+    if (!link_.connected())
+        return found;
+    try {
+        prepareDatabase(link_.transaction(), *procedureScript_, journalWanted_, found, journal_);
+    } catch (const std::exception& error) {
+        link_.noteFailure(error);
+        found.error = error.what();
+    }
+    if (found.localCentreFound)
+        localCentre_ = found.localCentre;
+    return found;
+}
+
+std::optional<Preparation> PlanningSession::reconnectIfLost()
+{
+    if (!link_.lost() && link_.connected())
+        return std::nullopt;
+    link_.reopen();
+    return prepare();
+}
+
+db::TransactionScope PlanningSession::beginRun(const db::TransactionOptions& options)
+{
+    try {
+        return db::TransactionScope(link_.transaction(), options);
+    } catch (const db::ServerError& error) {
+        link_.noteFailure(error);
+        if (error.connectionLost())
+            throw ConnectionFoundGone(error.what());
+        throw;
+    }
+}
+
+// Every job's work fails the same way: its transaction rolled back (by its
+// scope), a dead link dropped, a cut link or a stop said as such.
+template <typename Work>
+auto PlanningSession::inRunTransaction(Work&& work)
+{
+    try {
+        stops_.throwIfStopped();
+        return work();
+    } catch (const CommitOutcomeUnknown&) {
+        throw;
+    } catch (const std::exception& error) {
+        link_.noteFailure(error);
+        if (stops_.aborted()) {
+            link_.setLost();
+            throw ServerNotAnswering();
+        }
+        if (!link_.lost())
+            link_.freshenMonitoring();
+        if (stops_.stopRequested())
+            throw StoppedByUser();
+        throw;
+    }
+}
+
+void PlanningSession::commitRun(db::TransactionScope& run)
+{
+    try {
+        run.commit();
+    } catch (const db::ServerError& error) {
+        if (stops_.aborted() || error.connectionLost()) {
+            link_.noteFailure(error);
+            if (stops_.aborted())
+                link_.setLost();
+            throw CommitOutcomeUnknown(error.what());
+        }
+        // "Arrêter" reached the commit (its triggers): rolled back.
+        if (error.cancelled() || stops_.stopRequested())
+            throw StoppedByUser();
+        throw;
+    }
+    link_.freshenMonitoring();
+}
+
+duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyRequest& request,
+                                                     const std::string& localCentre, const std::string& holidays)
+{
+    abandonCopy();
+    return inRunTransaction([&] {
+        // Nothing stays open while the question waits.
+        db::TransactionScope counting = beginRun(db::TransactionOptions::readOnly());
+        try {
+            const duplication::CopyPreview preview =
+                duplication::previewCopy(link_.transaction(), request, localCentre, holidays);
+            counting.commit();
+            pendingRequest_ = request;
+            pendingLocalCentre_ = localCentre;
+            return preview;
+        } catch (const db::ServerError& error) {
+            // Counting changes nothing: lost there, it can be done again.
+            if (error.connectionLost()) {
+                link_.noteFailure(error);
+                throw ConnectionFoundGone(error.what());
+            }
+            throw;
+        }
+    });
+}
+
+CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
+{
+    if (!pendingRequest_)
+        throw std::logic_error("Aucune copie en cours");
+    const duplication::CopyRequest request = *pendingRequest_;
+    pendingRequest_.reset();
+    CopyWork work;
+    inRunTransaction([&] {
+        db::TransactionScope run = beginRun(db::TransactionOptions::noWait());
+        // From before it reads what is already there until its commit.
+        waitForTurn();
+        work = makeCopies(link_.transaction(), {request, pendingLocalCentre_, choices, journal_.available(), author_},
+                          stops_);
+        const long long attachment = link_.attachmentId();
+        try {
+            commitRun(run);
+        } catch (const CommitOutcomeUnknown&) {
+            settlement_.expect(work.record, attachment);
+            throw;
+        }
+        return true;
+    });
+    // A run that made nothing leaves the undo to the one before.
+    if (work.record.created > 0)
+        lastCopy_ = work.record;
+    return work.result;
+}
+
+void PlanningSession::waitForTurn()
+{
+    if (journal_.available())
+        ::waitForTurn(link_.transaction(), localCentre_, author_.workstation, kTurnLimit, notify_, stops_);
+}
+
+void PlanningSession::abandonCopy() noexcept
+{
+    pendingRequest_.reset();
+}
+
+LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
+{
+    LostCommitSettlement::Settled settled = settlement_.settle(limit);
+    if (settled.made)
+        lastCopy_ = settled.made;
+    return settled.found;
+}
+
+UndoResult PlanningSession::undoLastCopy()
+{
+    if (!lastCopy_)
+        throw std::logic_error("Aucune copie à annuler");
+    return undo(lastCopy_, lastCopy_->journalId);
+}
+
+UndoResult PlanningSession::undoJournalRun(std::int64_t id)
+{
+    return undo(std::nullopt, id);
+}
+
+UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& known, std::int64_t journalId)
+{
+    abandonCopy();
+    const UndoResult result = inRunTransaction([&] {
+        db::TransactionScope run = beginRun(db::TransactionOptions::noWait());
+        waitForTurn();
+        const UndoResult counted = undoRun(link_.transaction(), known, journalId, author_);
+        commitRun(run);
+        return counted;
+    });
+    if (lastCopy_ && (lastCopy_->journalId == journalId || !journalId))
+        lastCopy_.reset();
+    return result;
+}
+
+History PlanningSession::readHistory(int limit)
+{
+    History history;
+    history.journal = journal_;
+    if (!journal_.available())
+        return history;
+    abandonCopy();
+    inRunTransaction([&] {
+        db::TransactionScope reading = beginRun(db::TransactionOptions::readOnly());
+        history.entries = duplication::readJournal(link_.transaction(), localCentre_, limit);
+        reading.commit();
+        return true;
+    });
+    return history;
+}
+
+void PlanningSession::beginJob(std::uint64_t job)
+{
+    stops_.begin(job);
+}
+
+void PlanningSession::requestStop(std::uint64_t job)
+{
+    stops_.requestStop(job);
+}
+
+void PlanningSession::abortConnection()
+{
+    stops_.abort();
+}
+
+void PlanningSession::throwIfStopped()
+{
+    stops_.throwIfStopped();
+}

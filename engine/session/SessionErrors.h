@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Journal.h"
+
+#include <stdexcept>
+#include <string>
+
+// What ends the session's work short, besides the server's own refusals
+// (db::ServerError): each says what became of the data, so that the user can
+// be told (describeFailure()).
+class SessionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The connection went while the commit was on its way: the work may or may
+// not have been made permanent.
+class CommitOutcomeUnknown : public SessionError {
+public:
+    using SessionError::SessionError;
+};
+
+// The connection was found gone before the work did anything: it can be made
+// again on a new connection.
+class ConnectionFoundGone : public SessionError {
+public:
+    using SessionError::SessionError;
+};
+
+// The server stopped answering and the link to it was cut: the server rolls
+// the work back when it notices.
+class ServerNotAnswering : public SessionError {
+public:
+    ServerNotAnswering() : SessionError("Le serveur ne répond plus") {}
+};
+
+// The user stopped the work; everything it did was rolled back.
+class StoppedByUser : public SessionError {
+public:
+    StoppedByUser() : SessionError("Arrêté") {}
+};
+
+// Another workstation's run or undo kept the local centre's turn longer than
+// the tool waits: nothing was done.
+class TurnNotFree : public SessionError {
+public:
+    TurnNotFree() : SessionError("Tour non libéré") {}
+};
+
+// The run was undone already, by whoever the entry names: nothing was done.
+class AlreadyUndone : public SessionError {
+public:
+    explicit AlreadyUndone(duplication::JournalEntry entry)
+        : SessionError("Copie déjà annulée"), entry(std::move(entry))
+    {
+    }
+    duplication::JournalEntry entry;
+};
+
+// The run was made in the database a backup of this one was restored from:
+// its transaction number may now name another transaction. Nothing was done.
+class MadeBeforeRestore : public SessionError {
+public:
+    explicit MadeBeforeRestore(duplication::JournalEntry entry)
+        : SessionError("Copie faite avant une restauration"), entry(std::move(entry))
+    {
+    }
+    duplication::JournalEntry entry;
+};

@@ -1,0 +1,91 @@
+#include "SessionLink.h"
+
+#include "Connection.h"
+#include "Errors.h"
+#include "PasswordFile.h"
+#include "ToolConnection.h"
+#include "Transaction.h"
+#include "Wipe.h"
+
+SessionLink::SessionLink()
+    : connection_(std::make_unique<db::Connection>()), transaction_(std::make_unique<db::Transaction>(*connection_))
+{
+}
+
+SessionLink::~SessionLink()
+{
+    // The transaction goes before the connection it uses.
+    transaction_.reset();
+    connection_.reset();
+}
+
+bool SessionLink::connected() const
+{
+    return connection_->connected();
+}
+
+void SessionLink::open(const ConnectionSettings& settings)
+{
+    if (connection_->connected())
+        return;
+    openToolConnection(*connection_, settings);
+    attachmentId_ = connection_->attachmentId();
+    settings_ = settings;
+    settings_.password = scrambleBytes(settings.password);
+    lost_ = false;
+}
+
+void SessionLink::reopen()
+{
+    close();
+    ConnectionSettings again = settings_;
+    again.password = scrambleBytes(settings_.password);
+    try {
+        openToolConnection(*connection_, again);
+    } catch (...) {
+        db::wipe(again.password);
+        throw;
+    }
+    db::wipe(again.password);
+    attachmentId_ = connection_->attachmentId();
+    lost_ = false;
+}
+
+bool SessionLink::close() noexcept
+{
+    if (!connection_->connected())
+        return true;
+    try {
+        if (transaction_->active())
+            transaction_->commit();
+        connection_->close();
+    } catch (...) {
+        // Nothing is reported at close.
+    }
+    attachmentId_ = connection_->attachmentId();
+    return !connection_->connected();
+}
+
+void SessionLink::noteFailure(const std::exception& error) noexcept
+{
+    const auto* databaseError = dynamic_cast<const db::ServerError*>(&error);
+    if (!databaseError || !databaseError->connectionLost())
+        return;
+    lost_ = true;
+    attachmentId_ = 0;
+    try {
+        connection_->close();
+    } catch (...) {
+        // Detaching from a dead server fails; the handle is released anyway.
+    }
+}
+
+void SessionLink::freshenMonitoring() noexcept
+{
+    try {
+        db::TransactionScope nothing(*transaction_, db::TransactionOptions::readOnly());
+        nothing.commit();
+    } catch (...) {
+        // The work is ended either way; a connection lost now is found later.
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Journal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Whether the journal of runs can be used in the connected database.
+struct JournalStatus {
+    enum class State { Available, Unavailable, Disabled };
+    State state = State::Disabled;
+    // Why it is unavailable: the server's refusal to create it.
+    std::string reason;
+
+    bool available() const { return state == State::Available; }
+};
+
+// What start-up found out: the local centre and the other centres offered as
+// sources, as far as it got. An error stops the steps where it occurred and
+// leaves what was found before it.
+struct Preparation {
+    bool localCentreFound = false;  // the lookup ran; the centre may be empty text
+    std::string localCentre;
+    std::vector<std::string> sourceCentres;
+    JournalStatus journal;
+    std::string error;  // empty when every step succeeded
+
+    bool succeeded() const { return error.empty(); }
+};
+
+// The latest runs of the local centre, newest first, when the journal can be
+// read.
+struct History {
+    JournalStatus journal;
+    std::vector<duplication::JournalEntry> entries;
+};
+
+// Something the session says while a job goes on, from the job's thread.
+enum class SessionNotice {
+    WaitingForTurn,  // another workstation's run or undo holds the local centre's turn
+    TurnTaken,
+};
+
+struct UndoResult {
+    std::int64_t deleted = 0;
+    std::int64_t kept = 0;              // changed since the run and still live, left as they are
+    std::int64_t deletedElsewhere = 0;  // deleted since by someone else
+};
+
+// What a run made, and what it left out as asked, counted in the run's own
+// transaction: copies that stood there already (those on holidays aside) and
+// copies on holidays.
+struct CopyResult {
+    std::int64_t created = 0;
+    std::int64_t existingLeftOut = 0;
+    std::int64_t holidaysLeftOut = 0;
+};
+
+// What became of a run whose commit went unanswered, found out on a new
+// connection.
+struct LostCommit {
+    enum class Verdict { Made, NotMade, Unknown };
+    Verdict verdict = Verdict::Unknown;
+    std::int64_t created = 0;
+    // The run's number in the journal; 0 when it has none.
+    std::int64_t journalId = 0;
+    // The tool ended the lost attachment itself, its run still uncommitted
+    // at the limit: the server rolled it back.
+    bool attachmentEnded = false;
+};

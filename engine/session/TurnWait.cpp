@@ -1,0 +1,26 @@
+#include "TurnWait.h"
+
+#include "JobStops.h"
+#include "RunTurn.h"
+#include "SessionErrors.h"
+
+#include <thread>
+
+void waitForTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation,
+                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, JobStops& stops)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    bool waited = false;
+    while (!duplication::tryTakeTurn(transaction, localCentre, workstation)) {
+        if (!waited && notify)
+            notify(SessionNotice::WaitingForTurn);
+        waited = true;
+        if (Clock::now() >= deadline)
+            throw TurnNotFree();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stops.throwIfStopped();
+    }
+    if (waited && notify)
+        notify(SessionNotice::TurnTaken);
+}

@@ -1,0 +1,46 @@
+#include "UndoWork.h"
+
+#include "CopyRun.h"
+#include "SessionErrors.h"
+
+#include <algorithm>
+
+namespace {
+
+duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int64_t journalId)
+{
+    const std::optional<duplication::JournalEntry> entry = duplication::readJournalEntry(transaction, journalId);
+    if (!entry)
+        throw std::logic_error("Copie absente du journal");
+    if (entry->undone())
+        throw AlreadyUndone(*entry);
+    if (!entry->sameDatabase)
+        throw MadeBeforeRestore(*entry);
+    duplication::CopyRecord record;
+    record.localCentre = entry->localCentre;
+    record.spanStart = entry->request.destinationStart;
+    record.spanEnd = entry->request.destinationEnd();
+    record.transaction = entry->transaction;
+    record.created = entry->created;
+    record.ranges = duplication::readMadeRanges(transaction, journalId);
+    record.journalId = journalId;
+    return record;
+}
+
+}  // namespace
+
+UndoResult undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
+                   std::int64_t journalId, const duplication::RunAuthor& author)
+{
+    const duplication::CopyRecord record = journalId != 0 ? recordFromJournal(transaction, journalId) : *known;
+    duplication::activateContext(transaction, record.localCentre);
+    UndoResult counted;
+    counted.kept = duplication::countChangedRows(transaction, record);
+    counted.deleted = duplication::markRecordedRowsDeleted(transaction, record);
+    counted.deletedElsewhere = std::max<std::int64_t>(0, record.created - counted.deleted - counted.kept);
+    if (journalId != 0 &&
+        !duplication::markJournalUndone(transaction, journalId, author,
+                                        {counted.deleted, counted.kept, counted.deletedElsewhere}))
+        throw std::logic_error("Copie annulée entre-temps");
+    return counted;
+}

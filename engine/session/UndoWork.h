@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CopyRecord.h"
+#include "Journal.h"
+#include "SessionResults.h"
+
+#include <optional>
+
+// An undo's work once the local centre's turn is taken, in its own
+// transaction: the run as the journal says it now (another workstation may
+// have undone it just before; a run made before a restore is refused), or
+// as this session made it when it has no journal row; the tool's context
+// declared; the run's rows still as it made them marked deleted, those
+// changed since kept and counted; the journal row said undone. Throws
+// AlreadyUndone or MadeBeforeRestore, having changed nothing. Does not
+// commit.
+UndoResult undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
+                   std::int64_t journalId, const duplication::RunAuthor& author);

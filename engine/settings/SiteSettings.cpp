@@ -1,0 +1,154 @@
+#include "SiteSettings.h"
+
+#include "IniFile.h"
+#include "Latin1.h"
+#include "PasswordFile.h"
+#include "SettingsError.h"
+#include "SettingsTexts.h"
+#include "TextFile.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kFolderName = "duplication-semaine";
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A yes-or-no key: "oui" or "non", letter case aside; the default when missing.
+std::optional<bool> yesOrNo(const std::string& value, bool otherwise)
+{
+    const std::string word = lowered(value);
+    if (word.empty())
+        return otherwise;
+    if (word == "oui")
+        return true;
+    if (word == "non")
+        return false;
+    return std::nullopt;
+}
+
+void readPort(SiteSettings& site)
+{
+    const std::string file = site.configurationFile();
+    const config::PortSetting port = config::readPortSetting(file);
+    using State = config::PortSetting::State;
+    if (port.state == State::NotANumber)
+        site.warnings.push_back(SettingsTexts::portNotANumber(file, port.text));
+    else if (port.state == State::TooLarge || (port.state == State::Number && (port.value < 1 || port.value > 65535)))
+        site.errors.push_back(SettingsTexts::portOutOfRange(file, port.text));
+}
+
+void readKeys(SiteSettings& site)
+{
+    const std::string file = site.configurationFile();
+    const std::string holidays = config::readHolidaysKey(file);
+    if (const auto calendar = holidayCalendarNamed(holidays))
+        site.holidays = *calendar;
+    else
+        site.errors.push_back(
+            SettingsTexts::valueNotAmong("JoursFeries", file, holidays, "metropole, alsace-moselle et aucun"));
+    const std::string journal = config::readJournalKey(file);
+    if (const auto wanted = yesOrNo(journal, true))
+        site.journalWanted = *wanted;
+    else
+        site.errors.push_back(SettingsTexts::valueNotAmong("Journal", file, journal, "oui et non"));
+    const std::string reduced = config::readReducedSecurityKey(file);
+    if (const auto accepted = yesOrNo(reduced, false))
+        site.connection.reducedSecurity = *accepted;
+    else
+        site.errors.push_back(SettingsTexts::valueNotAmong("SecuriteReduite", file, reduced, "oui et non"));
+}
+
+void readPassword(SiteSettings& site)
+{
+    const std::string file = site.passwordFile();
+    try {
+        site.connection.password = readPasswordFile(file);
+        // An attachment parameter holds 255 bytes at most; the client would
+        // only say that its buffer is full.
+        if (db::utf8ToLatin1(site.connection.password).size() > kLongestPassword)
+            throw SettingsError(SettingsTexts::passwordTooLong(file, kLongestPassword));
+    } catch (const std::exception& error) {
+        site.errors.push_back(error.what());
+        return;
+    }
+    // Its group may read it (the planners of a workstation); everyone may not.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & S_IROTH) != 0)
+        site.warnings.push_back(SettingsTexts::passwordReadableByAll(file));
+}
+
+}  // namespace
+
+std::string SiteSettings::described() const
+{
+    return found ? *found : std::string(SettingsTexts::kDefaults);
+}
+
+std::string SiteSettings::configurationFile() const
+{
+    return (std::filesystem::path(folder) / config::kConfigFileName).string();
+}
+
+std::string SiteSettings::passwordFile() const
+{
+    return (std::filesystem::path(folder) / kPasswordFileName).string();
+}
+
+SiteSettings readSiteSettings(const std::vector<std::string>& folders)
+{
+    SiteSettings site;
+    site.found = settingsFolderAmong(folders);
+    site.folder = site.found ? *site.found : folders.empty() ? std::string(".") : folders.front();
+    if (site.found) {
+        const config::TextFile file = config::readTextFile(site.configurationFile());
+        if (file.state != config::TextFile::State::Read) {
+            // Never replaced by the defaults: they could name another database.
+            site.errors.push_back(
+                SettingsTexts::settingsUnreadable(site.configurationFile(), SettingsTexts::whyUnusable(file.state)));
+            return site;
+        }
+        site.connection.server = config::readServerAddress(site.configurationFile());
+        readPort(site);
+        readKeys(site);
+    }
+    readPassword(site);
+    return site;
+}
+
+std::vector<std::string> settingsFoldersFrom(const std::string& programFolder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders{programFolder};
+    const auto absolute = [](const char* value) {
+        return value && *value && fs::path(value).is_absolute() ? std::optional<fs::path>(value) : std::nullopt;
+    };
+    if (const auto home = absolute(std::getenv("XDG_CONFIG_HOME")))
+        folders.push_back((*home / kFolderName).string());
+    else if (const auto user = absolute(std::getenv("HOME")))
+        folders.push_back((*user / ".config" / kFolderName).string());
+    std::vector<std::string> system;
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
+        std::string list = dirs;
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            const std::string entry = list.substr(start, end - start);
+            if (absolute(entry.c_str()))
+                system.push_back((fs::path(entry) / kFolderName).string());
+            start = end + 1;
+        }
+    }
+    if (system.empty())
+        system.push_back((fs::path("/etc/xdg") / kFolderName).string());
+    folders.insert(folders.end(), system.begin(), system.end());
+    return folders;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+#include "Holidays.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything a site's two files say, read and checked in one place for the
+// window and for the terminal: the first folder holding oltrixq7.conf
+// provides both files; without one, the defaults apply and the password is
+// read from the first folder.
+struct SiteSettings {
+    std::optional<std::string> found;
+    std::string folder;
+    ConnectionSettings connection;
+    HolidayCalendar holidays = HolidayCalendar::Metropole;
+    bool journalWanted = true;
+    // What must be fixed before a copy can run, and what should be although
+    // a copy can: one French line each, naming the file, and the key and its
+    // value where one is at fault.
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+
+    // The folder used, or "valeurs par défaut".
+    std::string described() const;
+    std::string configurationFile() const;
+    std::string passwordFile() const;
+};
+
+SiteSettings readSiteSettings(const std::vector<std::string>& folders);
+
+// The folders where the two files are looked for, in order: next to the
+// program, the user's configuration folder ($XDG_CONFIG_HOME, or
+// ~/.config, when absolute as the XDG rules require), the system's
+// ($XDG_CONFIG_DIRS, or /etc/xdg), each with duplication-semaine/ below.
+std::vector<std::string> settingsFoldersFrom(const std::string& programFolder);

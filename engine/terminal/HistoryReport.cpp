@@ -1,0 +1,75 @@
+#include "HistoryReport.h"
+
+#include "CentreQueries.h"
+#include "Connection.h"
+#include "CopyController.h"
+#include "JournalInstaller.h"
+#include "RunTexts.h"
+#include "SessionResults.h"
+#include "SettingsTexts.h"
+#include "SiteSettings.h"
+#include "ToolConnection.h"
+#include "Transaction.h"
+#include "Wipe.h"
+
+namespace {
+
+// Columns as wide as their widest text, two blanks apart.
+void printTable(const HistoryTable& table, std::ostream& out)
+{
+    QList<qsizetype> widths;
+    for (const QString& title : table.header)
+        widths << title.size();
+    for (const QStringList& row : table.rows) {
+        for (qsizetype column = 0; column < row.size() && column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
+    const auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            const bool last = column + 1 == cells.size();
+            text += last ? cells[column] : cells[column].leftJustified(widths[column] + 2);
+        }
+        out << text.toStdString() << "\n";
+    };
+    line(table.header);
+    for (const QStringList& row : table.rows)
+        line(row);
+}
+
+}  // namespace
+
+int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& out)
+{
+    namespace T = SettingsTexts;
+    SiteSettings site = readSiteSettings(settingsFolders);
+    db::Connection connection;
+    try {
+        if (!site.errors.empty())
+            throw std::runtime_error(std::string(T::kCheckSettingsInvalid) + "\n" + site.errors.front());
+        openToolConnection(connection, site.connection);
+        db::wipe(site.connection.password);
+        db::Transaction transaction(connection);
+        // Nothing is written; nothing is kept.
+        db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+        const std::string local = duplication::findLocalCentre(transaction);
+        out << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
+        History history;
+        if (!duplication::missingJournalObjects(transaction).empty()) {
+            out << T::kHistoryNoJournal << "\n";
+        } else {
+            history.journal.state = JournalStatus::State::Available;
+            history.entries = duplication::readJournal(transaction, local, CopyController::kHistoryLength);
+            if (history.entries.empty())
+                out << T::kHistoryNoRun << "\n";
+            else
+                printTable(RunTexts::historyTable(history), out);
+        }
+        connection.close();
+    } catch (const std::exception& error) {
+        out << T::historyUnreadable(error.what(), site.described(), site.connection.server.connectionString())
+            << "\n";
+        return 1;
+    }
+    return 0;
+}

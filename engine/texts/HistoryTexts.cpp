@@ -1,0 +1,155 @@
+#include "RunTexts.h"
+
+#include "Journal.h"
+#include "SessionResults.h"
+
+// The runs as the history and the undo name them.
+namespace RunTexts {
+
+namespace {
+
+// The server's moment, to the second.
+QDateTime serverMoment(const db::Timestamp& moment)
+{
+    return QDateTime(QDate(moment.date.year, moment.date.month, moment.date.day),
+                     QTime(moment.hour, moment.minute, moment.second));
+}
+
+QDateTime serverMoment(const std::optional<db::Timestamp>& moment)
+{
+    return moment ? serverMoment(*moment) : QDateTime();
+}
+
+QString momentText(const QDateTime& moment)
+{
+    return QStringLiteral("%1 à %2").arg(dayText(moment.date()), moment.time().toString(QStringLiteral("HH:mm")));
+}
+
+// "marie (poste-3)"
+QString who(const std::string& user, const std::string& workstation)
+{
+    const QString name = QString::fromStdString(user);
+    const QString host = QString::fromStdString(workstation);
+    if (host.isEmpty())
+        return name;
+    return name.isEmpty() ? host : QStringLiteral("%1 (%2)").arg(name, host);
+}
+
+}  // namespace
+
+QString runName(const RunSummary& run)
+{
+    const duplication::CopyRequest& request = run.request;
+    const QString when = run.madeAt.date() == QDate::currentDate()
+                             ? QStringLiteral("de ") + run.madeAt.time().toString(QStringLiteral("HH:mm"))
+                             : QStringLiteral("du ") + momentText(run.madeAt);
+    return QStringLiteral("la copie %1 (centre %2, du %3 au %4, %5 à partir du %6)")
+        .arg(when, QString::fromStdString(request.centre),
+             dayText(request.sourceStart), dayText(request.sourceEnd().plusDays(-1)),
+             plural(request.copies, "copie", "copies"), dayText(request.destinationStart));
+}
+
+Question undoQuestion(const RunSummary& run)
+{
+    Question question;
+    question.text = run.created == 1
+                        ? QStringLiteral("Supprimer l'entrée créée par %1 ?").arg(runName(run))
+                        : QStringLiteral("Supprimer les %1 entrées créées par %2 ?").arg(number(run.created), runName(run));
+    question.cancelByDefault = true;
+    return question;
+}
+
+QString undone(const UndoResult& result)
+{
+    QString text = QStringLiteral("Copie annulée : %1").arg(plural(result.deleted, "entrée supprimée.", "entrées supprimées."));
+    if (result.kept > 0)
+        text += QLatin1Char('\n') + plural(result.kept, "entrée modifiée depuis la copie a été gardée.",
+                                           "entrées modifiées depuis la copie ont été gardées.");
+    if (result.deletedElsewhere > 0)
+        text += QLatin1Char('\n') + plural(result.deletedElsewhere, "entrée supprimée entre-temps ailleurs.",
+                                           "entrées supprimées entre-temps ailleurs.");
+    return text;
+}
+
+QString historyUnavailable(const JournalStatus& journal)
+{
+    switch (journal.state) {
+    case JournalStatus::State::Available:
+        return {};
+    case JournalStatus::State::Disabled:
+        return QStringLiteral("Historique des copies désactivé : Journal=non dans oltrixq7.conf.");
+    case JournalStatus::State::Unavailable:
+        break;
+    }
+    const QString reason = QString::fromUtf8(journal.reason).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QStringLiteral("Historique des copies indisponible : la base refuse la création de son journal (%1).")
+        .arg(reason);
+}
+
+QString alreadyUndone(const duplication::JournalEntry& entry)
+{
+    return QStringLiteral("%1 a déjà été annulée le %2 par %3 : rien n'a été supprimé.")
+        .arg(runName(RunSummary::fromJournal(entry)), momentText(serverMoment(entry.undoneAt)),
+             who(entry.undoneBy, entry.undoneWorkstation))
+        .replace(0, 1, QStringLiteral("L"));
+}
+
+QString madeBeforeRestore(const duplication::JournalEntry& entry)
+{
+    return QStringLiteral("%1 a été faite avant une restauration de la base de données : ses entrées ne peuvent "
+                          "plus être reconnues avec certitude, rien n'a été supprimé. Supprimez-les à la main dans "
+                          "le planning si nécessaire.")
+        .arg(runName(RunSummary::fromJournal(entry)))
+        .replace(0, 1, QStringLiteral("L"));
+}
+
+QStringList historyHeader()
+{
+    return {QStringLiteral("Date"),        QStringLiteral("Poste"),   QStringLiteral("Source"),
+            QStringLiteral("Destination"), QStringLiteral("Entrées"), QStringLiteral("État")};
+}
+
+QStringList historyRow(const duplication::JournalEntry& entry)
+{
+    const duplication::CopyRequest& request = entry.request;
+    QString state;
+    if (!entry.sameDatabase)
+        state = QStringLiteral("faite avant une restauration de la base");
+    else if (entry.undone())
+        state = QStringLiteral("annulée le %1 par %2")
+                    .arg(momentText(serverMoment(entry.undoneAt)), who(entry.undoneBy, entry.undoneWorkstation));
+    else if (entry.created == 0)
+        state = QStringLiteral("aucune entrée créée");
+    else if (entry.stillAsMade && *entry.stillAsMade < entry.created)
+        state = plural(entry.created - *entry.stillAsMade, "entrée modifiée depuis", "entrées modifiées depuis");
+    else
+        state = QStringLiteral("en place");
+    return {momentText(serverMoment(entry.moment)),
+            who(entry.author.user, entry.author.workstation),
+            QStringLiteral("centre %1, du %2 au %3")
+                .arg(QString::fromStdString(request.centre), dayText(request.sourceStart),
+                     dayText(request.sourceEnd().plusDays(-1))),
+            QStringLiteral("%1 du %2 au %3")
+                .arg(plural(request.copies, "copie", "copies"), dayText(request.destinationStart),
+                     dayText(request.destinationEnd().plusDays(-1))),
+            number(entry.created),
+            state};
+}
+
+bool undoable(const duplication::JournalEntry& entry)
+{
+    return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(1) > 0;
+}
+
+HistoryTable historyTable(const History& history)
+{
+    HistoryTable table;
+    table.header = historyHeader();
+    for (const duplication::JournalEntry& entry : history.entries) {
+        table.rows << historyRow(entry);
+        table.undoable << undoable(entry);
+    }
+    return table;
+}
+
+}  // namespace RunTexts

@@ -1,0 +1,186 @@
+#include "SettingsTexts.h"
+
+namespace SettingsTexts {
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    return "« " + text + " »";
+}
+
+// Said of a password file that is not there or holds nothing.
+std::string makeItWithTheHelper()
+{
+    return "faites-le avec duplication-semaine-password (« duplication-semaine-password --help » dit comment).";
+}
+
+}  // namespace
+
+std::string keyValue(const std::string& key, const std::string& file, const std::string& value)
+{
+    return "La clé " + key + " du fichier " + quoted(file) + " vaut " + quoted(value);
+}
+
+std::string portNotANumber(const std::string& file, const std::string& value)
+{
+    return keyValue("PortDonnee", file, value) + ", qui n'est pas un nombre : le port 3050 est utilisé.";
+}
+
+std::string portOutOfRange(const std::string& file, const std::string& value)
+{
+    return keyValue("PortDonnee", file, value) + " : un port va de 1 à 65535.";
+}
+
+std::string valueNotAmong(const std::string& key, const std::string& file, const std::string& value,
+                          const std::string& allowed)
+{
+    return keyValue(key, file, value) + " : les valeurs possibles sont " + allowed + ".";
+}
+
+std::string settingsUnreadable(const std::string& file, const std::string& why)
+{
+    return "Le fichier de paramètres " + quoted(file) + " ne peut pas être lu : " + why + ".";
+}
+
+std::string whyUnusable(config::TextFile::State state)
+{
+    switch (state) {
+    case config::TextFile::State::NotAFile:
+        return kNotAFile;
+    case config::TextFile::State::NoPermission:
+        return kAccessDenied;
+    case config::TextFile::State::Unreadable:
+        return kReadFailed;
+    case config::TextFile::State::NotText:
+        return kNotText;
+    case config::TextFile::State::Missing:
+    case config::TextFile::State::Read:
+        break;
+    }
+    return {};
+}
+
+std::string passwordMissing(const std::string& file)
+{
+    return "Le fichier de mot de passe " + quoted(file) + " est absent : " + makeItWithTheHelper();
+}
+
+std::string passwordEmpty(const std::string& file)
+{
+    return "Le fichier de mot de passe " + quoted(file) + " est vide : " + makeItWithTheHelper();
+}
+
+std::string passwordUnreadable(const std::string& file, const std::string& why)
+{
+    return "Le fichier de mot de passe " + quoted(file) + " ne peut pas être lu : " + why + ".";
+}
+
+std::string passwordNotBase64(const std::string& file)
+{
+    return "Le fichier de mot de passe " + quoted(file) +
+           " n'est pas valide : sa première ligne doit être le mot de passe brouillé en base64, tel que "
+           "duplication-semaine-password l'écrit.";
+}
+
+std::string passwordTooLong(const std::string& file, std::size_t longest)
+{
+    return "Le mot de passe du fichier " + quoted(file) + " est trop long : " + std::to_string(longest) +
+           " caractères au plus.";
+}
+
+std::string passwordReadableByAll(const std::string& file)
+{
+    return "Le fichier de mot de passe " + quoted(file) +
+           " peut être lu par tous les utilisateurs. Corrigez avec : chmod o-rwx '" + file + "'";
+}
+
+std::string serverSilent(const std::string& clientMessage, int seconds)
+{
+    return clientMessage + "\nLe serveur n'a pas répondu en " + std::to_string(seconds) + " secondes.";
+}
+
+std::string linkNotSecure(const std::string& server, const std::string& clientMessage)
+{
+    return "Le serveur " + server +
+           " n'offre pas une connexion sûre (authentification SRP de Firebird 3 et liaison chiffrée) : la connexion "
+           "est refusée, le mot de passe n'a pas été envoyé. Si ce serveur ne peut pas mieux faire, mettez "
+           "SecuriteReduite=oui dans la section [Serveur0] de oltrixq7.conf.\n" +
+           clientMessage;
+}
+
+QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried)
+{
+    // The settings and the server tried are named, so that a configuration
+    // that could not be read shows as what it led to.
+    return QStringLiteral("Impossible de se connecter\n\r") + error + QStringLiteral("\nParamètres : ") +
+           settingsUsed + QStringLiteral("\nServeur : ") + serverTried;
+}
+
+QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed)
+{
+    QStringList lines;
+    for (const std::string& error : errors)
+        lines << QString::fromStdString(error);
+    return QStringLiteral("Paramètres invalides\n\r") + lines.join(QLatin1Char('\n')) +
+           QStringLiteral("\nParamètres : ") + settingsUsed;
+}
+
+QString settingsToFix(const QStringList& warnings)
+{
+    return QStringLiteral("Paramètres à corriger :\n") + warnings.join(QLatin1Char('\n'));
+}
+
+std::string checkHeading(const std::string& label, const std::string& value)
+{
+    return label + " : " + value;
+}
+
+std::string checkWarning(const std::string& warning)
+{
+    return "Attention : " + warning;
+}
+
+std::string checkRefused(const std::string& reason)
+{
+    return "Aucune copie n'est possible : " + reason;
+}
+
+std::string checkCannotConnect(const std::string& clientMessage)
+{
+    return "impossible de se connecter.\n" + clientMessage;
+}
+
+std::string checkPossibleBut(const std::string& toFix)
+{
+    return "Une copie peut être faite, mais : " + toFix;
+}
+
+std::string linkDescription(const std::string& authentication, bool encrypted)
+{
+    if (authentication.empty())
+        return "?";
+    return "authentification " + authentication + (encrypted ? ", liaison chiffrée" : ", liaison en clair");
+}
+
+std::string journalPresent(std::int64_t runs)
+{
+    return "présent, " + std::to_string(runs) + (runs > 1 ? " copies enregistrées" : " copie enregistrée");
+}
+
+std::string historyUnreadable(const std::string& why, const std::string& settingsUsed, const std::string& server)
+{
+    return "L'historique n'a pas pu être lu : " + why + "\nParamètres : " + settingsUsed + "\nServeur : " + server;
+}
+
+std::string programVersion(const std::string& version, const std::string& procedureVersion)
+{
+    return "duplication-semaine " + version + " (procédure PLG_DUPLIQUER_SEMAINE, version " + procedureVersion + ")";
+}
+
+std::string unknownOption(const std::string& option)
+{
+    return "Option inconnue : " + option;
+}
+
+}  // namespace SettingsTexts

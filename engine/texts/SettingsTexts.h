@@ -1,0 +1,114 @@
+#pragma once
+
+#include "TextFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The French texts of a site's set-up: what the settings and password files
+// say and what is wrong with them, what the connection met, what "--check",
+// "--historique" and the two programs' options print. UTF-8.
+namespace SettingsTexts {
+
+// The settings files: the folder used, or the defaults.
+inline constexpr const char* kDefaults = "valeurs par défaut";
+// "La clé K du fichier « F » vaut « V »"
+std::string keyValue(const std::string& key, const std::string& file, const std::string& value);
+std::string portNotANumber(const std::string& file, const std::string& value);
+std::string portOutOfRange(const std::string& file, const std::string& value);
+std::string valueNotAmong(const std::string& key, const std::string& file, const std::string& value,
+                          const std::string& allowed);
+std::string settingsUnreadable(const std::string& file, const std::string& why);
+// Why a file could not be read ("accès refusé", …).
+inline constexpr const char* kNotAFile = "ce n'est pas un fichier";
+inline constexpr const char* kAccessDenied = "accès refusé";
+inline constexpr const char* kReadFailed = "lecture impossible";
+inline constexpr const char* kNotText = "ce n'est pas un fichier texte";
+std::string whyUnusable(config::TextFile::State state);
+
+// The password file.
+std::string passwordMissing(const std::string& file);
+std::string passwordEmpty(const std::string& file);
+std::string passwordUnreadable(const std::string& file, const std::string& why);
+std::string passwordNotBase64(const std::string& file);
+std::string passwordTooLong(const std::string& file, std::size_t longest);
+std::string passwordReadableByAll(const std::string& file);
+
+// The connection.
+std::string serverSilent(const std::string& clientMessage, int seconds);
+std::string linkNotSecure(const std::string& server, const std::string& clientMessage);
+inline constexpr const char* kReducedSecurity =
+    "SecuriteReduite=oui : la connexion accepte l'ancienne authentification et une liaison non chiffrée.";
+
+// The window's start-up.
+QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried);
+QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed);
+QString settingsToFix(const QStringList& warnings);
+
+// "--check".
+std::string checkHeading(const std::string& label, const std::string& value);
+std::string checkWarning(const std::string& warning);
+std::string checkRefused(const std::string& reason);
+inline constexpr const char* kCheckSettingsInvalid = "paramètres invalides.";
+std::string checkCannotConnect(const std::string& clientMessage);
+inline constexpr const char* kCheckServerTooOld = "Firebird 3.0 ou plus récent est nécessaire.";
+inline constexpr const char* kCheckNoLocalCentre =
+    "la base n'a pas de centre local (la valeur du générateur IDGENERIQUE n'appartient à la plage d'aucun "
+    "centre).";
+std::string checkPossibleBut(const std::string& toFix);
+inline constexpr const char* kCheckPossible = "Une copie peut être faite.";
+std::string linkDescription(const std::string& authentication, bool encrypted);
+inline constexpr const char* kNone = "aucun";
+inline constexpr const char* kNoOtherCentre = "aucun autre";
+inline constexpr const char* kProcedureIsTheTools = "celle de l'outil";
+inline constexpr const char* kProcedureMissing = "absente (l'outil l'installe à son démarrage)";
+inline constexpr const char* kProcedureOther = "une autre version (l'outil la remplace à son démarrage)";
+inline constexpr const char* kJournalDisabled = "désactivé (Journal=non dans oltrixq7.conf)";
+inline constexpr const char* kJournalMissing = "absent (l'outil le crée à son démarrage)";
+std::string journalPresent(std::int64_t runs);
+
+// "--historique".
+inline constexpr const char* kHistoryNoJournal =
+    "Aucune copie enregistrée : le journal des copies n'existe pas encore dans cette base.";
+inline constexpr const char* kHistoryNoRun = "Aucune copie enregistrée pour ce centre.";
+std::string historyUnreadable(const std::string& why, const std::string& settingsUsed, const std::string& server);
+
+// The programs' options.
+inline constexpr const char* kProgramUsage =
+    "Usage : duplication-semaine [--check | --historique | --version | --help]\n"
+    "Copie des semaines de planning dans la base Firebird du site.\n"
+    "\n"
+    "Sans option, ouvre la fenêtre.\n"
+    "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
+    "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
+    "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
+    "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
+    "              des copies de la base ; n'écrit rien dans la base.\n"
+    "  --version   affiche la version du programme et celle de sa procédure.\n"
+    "  --help      affiche cette aide.\n"
+    "\n"
+    "Les fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés à côté du programme, puis dans\n"
+    "$XDG_CONFIG_HOME/duplication-semaine/, puis dans /etc/xdg/duplication-semaine/ ; le premier\n"
+    "dossier qui contient oltrixq7.conf fournit les deux.\n";
+std::string programVersion(const std::string& version, const std::string& procedureVersion);
+std::string unknownOption(const std::string& option);
+inline constexpr const char* kOneOptionAtATime = "Une seule option à la fois.";
+inline constexpr const char* kPasswordHelperUsage =
+    "Usage : duplication-semaine-password [--help] > oltrixq7.pwd\n"
+    "Écrit sur la sortie standard la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de\n"
+    "passe SYSDBA brouillé, en base64.\n"
+    "\n"
+    "Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit sur la\n"
+    "première ligne de l'entrée standard. Le brouillage n'est pas un chiffrement : gardez le fichier\n"
+    "lisible par son seul propriétaire (chmod 600), ou par son groupe (chmod 640).\n";
+inline constexpr const char* kPasswordPrompt = "Mot de passe SYSDBA : ";
+inline constexpr const char* kPasswordConfirmation = "Confirmez-le : ";
+inline constexpr const char* kPasswordNotRead = "Aucun mot de passe lu.";
+inline constexpr const char* kPasswordNotReadFromInput = "Aucun mot de passe lu sur l'entrée standard.";
+inline constexpr const char* kPasswordsDiffer = "Les deux saisies diffèrent : rien n'a été écrit.";
+inline constexpr const char* kPasswordIsEmpty = "Le mot de passe est vide : rien n'a été écrit.";
+
+}  // namespace SettingsTexts
