@@ -8,6 +8,10 @@
 // Up and Down keys and the wheel step by one; there is no larger step.
 class CountEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Read by screen readers through the spin box's accessible value.
+    Q_PROPERTY(int value READ value WRITE setValue NOTIFY changed)
+    Q_PROPERTY(int minimum READ minimum CONSTANT)
+    Q_PROPERTY(int maximum READ maximum CONSTANT)
 public:
     static constexpr int kMinValue = 1;
     static constexpr int kMaxValue = 52;
@@ -15,6 +19,8 @@ public:
     explicit CountEdit(QWidget* parent = nullptr);
 
     int value() const { return value_; }
+    static int minimum() { return kMinValue; }
+    static int maximum() { return kMaxValue; }
     void setValue(int value);
 
     void stepBy(int steps) override;

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -186,6 +187,12 @@ void PlanningForm::setUpAccessibility()
     destinationStartEdit->setAccessibleName(destinationField(startDateName()));
     copyCountEdit->setAccessibleName(destinationField(copyCountName()));
     destinationEndEdit->setAccessibleName(destinationField(endDateName()));
+    // A screen reader reads the text box that has the focus, inside the field.
+    centreCombo->lineEdit()->setAccessibleName(centreCombo->accessibleName());
+    for (DateEdit* field : {sourceStartEdit, sourceEndEdit, destinationStartEdit, destinationEndEdit})
+        field->lineEdit()->setAccessibleName(field->accessibleName());
+    for (CountEdit* field : {weekCountEdit, copyCountEdit})
+        field->findChild<QLineEdit*>()->setAccessibleName(field->accessibleName());
 }
 
 // The disabled end dates sit in the chain but take no focus, so Tab skips them.
@@ -205,6 +212,7 @@ void PlanningForm::setUpTabOrder()
 void PlanningForm::showLocalCentre(const QString& centre)
 {
     localCentreLabel->setText(centre);
+    localCentreLabel->setAccessibleName(centre.isEmpty() ? QString() : WindowTexts::localCentreName(centre));
     localCentreLabel->adjustSize();
     localCentreLabel->move(scaled(kLocalCentreRightEdge) - localCentreLabel->width(), localCentreLabel->y());
 }

@@ -23,6 +23,7 @@ inline QString undoButton() { return QStringLiteral("Annuler la copie"); }
 inline QString historyButton() { return QStringLiteral("Historique…"); }
 // What screen readers call the fields.
 inline QString sourceCentreName() { return QStringLiteral("Centre source"); }
+inline QString localCentreName(const QString& centre) { return QStringLiteral("Centre local : %1").arg(centre); }
 inline QString sourceField(const QString& what) { return QStringLiteral("Source : ") + what; }
 inline QString destinationField(const QString& what) { return QStringLiteral("Destination : ") + what; }
 inline QString startDateName() { return QStringLiteral("date de début"); }

@@ -2,6 +2,7 @@
 // during a run, the connection lost, the server restarted.
 #include "ApplicationErrorBox.h"
 #include "CopyFixture.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include "LoopbackProxy.h"
@@ -45,7 +46,7 @@ private slots:
                 &w, [&] { eventDuringRun = w.state() == MainWindow::State::Copying; }, Qt::QueuedConnection);
         };
         c.copyButton->click();
-        QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return eventDuringRun; }, testsupport::kAsLongAsItTakes));
         QVERIFY(!c.copyButton->isEnabled() && !c.undoButton->isEnabled());
         // "Préparation de la copie…" first when the counts took long enough.
         const qsizetype shownBefore = s.dialogs.progress.size() - 1;
@@ -93,7 +94,7 @@ private slots:
                 bar = box ? box->findChild<QProgressBar*>() : nullptr;
                 return bar && bar->maximum() > 0 && bar->value() > 0;
             },
-            60000));
+            testsupport::kAsLongAsItTakes));
         QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(bar);
         QVERIFY(readable);
         QCOMPARE(readable->role(), QAccessible::ProgressBar);
@@ -104,7 +105,7 @@ private slots:
         QVERIFY2(label.startsWith("Copie en cours…\n") && label.contains(" entrées sur 1" + QString(QChar(0x202F)) +
                                                                           "040" + QString(QChar(0x202F)) + "104"),
                  qPrintable(label));
-        QVERIFY(s.idle(120000));
+        QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QVERIFY(s.dialogs.counted.size() >= 2);
         QCOMPARE(s.dialogs.counted.last(), (std::pair<std::int64_t, std::int64_t>{1040104, 1040104}));
@@ -136,7 +137,7 @@ private slots:
                 Qt::QueuedConnection);
         };
         QTest::mouseClick(c.copyButton, Qt::LeftButton);
-        QVERIFY(s.idle(120000));
+        QVERIFY(s.idle());
         QVERIFY(boxActive);
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QVERIFY(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
@@ -174,7 +175,7 @@ private slots:
         bool progress = false;
         s.dialogs.onProgress = [&] { progress = w.state() == working; };
         (undo ? c.undoButton : c.copyButton)->click();
-        QVERIFY(QTest::qWaitFor([&] { return progress; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return progress; }, testsupport::kAsLongAsItTakes));
         s.dialogs.shown.clear();
         s.dialogs.answers = {false, true};
         QVERIFY(w.windowHandle()->close() == false);
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(w.state(), undo ? MainWindow::State::Undoing : MainWindow::State::Copying);
         w.windowHandle()->close();
         QCOMPARE(s.dialogs.shown, (QStringList{question, question}));
-        QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); }, testsupport::kAsLongAsItTakes));
         QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
         QCOMPARE(DatabaseSession(s.db.connectionString).rows(live), before);
     }
@@ -348,7 +349,7 @@ private slots:
         s.controls.copyButton->click();
         QVERIFY(QTest::qWaitFor(
             [&] { return DatabaseSession(s.db.connectionString).value("SELECT COUNT(*) FROM EN_VALIDATION") != "0"; },
-            30000));
+            testsupport::kAsLongAsItTakes));
         QVERIFY(QTest::qWaitFor([&] { return s.dialogs.progressVisible; }, 10000));
         s.dialogs.stop();
         QVERIFY(s.idle());
@@ -390,7 +391,7 @@ private slots:
                 proxy.halfCut();
         });
         s.controls.copyButton->click();
-        QVERIFY(s.idle(120000));
+        QVERIFY(s.idle());
         cutter.join();
         QCOMPARE(s.dialogs.shown.size(), 2);
         QCOMPARE(s.dialogs.shown[1], said);
@@ -416,7 +417,7 @@ private slots:
             }
         });
         s.controls.copyButton->click();
-        QVERIFY(s.idle(120000));
+        QVERIFY(s.idle());
         cutter.join();
         QCOMPARE(s.dialogs.shown.size(), 2);
         QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue pendant la validation "
@@ -444,13 +445,13 @@ private slots:
         bool progress = false;
         s.dialogs.onProgress = [&] { progress = true; };
         c.copyButton->click();
-        QVERIFY(QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
         proxy.stall();
         s.dialogs.stop();
         QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Ready; }, 10000));
         QCOMPARE(s.dialogs.shown.last(), QString("error: Le serveur ne répond plus : rien n'a été copié."));
         proxy.resume();
-        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, testsupport::kAsLongAsItTakes));
         DatabaseSession reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
         // The next action connects again.
@@ -467,12 +468,12 @@ private slots:
         StartedWindow s("copy_stall_close", {manyEntries(20000)}, kToday, sandbox(), proxy.port());
         fill(s.controls, "2", "02032026", 1, "09032026", 52);
         s.controls.copyButton->click();
-        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) != "0"; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
         proxy.stall();
         s.window.close();
         QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Closed; }, 10000));
         proxy.resume();
-        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, testsupport::kAsLongAsItTakes));
         DatabaseSession reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
     }

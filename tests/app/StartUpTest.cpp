@@ -2,6 +2,7 @@
 // refused before the window appears, the settings read, the preparation, and
 // what a failure leaves.
 #include "StartedWindow.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,7 +102,7 @@ private slots:
         WindowUnderTest tool(dir.path());
         QSignalSpy finished(&tool.window, &MainWindow::finished);
         QVERIFY(tool.start());
-        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, testsupport::kAsLongAsItTakes));
         QCOMPARE(tool.window.state(), MainWindow::State::Closed);
         QVERIFY(!tool.window.isVisible());
         QCOMPARE(tool.dialogs.shown.size(), 1);
@@ -135,7 +136,7 @@ private slots:
             WindowUnderTest tool(folder.folder());
             QSignalSpy finished(&tool.window, &MainWindow::finished);
             QVERIFY(tool.start());
-            QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+            QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, testsupport::kAsLongAsItTakes));
             QCOMPARE(tool.dialogs.shown.size(), 1);
             QVERIFY2(tool.dialogs.shown[0].startsWith("error: Impossible de se connecter\n\rLe serveur " +
                                                       QString::fromStdString(database) +

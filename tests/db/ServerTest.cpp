@@ -254,6 +254,74 @@ TEST_F(ServerStatement, ParametersAreBoundAsTextDateOrInteger)
     EXPECT_THROW(select.bind("absent", 1), db::UsageError);
 }
 
+// Whole numbers, dates and timestamps travel as such both ways, by position
+// or by name; NULL is no value; a column read as the wrong type is refused.
+TEST_F(ServerStatement, TypedValuesRoundTripByPositionOrName)
+{
+    db::Statement select(*transaction_, "SELECT CAST(:n AS BIGINT) AS N, CAST(:s AS SMALLINT) AS S, "
+                                        "CAST(:d AS DATE) AS D, CAST(:t AS TIMESTAMP) AS T, "
+                                        "CAST(NULL AS BIGINT) AS NOTHING, CAST(12.5 AS NUMERIC(9,2)) AS SCALED "
+                                        "FROM RDB$DATABASE");
+    const db::Timestamp moment{{2026, 12, 31}, 23, 59, 58, 1234};
+    select.bind("n", std::int64_t{9007199254740993}).bind("s", -7).bind("d", db::CalendarDate{1, 1, 1});
+    select.bind("t", moment).execute();
+    ASSERT_TRUE(select.fetch());
+    EXPECT_EQ(select.integer(0u), 9007199254740993);
+    EXPECT_EQ(select.integer("s"), -7);
+    EXPECT_EQ(select.date("D"), (db::CalendarDate{1, 1, 1}));
+    EXPECT_EQ(select.timestamp("T"), moment);
+    EXPECT_EQ(select.text("T"), "2026-12-31 23:59:58.1234");
+    EXPECT_EQ(select.text("D"), "0001-01-01");
+    EXPECT_EQ(select.integer("NOTHING"), std::nullopt);
+    EXPECT_EQ(select.integerOrZero("NOTHING"), 0);
+    EXPECT_EQ(select.text("SCALED"), "12.50");
+    EXPECT_THROW(select.integer("SCALED"), db::UsageError);
+    EXPECT_THROW(select.date("N"), db::UsageError);
+    EXPECT_THROW(select.timestamp("D"), db::UsageError);
+    EXPECT_THROW(select.integer("ABSENT"), db::UsageError);
+    EXPECT_FALSE(select.fetch());
+    EXPECT_EQ(select.integer("N"), std::nullopt);  // no row
+}
+
+// A scope's work is kept only when committed: leaving it any other way,
+// an exception among them, rolls it back.
+TEST_F(ServerStatement, AScopeRollsBackUnlessCommitted)
+{
+    transaction_->commit();
+    const auto count = [&] {
+        db::TransactionScope reading(*transaction_, db::TransactionOptions::readOnly());
+        return db::Statement(*transaction_, "SELECT COUNT(*) FROM CENTRE").firstInteger().value_or(-1);
+    };
+    const std::int64_t before = count();
+    const auto insert = [&](int id, bool commit) {
+        db::TransactionScope writing(*transaction_, kNoWait);
+        db::executeImmediate(*transaction_, "INSERT INTO CENTRE (CTR_ID) VALUES (" + std::to_string(id) + ")");
+        if (commit)
+            writing.commit();
+    };
+    insert(901, false);
+    EXPECT_EQ(count(), before);
+    EXPECT_THROW(
+        {
+            db::TransactionScope failing(*transaction_, kNoWait);
+            db::executeImmediate(*transaction_, "INSERT INTO CENTRE (CTR_ID) VALUES (902)");
+            throw std::runtime_error("interrompu");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(transaction_->active());
+    EXPECT_EQ(count(), before);
+    insert(903, true);
+    EXPECT_EQ(count(), before + 1);
+    // A scope cannot begin over a transaction already running, and leaves it alone.
+    transaction_->start(kNoWait);
+    db::executeImmediate(*transaction_, "DELETE FROM CENTRE WHERE CTR_ID = 903");
+    EXPECT_THROW(db::TransactionScope(*transaction_, kNoWait), db::UsageError);
+    EXPECT_TRUE(transaction_->active());
+    transaction_->commit();
+    EXPECT_EQ(count(), before);
+    transaction_->start(kNoWait);
+}
+
 TEST_F(ServerStatement, ATextThatDoesNotConvertFailsAtExecution)
 {
     db::Statement select(*transaction_, "SELECT CTR_ID FROM CENTRE WHERE CTR_ID = :centre");

@@ -2,6 +2,7 @@
 // named operation says, stops, reconnections, undo of the right run.
 #include "ControllerFixture.h"
 #include "LoopbackProxy.h"
+#include "Waits.h"
 
 #include <QSet>
 #include <algorithm>
@@ -142,7 +143,7 @@ TEST(CopyController, AStopDuringTheReconnectionIsHonoured)
     proxy.stall();
     const int before = proxy.accepted();
     s.controller.undo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.accepted() > before; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.accepted() > before; }, testsupport::kAsLongAsItTakes));
     s.controller.stop();
     ASSERT_TRUE(s.recorder.waitFor(4));
     EXPECT_EQ(s.recorder.last(), "failed: Annulation arrêtée : rien n'a été supprimé.");
@@ -152,35 +153,30 @@ TEST(CopyController, AStopDuringTheReconnectionIsHonoured)
     EXPECT_EQ(s.recorder.said.mid(4), (QStringList{"reconnected 1", "undone 4 kept 0"}));
 }
 
-// Rows the tool's attachment inserted so far, as the server counts them.
-long long insertedByTheTool(const std::string& database)
-{
-    DatabaseSession reader(database);
-    const std::string inserted =
-        reader.value(std::string("SELECT SUM(R.MON$RECORD_INSERTS) FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON "
-                                 "R.MON$STAT_ID = A.MON$STAT_ID WHERE A.") +
-                     testsupport::kToolAttachment);
-    return inserted.empty() ? 0 : std::stoll(inserted);
-}
-
 // A run of more than a million rows on a healthy server, stopped early, in
-// the middle and late (undoing 850,000 inserts takes about seven seconds
-// here): the server answers a question of its own while it undoes them, so
-// the tool waits for it, and every stop says that nothing was copied; the
-// connection stays.
+// the middle and late, each stop placed by a trigger that holds the insert at
+// that row until it is cancelled (undoing 850,000 inserts takes about seven
+// seconds here): the server answers a question of its own while it undoes
+// them, so the tool waits for it, and every stop says that nothing was
+// copied; the connection stays.
 TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
 {
     for (const long long stopAfter : {20000LL, 400000LL, 850000LL}) {
-        Started s("stop_healthy", {testsupport::manyEntries(20000)});
+        std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+        for (const std::string& sql : testsupport::holdInsertAt(stopAfter))
+            arrange.push_back(sql);
+        Started s("stop_healthy", arrange);
         ASSERT_TRUE(s.started);
         s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
         ASSERT_TRUE(s.recorder.waitFor(2));
         ASSERT_EQ(s.recorder.last(), "preview 20002");
         s.controller.confirmCopy();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return insertedByTheTool(s.db.connectionString) >= stopAfter; }, 120000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return testsupport::rowsInserted(s.db.connectionString) >= stopAfter; },
+            testsupport::kAsLongAsItTakes))
             << stopAfter;
         s.controller.stop();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, 150000)) << stopAfter;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes)) << stopAfter;
         EXPECT_EQ(s.recorder.last(), "failed: Copie arrêtée : rien n'a été copié.")
             << stopAfter << ": " << s.recorder.said.join('|').toStdString();
         EXPECT_FALSE(s.recorder.said.join('|').contains("ne répond plus")) << stopAfter;
@@ -205,6 +201,10 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
 {
     for (const bool secondAttachmentRefused : {false, true}) {
         std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+        // Each quarter of the run held a moment: readings fall within it
+        // however fast the server inserts.
+        for (const std::string& sql : testsupport::holdInsertAt(250000, 700))
+            arrange.push_back(sql);
         if (secondAttachmentRefused) {
             arrange.push_back("CREATE EXCEPTION UN_SEUL 'Une seule connexion de l''outil'");
             arrange.push_back("CREATE TRIGGER UNE_CONNEXION ON CONNECT AS BEGIN IF ((SELECT COUNT(*) FROM "

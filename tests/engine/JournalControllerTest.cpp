@@ -2,6 +2,7 @@
 // through the controller and the journal, against the sandbox server.
 #include "ControllerFixture.h"
 #include "RunTexts.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::string slowWrites(const char* event, int milliseconds)
 
 bool saidAll(Recorder& a, qsizetype countA, Recorder& b, qsizetype countB)
 {
-    return QTest::qWaitFor([&] { return a.said.size() >= countA && b.said.size() >= countB; }, 60000);
+    return QTest::qWaitFor([&] { return a.said.size() >= countA && b.said.size() >= countB; }, testsupport::kAsLongAsItTakes);
 }
 
 // Both workstations ask for the same three copies and press "Copier les
@@ -44,7 +45,7 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     ASSERT_EQ(b.recorder.last(), "preview 4");
     a.controller.confirmCopy({CopyAnswer::Choice::CopyMissing, false});
     b.controller.confirmCopy({CopyAnswer::Choice::CopyMissing, false});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
 
     const QStringList saidA = a.recorder.said.mid(2), saidB = b.recorder.said.mid(2);
     const bool aFirst = saidB.contains("waiting for the turn");
@@ -84,7 +85,7 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
     // Both at once: one does it, the other is told.
     b.controller.undoRun(RunSummary::fromJournal(made));
     a.controller.undo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
     const QString saidA = a.recorder.last(), saidB = b.recorder.last();
     const bool aUndid = saidA.startsWith("undone");
     EXPECT_EQ(aUndid ? saidA : saidB, "undone 4 kept 0");
@@ -96,7 +97,7 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
     EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "1", "2"}, {"2026-03-17", "1", "1"}, {"2026-03-19", "1", "1"}}));
 
     b.controller.readHistory();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.recorder.last().startsWith("history"); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.recorder.last().startsWith("history"); }, testsupport::kAsLongAsItTakes));
     EXPECT_TRUE(RunTexts::historyRow(b.recorder.history.entries.at(0)).last().startsWith("annulée le "));
     EXPECT_FALSE(RunTexts::undoable(b.recorder.history.entries.at(0)));
 }

@@ -5,6 +5,7 @@
 #include "CopyController.h"
 #include "DatabaseFixture.h"
 #include "SettingsFolder.h"
+#include "Waits.h"
 
 #include <QStringList>
 #include <QTest>
@@ -49,7 +50,7 @@ struct Recorder {
                          [this](const Progress& progress) { progressions << progress; });
     }
     // Waits, the events going on, until `count` lines were said.
-    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, 60000); }
+    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, testsupport::kAsLongAsItTakes); }
     QString last() const { return said.isEmpty() ? QString() : said.last(); }
     QStringList said;
     History history;  // the last one read

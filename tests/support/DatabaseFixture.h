@@ -102,4 +102,30 @@ inline std::string manyEntries(int count)
            "DATEADD(MOD(:I, 5) DAY TO TIMESTAMP '2026-03-02 12:00'), 2, 0); I = I + 1; END END";
 }
 
+// A trigger that holds an insert into PLANNING at its n-th row, counted by
+// the sequence LIGNES_INSEREES, until the statement is cancelled (ten
+// minutes at most): a test meets the work there, whatever the machine's
+// speed. With `every`, it holds each n-th row for that many milliseconds
+// instead, and lets the insert go on.
+inline std::vector<std::string> holdInsertAt(long long n, int everyMs = 0)
+{
+    const std::string rows = std::to_string(n);
+    const std::string held = everyMs > 0 ? "MOD(GEN_ID(LIGNES_INSEREES, 1), " + rows + ") = 0"
+                                         : "GEN_ID(LIGNES_INSEREES, 1) = " + rows;
+    const std::string limit = everyMs > 0 ? std::to_string(everyMs) : "600000";
+    return {"CREATE SEQUENCE LIGNES_INSEREES",
+            "CREATE TRIGGER TENIR_INSERTION FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF (" + held +
+                ") THEN BEGIN T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS "
+                "TIMESTAMP)) < " +
+                limit + ") DO T = T; END END"};
+}
+
+// How many rows the trigger of holdInsertAt() has counted.
+inline long long rowsInserted(const std::string& database)
+{
+    DatabaseSession reader(database);
+    const std::string counted = reader.value("SELECT GEN_ID(LIGNES_INSEREES, 0) FROM RDB$DATABASE");
+    return counted.empty() ? 0 : std::stoll(counted);
+}
+
 }  // namespace testsupport

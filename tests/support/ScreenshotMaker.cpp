@@ -3,6 +3,7 @@
 //   make-screenshots FOLDER   (with the FB_SANDBOX_* variables of a sandbox)
 #include "FrenchTexts.h"
 #include "StartedWindow.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     MainWindow w(controller, dialogs, {[] { return QDate(2026, 3, 4); }});
     const WindowControls c(w);
     w.start();
-    if (!QTest::qWaitFor([&] { return w.state() == MainWindow::State::Ready; }, 60000))
+    if (!QTest::qWaitFor([&] { return w.state() == MainWindow::State::Ready; }, testsupport::kAsLongAsItTakes))
         return 1;
     typeDate(c.sourceStart, "02032026");
     typeCount(c.copyCount, 3);

@@ -7,6 +7,7 @@
 #include "Sandbox.h"
 #include "SettingsFolder.h"
 #include "WindowFixture.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -52,7 +53,7 @@ struct WindowUnderTest {
     {
         window.start();
         return QTest::qWaitFor([&] { return window.state() != MainWindow::State::Starting && !controller.busy(); },
-                               60000);
+                               testsupport::kAsLongAsItTakes);
     }
 
     FakeDialogs dialogs;
@@ -79,12 +80,12 @@ struct StartedWindow {
         }
         started = tool.start();
     }
-    bool idle(int milliseconds = 60000) { return waitUntilIdle(window, controller, milliseconds); }
+    bool idle(int milliseconds = kAsLongAsItTakes) { return waitUntilIdle(window, controller, milliseconds); }
     // Closes as the close box does, and waits until the session is closed.
     bool close()
     {
         window.close();
-        return QTest::qWaitFor([&] { return window.state() == MainWindow::State::Closed; }, 60000);
+        return QTest::qWaitFor([&] { return window.state() == MainWindow::State::Closed; }, testsupport::kAsLongAsItTakes);
     }
 
     DatabaseFixture db;

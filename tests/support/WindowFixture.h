@@ -4,6 +4,7 @@
 #include "CountEdit.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,7 +63,7 @@ inline void typeCount(CountEdit* field, int value)
 
 // Waits, the events going on, until the window and its controller are back
 // to waiting (or the session is closed).
-inline bool waitUntilIdle(const MainWindow& w, const CopyController& controller, int milliseconds = 60000)
+inline bool waitUntilIdle(const MainWindow& w, const CopyController& controller, int milliseconds = testsupport::kAsLongAsItTakes)
 {
     return QTest::qWaitFor(
         [&] {
