@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "CalendarDialog.h"
+#include "BoxText.h"
 #include "HistoryDialog.h"
 #include "WindowTexts.h"
 
@@ -12,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <limits>
 #include <memory>
 
@@ -26,11 +28,19 @@ void centreOnScreen(QWidget& dialog)
     }
 }
 
+// Centred now, and again once shown: a box lays its text out, wrapped, as it
+// shows, and takes the size it then needs.
+void centreOnceShown(QWidget& dialog)
+{
+    centreOnScreen(dialog);
+    QTimer::singleShot(0, &dialog, [&dialog] { centreOnScreen(dialog); });
+}
+
 // Runs a message box modally; true when "OK" closed it.
 bool run(QMessageBox* built)
 {
     std::unique_ptr<QMessageBox> box(built);
-    centreOnScreen(*box);
+    centreOnceShown(*box);
     box->exec();
     return box->clickedButton() && box->clickedButton()->text() == WindowTexts::ok();
 }
@@ -48,7 +58,9 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
         icon = QMessageBox::Information;
         caption = WindowTexts::informationTitle();
     }
-    auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, text, QMessageBox::NoButton);
+    auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, QString(), QMessageBox::NoButton);
+    box->setTextFormat(Qt::RichText);
+    box->setText(boxText(text));
     // Buttons of one role keep the order they were added in, whatever order the
     // platform's theme gives accept and reject buttons: "OK" stays on the left.
     QPushButton* ok = box->addButton(WindowTexts::ok(), QMessageBox::ActionRole);
@@ -67,7 +79,7 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
 static void setDetails(QMessageBox* box, const QString& details)
 {
     constexpr int kWidestLine = 720;
-    box->setInformativeText(details);
+    box->setInformativeText(boxText(details));
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         int widest = 0;
         for (const QString& line : details.split(QLatin1Char('\n')))
@@ -146,7 +158,7 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
 CopyAnswer QtDialogs::askCopy(const Question& question)
 {
     std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
-    centreOnScreen(*box);
+    centreOnceShown(*box);
     box->exec();
     CopyAnswer answer;
     if (QAbstractButton* clicked = box->clickedButton()) {
@@ -187,7 +199,7 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     hideProgress();
     // Over the window but not modal: a modal box would keep the window manager's
     // close request from the window, which asks whether to stop and close.
-    progress_ = new QProgressDialog(text, WindowTexts::stop(), 0, 0, over);
+    progress_ = new QProgressDialog(withFrenchSpacing(text), WindowTexts::stop(), 0, 0, over);
     progress_->setWindowTitle(WindowTexts::informationTitle());
     progress_->setWindowModality(Qt::NonModal);
     progress_->setMinimumDuration(0);
@@ -204,14 +216,14 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
 void QtDialogs::setProgressText(const QString& text)
 {
     if (progress_)
-        progress_->setLabelText(text);
+        progress_->setLabelText(withFrenchSpacing(text));
 }
 
 void QtDialogs::setProgress(const QString& text, std::int64_t done, std::int64_t toDo)
 {
     if (!progress_)
         return;
-    progress_->setLabelText(text);
+    progress_->setLabelText(withFrenchSpacing(text));
     // A bar counts in int: large counts are shown in thousandths.
     const bool scaled = toDo > std::numeric_limits<int>::max();
     const auto value = [&](std::int64_t count) {
@@ -224,7 +236,7 @@ void QtDialogs::setProgress(const QString& text, std::int64_t done, std::int64_t
 std::optional<int> QtDialogs::showHistory(const HistoryTable& table)
 {
     HistoryDialog dialog(table);
-    centreOnScreen(dialog);
+    centreOnceShown(dialog);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.chosenRow();
     return std::nullopt;
@@ -234,7 +246,7 @@ void QtDialogs::showStopping(const QString& text)
 {
     if (!progress_)
         return;
-    progress_->setLabelText(text);
+    progress_->setLabelText(withFrenchSpacing(text));
     // Stopping: how long it takes is the server's.
     progress_->setRange(0, 0);
     if (auto* stop = progress_->findChild<QPushButton*>())

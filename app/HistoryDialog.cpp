@@ -3,15 +3,18 @@
 #include "WindowTexts.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent)
+HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent, QRect screen)
     : QDialog(parent), table_(table), list_(new QTableWidget(this)),
       undoButton_(new QPushButton(WindowTexts::undoThisRun(), this))
 {
@@ -29,16 +32,24 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent)
     list_->setHorizontalHeaderLabels(table.header);
     list_->setRowCount(static_cast<int>(table.rows.size()));
     for (int row = 0; row < table.rows.size(); ++row) {
-        for (int column = 0; column < table.rows[row].size(); ++column)
-            list_->setItem(row, column, new QTableWidgetItem(table.rows[row][column]));
+        // Whichever cell has the focus, the run is read in full.
+        QStringList said;
+        for (int column = 0; column < table.rows[row].size() && column < table.header.size(); ++column)
+            said << table.header[column] + QStringLiteral(" : ") + table.rows[row][column];
+        for (int column = 0; column < table.rows[row].size(); ++column) {
+            auto* item = new QTableWidgetItem(table.rows[row][column]);
+            item->setData(Qt::AccessibleDescriptionRole, said.join(QStringLiteral(" ; ")));
+            list_->setItem(row, column, item);
+        }
     }
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setTabKeyNavigation(false);
     list_->verticalHeader()->setVisible(false);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->resizeColumnsToContents();
+    list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     undoButton_->setObjectName(QStringLiteral("btnAnnulerCopie"));
     undoButton_->setAutoDefault(false);
@@ -63,13 +74,44 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent)
     updateUndoButton();
     list_->setFocus();
 
-    // Every column readable, within the screen.
-    int width = list_->verticalHeader()->width() + 2 * list_->frameWidth() + 40;
+    if (screen.isEmpty()) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        screen = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    fitWithin(screen);
+}
+
+// Every column readable within the screen: at their natural widths when
+// they fit, otherwise the widest narrowed all to one width, their text
+// wrapped, so that the row grows rather than the table scrolls sideways.
+void HistoryDialog::fitWithin(const QRect& screen)
+{
+    list_->resizeColumnsToContents();
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    const int room = screen.width() * 95 / 100 - margins.left() - margins.right() - chrome;
+    QList<int> widths;
     for (int column = 0; column < list_->columnCount(); ++column)
-        width += list_->columnWidth(column);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(width, available.width() * 9 / 10), std::min(480, available.height() * 8 / 10));
+        widths << list_->columnWidth(column);
+    const auto total = [&](int cap) {
+        int sum = 0;
+        for (const int width : widths)
+            sum += std::min(width, cap);
+        return sum;
+    };
+    int cap = *std::max_element(widths.begin(), widths.end());
+    while (cap > 40 && total(cap) > room)
+        --cap;
+    for (int column = 0; column < list_->columnCount(); ++column)
+        list_->setColumnWidth(column, std::min(widths[column], cap));
+    list_->resizeRowsToContents();
+    int height = list_->horizontalHeader()->height() + 2 * list_->frameWidth();
+    for (int row = 0; row < list_->rowCount(); ++row)
+        height += list_->rowHeight(row);
+    const int width = total(cap) + chrome + margins.left() + margins.right();
+    const int extra = sizeHint().height() - list_->sizeHint().height();
+    resize(std::min(width, screen.width() * 95 / 100),
+           std::min(std::max(height + extra, 240), screen.height() * 8 / 10));
 }
 
 std::optional<int> HistoryDialog::chosenRow() const

@@ -109,11 +109,11 @@ void MainWindow::onReady(const StartUpFindings& found)
         dialogs_.information(SettingsTexts::settingsToFix(found.settingsWarnings));
 }
 
-void MainWindow::onConnectionFailed(const QString& message)
+void MainWindow::onConnectionFailed(const QString& message, const QString& details)
 {
     // The window is never shown: the program ends once the session is closed.
     if (!ending())
-        dialogs_.error(message);
+        dialogs_.error(message, details);
     if (state_ != State::Quitting)
         setState(State::Closing);
     controller_.shutDown();

@@ -98,7 +98,7 @@ private:
     // What the controller says.
     void connectController();
     void onReady(const StartUpFindings& found);
-    void onConnectionFailed(const QString& message);
+    void onConnectionFailed(const QString& message, const QString& details);
     void showFindings(const StartUpFindings& found);
     void onPreviewReady(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
                         const std::vector<Holiday>& holidays);

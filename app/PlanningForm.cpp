@@ -4,6 +4,7 @@
 #include "CountEdit.h"
 #include "DateEdit.h"
 #include "InlineCompletion.h"
+#include "NamedComboBox.h"
 #include "PeriodRules.h"
 #include "RunTexts.h"
 #include "FormLook.h"
@@ -112,7 +113,7 @@ void PlanningForm::createSourceArea()
     localCentreLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     centreLabel = createLabel("Label9", WindowTexts::centre(), QRect(80, 29, 33, 13));
-    centreCombo = new QComboBox(&window_);
+    centreCombo = new NamedComboBox(&window_);
     centreCombo->setObjectName(QStringLiteral("cbCentres"));
     centreCombo->setEditable(true);
     centreCombo->setInsertPolicy(QComboBox::NoInsert);
@@ -255,6 +256,10 @@ void PlanningForm::followRules()
     QObject::connect(destinationStartEdit, &DateEdit::changed, &window_,
                      guarded(&PlanningForm::onDestinationChanged));
     QObject::connect(copyCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::onDestinationChanged));
+    // The end fields show the end of the span from the first moment, as
+    // after any edit.
+    sourceEndEdit->setDate(PeriodRules::periodEnd(sourceStartEdit->date(), weekCountEdit->value()));
+    updateDestinationEnd();
 }
 
 duplication::CopyRequest PlanningForm::request() const

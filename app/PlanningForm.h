@@ -49,7 +49,8 @@ public:
     void chooseLocalCentre();
     // From now on the fields follow the rules: attached once every control
     // holds its initial value, so that no rule runs while the window is
-    // built. Whatever escapes a rule reaches the default error box.
+    // built; the end fields then show the ends of the spans at once. Whatever
+    // escapes a rule reaches the default error box.
     void followRules();
     // The five values of a run, as the fields hold them.
     duplication::CopyRequest request() const;

@@ -1,8 +1,10 @@
-// Writes the line that a deployment keeps in oltrixq7.pwd: the password's
-// ISO8859-1 bytes, scrambled, in base64. On a terminal it asks for the
-// password without showing it, twice; otherwise it reads the first line of
-// standard input.
+// Makes the line that a deployment keeps in oltrixq7.pwd: the password's
+// ISO8859-1 bytes, scrambled, in base64, written on standard output or, with
+// --fichier, as the file itself. On a terminal it asks for the password
+// without showing it, twice; otherwise it reads the first line of standard
+// input.
 #include "PasswordFile.h"
+#include "PasswordFileWriter.h"
 #include "SettingsTexts.h"
 #include "Wipe.h"
 
@@ -40,41 +42,61 @@ bool askHidden(const char* prompt, std::string& line)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1) {
-        if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-            std::cout << SettingsTexts::kPasswordHelperUsage;
+    namespace T = SettingsTexts;
+    std::string file;
+    std::string group;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << T::kPasswordHelperUsage;
             return 0;
         }
-        std::cerr << SettingsTexts::unknownOption(argv[1]) << "\n\n" << SettingsTexts::kPasswordHelperUsage;
+        if (option == "--fichier" || option == "--groupe") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::cerr << T::optionWithoutValue(option) << "\n\n" << T::kPasswordHelperUsage;
+                return 2;
+            }
+            (option == "--fichier" ? file : group) = argv[++i];
+            continue;
+        }
+        std::cerr << T::unknownOption(option) << "\n\n" << T::kPasswordHelperUsage;
+        return 2;
+    }
+    if (!group.empty() && file.empty()) {
+        std::cerr << T::kGroupWithoutFile << "\n\n" << T::kPasswordHelperUsage;
         return 2;
     }
     std::string password;
     if (isatty(STDIN_FILENO)) {
         std::string again;
-        if (!askHidden(SettingsTexts::kPasswordPrompt, password) ||
-            !askHidden(SettingsTexts::kPasswordConfirmation, again)) {
-            std::cerr << SettingsTexts::kPasswordNotRead << "\n";
+        if (!askHidden(T::kPasswordPrompt, password) || !askHidden(T::kPasswordConfirmation, again)) {
+            std::cerr << T::kPasswordNotRead << "\n";
             return 1;
         }
         const bool same = password == again;
         db::wipe(again);
         if (!same) {
             db::wipe(password);
-            std::cerr << SettingsTexts::kPasswordsDiffer << "\n";
+            std::cerr << T::kPasswordsDiffer << "\n";
             return 1;
         }
     } else if (!std::getline(std::cin, password)) {
-        std::cerr << SettingsTexts::kPasswordNotReadFromInput << "\n\n" << SettingsTexts::kPasswordHelperUsage;
+        std::cerr << T::kPasswordNotReadFromInput << "\n\n" << T::kPasswordHelperUsage;
         return 1;
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
     if (password.empty()) {
-        std::cerr << SettingsTexts::kPasswordIsEmpty << "\n";
+        std::cerr << T::kPasswordIsEmpty << "\n";
         return 1;
     }
     try {
-        std::cout << passwordFileLine(password) << "\r\n";
+        if (file.empty()) {
+            std::cout << passwordFileLine(password) << "\r\n";
+        } else {
+            writePasswordFile(file, password, group);
+            std::cerr << T::passwordWritten(file, group) << "\n";
+        }
     } catch (const std::exception& error) {
         db::wipe(password);
         std::cerr << "duplication-semaine-password : " << error.what() << "\n";

@@ -11,15 +11,21 @@ class IStatus;
 namespace db {
 
 // An error reported by the server or the client library: its formatted
-// message and its GDS codes in order.
+// message, its GDS codes in order, and the texts each code came with (a file
+// name, an operation).
 class ServerError : public std::runtime_error {
 public:
-    ServerError(const std::string& message, std::vector<long> codes);
+    ServerError(const std::string& message, std::vector<long> codes,
+                std::vector<std::vector<std::string>> arguments = {});
+    // The same error said with another message.
+    ServerError withMessage(const std::string& message) const;
 
     // The first code, 0 when there is none.
     long code() const noexcept { return codes_.empty() ? 0 : codes_.front(); }
     const std::vector<long>& codes() const noexcept { return codes_; }
     bool has(long code) const noexcept;
+    // The index-th text that came with the first such code; empty when none.
+    std::string argument(long code, std::size_t index) const;
 
     // The connection is gone: the network failed, or the server or an
     // administrator shut the attachment down.
@@ -31,6 +37,7 @@ public:
 
 private:
     std::vector<long> codes_;
+    std::vector<std::vector<std::string>> arguments_;  // one list per code
 };
 
 // The layer used the wrong way: a transaction not started, a parameter the

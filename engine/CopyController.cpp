@@ -77,7 +77,7 @@ void CopyController::start()
                          return;  // asked to end while starting: nothing is said
                      const StartUp& started = outcome.get();
                      if (const QString refusal = connectionRefusal(started); !refusal.isEmpty()) {
-                         emit connectionFailed(refusal);
+                         emit connectionFailed(refusal, QString::fromUtf8(started.connectionDetails));
                          return;
                      }
                      localCentre_ = started.found.localCentre;

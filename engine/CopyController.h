@@ -92,7 +92,8 @@ public:
 signals:
     void ready(const StartUpFindings& found);
     // No connection was made: the settings are invalid, or connecting failed.
-    void connectionFailed(const QString& message);
+    // details: the server's own text, under "Détails".
+    void connectionFailed(const QString& message, const QString& details);
     void reconnected(const StartUpFindings& found);
     // holidays: those within the destination span, by the calendar the
     // settings name.

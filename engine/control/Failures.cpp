@@ -7,11 +7,6 @@
 
 namespace {
 
-QString withMessage(const QString& text, const char* message)
-{
-    return text + QLatin1Char('\n') + QString::fromUtf8(message);
-}
-
 // The French line for a refusal the user can do something about; empty for
 // the others.
 QString causeOf(const db::ServerError& error, const std::string& centre)
@@ -43,12 +38,12 @@ Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& tex
     } catch (const ServerNotAnswering&) {
         return {Display::Error, texts.notAnswering, true, {}};
     } catch (const CommitOutcomeUnknown& lost) {
-        return {Display::Error, withMessage(texts.commitUnknown, lost.what()), true, {}};
+        return {Display::Error, texts.commitUnknown, true, QString::fromUtf8(lost.what())};
     } catch (const ConnectionFoundGone& gone) {
-        return {Display::Error, withMessage(texts.nothingDone, gone.what()), true, {}};
+        return {Display::Error, texts.nothingDone, true, QString::fromUtf8(gone.what())};
     } catch (const db::ServerError& failure) {
         if (failure.connectionLost())
-            return {Display::Error, withMessage(texts.nothingDone, failure.what()), true, {}};
+            return {Display::Error, texts.nothingDone, true, QString::fromUtf8(failure.what())};
         if (failure.concurrentChange() && !texts.concurrentChange.isEmpty())
             return {Display::Error, texts.concurrentChange, true, QString::fromUtf8(failure.what())};
         const QString cause = causeOf(failure, centre);

@@ -12,8 +12,9 @@ struct Progress {
 };
 
 // Turns the rows counted so far into a progress that never goes backwards,
-// never says it is over before it is, and says the time left once the work
-// has run long enough to tell its pace.
+// is full once every row is written (the work then ends: RunTexts says it is
+// being validated), and says the time left once the work has run long
+// enough, and far enough, to tell its pace.
 class ProgressEstimate {
 public:
     using Clock = std::chrono::steady_clock;

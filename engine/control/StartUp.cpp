@@ -5,6 +5,7 @@
 #include "RunTexts.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
+#include "ToolConnection.h"
 #include "Wipe.h"
 #include "Workstation.h"
 
@@ -35,6 +36,9 @@ StartUp startUp(PlanningSession& session, const std::vector<std::string>& settin
         return started;  // nothing is sent
     try {
         session.open(site.connection);
+    } catch (const ConnectionRefused& refused) {
+        started.connectionError = refused.fix;
+        started.connectionDetails = refused.what();
     } catch (const std::exception& error) {
         started.connectionError = error.what();
     }

@@ -39,7 +39,9 @@ struct StartUp {
     ConnectionSettings otherAttachments;
     std::string settingsUsed;
     std::string serverTried;
+    // What to change when no connection was made, and the server's own text.
     std::string connectionError;
+    std::string connectionDetails;
     Preparation found;
 };
 
@@ -49,6 +51,7 @@ struct StartUp {
 StartUp startUp(PlanningSession& session, const std::vector<std::string>& settingsFolders);
 
 // Why no connection was made, as the user is told it; empty when one was.
+// The server's own text, if any, goes under "Détails" (connectionDetails).
 QString connectionRefusal(const StartUp& started);
 // What start-up found, with what the settings should have fixed.
 StartUpFindings findingsOf(const StartUp& started);

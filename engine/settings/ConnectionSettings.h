@@ -14,6 +14,11 @@ struct ConnectionSettings {
     // The server may offer less than Firebird 3's secure remote password
     // authentication and wire encryption ([Serveur0] SecuriteReduite=oui).
     bool reducedSecurity = false;
+    // Where the settings and the password came from, for what a refusal
+    // says to fix: the settings file (empty for the defaults) and the
+    // password file.
+    std::string settingsFile;
+    std::string passwordFile;
 };
 
 // The folder whose two files the tool uses: the first of the candidates (in

@@ -91,7 +91,7 @@ void readPassword(SiteSettings& site)
 
 std::string SiteSettings::described() const
 {
-    return found ? *found : std::string(SettingsTexts::kDefaults);
+    return found ? *found : SettingsTexts::settingsNotFound(searched);
 }
 
 std::string SiteSettings::configurationFile() const
@@ -107,6 +107,7 @@ std::string SiteSettings::passwordFile() const
 SiteSettings readSiteSettings(const std::vector<std::string>& folders)
 {
     SiteSettings site;
+    site.searched = folders;
     site.found = settingsFolderAmong(folders);
     site.folder = site.found ? *site.found : folders.empty() ? std::string(".") : folders.front();
     if (site.found) {
@@ -122,6 +123,8 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders)
         readKeys(site);
     }
     readPassword(site);
+    site.connection.settingsFile = site.found ? site.configurationFile() : std::string();
+    site.connection.passwordFile = site.passwordFile();
     return site;
 }
 

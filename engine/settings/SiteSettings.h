@@ -13,6 +13,8 @@
 // read from the first folder.
 struct SiteSettings {
     std::optional<std::string> found;
+    // The folders looked in, in order.
+    std::vector<std::string> searched;
     std::string folder;
     ConnectionSettings connection;
     HolidayCalendar holidays = HolidayCalendar::Metropole;
@@ -23,7 +25,7 @@ struct SiteSettings {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 
-    // The folder used, or "valeurs par défaut".
+    // The folder used, or the folders looked in and that the defaults apply.
     std::string described() const;
     std::string configurationFile() const;
     std::string passwordFile() const;

@@ -24,12 +24,31 @@ void openToolConnection(db::Connection& connection, const ConnectionSettings& se
     } catch (const db::ServerError& error) {
         db::wipe(options.password);
         // The client says only that the connection was rejected.
-        if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(timeoutSeconds))
-            throw db::ServerError(SettingsTexts::serverSilent(error.what(), timeoutSeconds), error.codes());
-        if (!settings.reducedSecurity && (error.has(isc_wirecrypt_incompatible) || error.has(isc_login_error)))
-            throw db::ServerError(SettingsTexts::linkNotSecure(settings.server.connectionString(), error.what()),
-                                  error.codes());
-        throw;
+        const bool silent = std::chrono::steady_clock::now() - start >= std::chrono::seconds(timeoutSeconds);
+        throw ConnectionRefused(error, connectionFix(error, settings, silent ? timeoutSeconds : 0));
     }
     db::wipe(options.password);
+}
+
+std::string connectionFix(const db::ServerError& error, const ConnectionSettings& settings, int silentSeconds)
+{
+    namespace T = SettingsTexts;
+    const config::ServerAddress& server = settings.server;
+    if (silentSeconds > 0)
+        return T::serverSilent(server.host, server.port, silentSeconds, settings.settingsFile);
+    if (!settings.reducedSecurity && (error.has(isc_wirecrypt_incompatible) || error.has(isc_login_error)))
+        return T::linkNotSecure(server.connectionString());
+    if (error.has(isc_login))
+        return T::passwordRefused(settings.passwordFile);
+    if (error.has(isc_io_error) || error.has(isc_bad_db_format))
+        return T::databaseNotFound(server.alias, error.argument(isc_io_error, 1), settings.settingsFile);
+    if (error.has(isc_net_lookup_err))
+        return T::hostUnknown(server.host, settings.settingsFile);
+    if (error.has(isc_network_error))
+        return T::noServerListening(server.host, server.port, settings.settingsFile);
+    if (error.has(isc_no_priv))
+        return T::kNoRights;
+    if (error.has(isc_wrong_ods))
+        return T::databaseOfAnotherVersion(server.alias);
+    return T::kConnectionRefused;
 }

@@ -2,20 +2,38 @@
 
 #include "ConnectionSettings.h"
 
+#include "Errors.h"
+
+#include <string>
+
 namespace db {
 class Connection;
 }
 
+// A connection the server refused, or that could not be made: the client's
+// own message (what()), its codes, and one French line saying what to
+// change (fix): the password file, the key Alias, IpServeur and PortDonnee,
+// the security the server offers.
+class ConnectionRefused : public db::ServerError {
+public:
+    ConnectionRefused(const db::ServerError& error, std::string fix) : db::ServerError(error), fix(std::move(fix)) {}
+    std::string fix;
+};
+
 // How the tool attaches, the window and the terminal alike: within a time
 // limit, named in MON$ATTACHMENTS, over a secure link unless the settings
-// accept less. Failures the user can act on gain a French line: a server
-// that did not answer in time, one that offers less than it must.
+// accept less. A failure is a ConnectionRefused, its fix from the server's
+// error code (connectionFix()).
 inline constexpr int kConnectTimeoutSeconds = 15;
 inline constexpr const char* kToolProcessName = "duplication-semaine";
 // The short attachments beside the work's: the progress read, the question
 // whether the server still answers.
 inline constexpr const char* kMonitorProcessName = "duplication-semaine (suivi)";
 inline constexpr const char* kProbeProcessName = "duplication-semaine (sonde)";
+
+// The French line for a failed connection, from the server's error code;
+// silent: the server gave no answer within that many seconds (0: it did).
+std::string connectionFix(const db::ServerError& error, const ConnectionSettings& settings, int silentSeconds = 0);
 
 void openToolConnection(db::Connection& connection, const ConnectionSettings& settings,
                         int timeoutSeconds = kConnectTimeoutSeconds, const char* processName = kToolProcessName);

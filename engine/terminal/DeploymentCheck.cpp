@@ -74,9 +74,12 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
     try {
         openToolConnection(connection, site.connection);
         db::wipe(site.connection.password);
+    } catch (const ConnectionRefused& refused) {
+        db::wipe(site.connection.password);
+        return refuse(T::checkCannotConnect(refused.fix, refused.what()));
     } catch (const std::exception& error) {
         db::wipe(site.connection.password);
-        return refuse(T::checkCannotConnect(error.what()));
+        return refuse(T::checkCannotConnect(error.what(), {}));
     }
     try {
         const std::string version = connection.serverVersion();

@@ -54,6 +54,8 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
         const std::string local = duplication::findLocalCentre(transaction);
         out << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
+        if (!site.journalWanted)
+            out << T::kHistoryNotRecorded << "\n";
         History history;
         if (!duplication::missingJournalObjects(transaction).empty()) {
             out << T::kHistoryNoJournal << "\n";
@@ -66,6 +68,10 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
                 printTable(RunTexts::historyTable(history), out);
         }
         connection.close();
+    } catch (const ConnectionRefused& refused) {
+        out << T::historyUnreadable(refused.fix, site.described(), site.connection.server.connectionString()) << "\n"
+            << T::indented(refused.what()) << "\n";
+        return 1;
     } catch (const std::exception& error) {
         out << T::historyUnreadable(error.what(), site.described(), site.connection.server.connectionString())
             << "\n";

@@ -105,8 +105,24 @@ QString madeBeforeRestore(const duplication::JournalEntry& entry)
 
 QStringList historyHeader()
 {
-    return {QStringLiteral("Date"),        QStringLiteral("Poste"),   QStringLiteral("Source"),
-            QStringLiteral("Destination"), QStringLiteral("Entrées"), QStringLiteral("État")};
+    return {QStringLiteral("N°"),          QStringLiteral("Date"),  QStringLiteral("Poste"),
+            QStringLiteral("Source"),      QStringLiteral("Destination"), QStringLiteral("Genre"),
+            QStringLiteral("Entrées"),     QStringLiteral("État")};
+}
+
+QString runKind(duplication::RunKind kind)
+{
+    switch (kind) {
+    case duplication::RunKind::MissingOnly:
+        return QStringLiteral("Copier les manquantes");
+    case duplication::RunKind::WithoutHolidays:
+        return QStringLiteral("Tout copier, sans les jours fériés");
+    case duplication::RunKind::MissingWithoutHolidays:
+        return QStringLiteral("Copier les manquantes, sans les jours fériés");
+    case duplication::RunKind::All:
+        break;
+    }
+    return QStringLiteral("Tout copier");
 }
 
 QStringList historyRow(const duplication::JournalEntry& entry)
@@ -124,7 +140,22 @@ QStringList historyRow(const duplication::JournalEntry& entry)
         state = plural(entry.created - *entry.stillAsMade, "entrée modifiée depuis", "entrées modifiées depuis");
     else
         state = QStringLiteral("en place");
-    return {momentText(serverMoment(entry.moment)),
+    // What the run left out, after the entries it made.
+    QStringList leftOut;
+    if (entry.existingLeftOut > 0)
+        leftOut << plural(entry.existingLeftOut, "déjà présente", "déjà présentes");
+    if (entry.holidaysLeftOut > 0)
+        leftOut << number(entry.holidaysLeftOut) + QStringLiteral(" un jour férié");
+    const bool one = entry.existingLeftOut + entry.holidaysLeftOut == 1;
+    const QString made = leftOut.isEmpty() ? number(entry.created)
+                                           : QStringLiteral("%1 (non %2 : %3)")
+                                                 .arg(number(entry.created), one ? QStringLiteral("copiée")
+                                                                                 : QStringLiteral("copiées"),
+                                                      leftOut.join(QStringLiteral(", ")));
+    // To the second: two runs of one minute stay apart.
+    const QDateTime moment = serverMoment(entry.moment);
+    return {QString::number(entry.id),
+            QStringLiteral("%1 à %2").arg(dayText(moment.date()), moment.time().toString(QStringLiteral("HH:mm:ss"))),
             who(entry.author.user, entry.author.workstation),
             QStringLiteral("centre %1, du %2 au %3")
                 .arg(QString::fromStdString(request.centre), dayText(request.sourceStart),
@@ -132,7 +163,8 @@ QStringList historyRow(const duplication::JournalEntry& entry)
             QStringLiteral("%1 du %2 au %3")
                 .arg(plural(request.copies, "copie", "copies"), dayText(request.destinationStart),
                      dayText(request.destinationEnd().plusDays(-1))),
-            number(entry.created),
+            runKind(entry.kind),
+            made,
             state};
 }
 

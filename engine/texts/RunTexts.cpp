@@ -78,12 +78,20 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
             return QTime(moment.hour, moment.minute).toString(QStringLiteral("HH:mm"));
         };
         for (const duplication::DoubleBooking& booking : preview.overlapsListed) {
-            listed << QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
-                          .arg(QString::number(booking.employee), dayText(booking.copyStart.date),
-                               time(booking.copyStart), time(booking.copyEnd), time(booking.entryStart),
-                               time(booking.entryEnd));
+            QString line = QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
+                               .arg(QString::number(booking.employee), dayText(booking.copyStart.date),
+                                    time(booking.copyStart), time(booking.copyEnd), time(booking.entryStart),
+                                    time(booking.entryEnd));
+            if (booking.entryCentre)
+                line += QStringLiteral(" (centre %1)").arg(*booking.entryCentre);
+            listed << line;
         }
-        question.more = QStringLiteral("Copies qui chevauchent une entrée du même employé :\n") +
+        const auto shown = static_cast<std::int64_t>(preview.overlapsListed.size());
+        question.more = (shown < preview.overlaps
+                             ? QStringLiteral("Les %1 premières des %2 copies qui chevauchent une entrée du même "
+                                              "employé :\n")
+                                   .arg(number(shown), number(preview.overlaps))
+                             : QStringLiteral("Copies qui chevauchent une entrée du même employé :\n")) +
                         listed.join(QLatin1Char('\n'));
     }
     if (toQDate(request.destinationStart) < today) {
@@ -203,10 +211,12 @@ const WorkTexts& historyTexts()
 QString progressText(const QString& work, std::int64_t done, std::int64_t toDo, int secondsLeft)
 {
     QString text = work + QLatin1Char('\n') + QStringLiteral("%1 sur %2").arg(entries(done), number(toDo));
+    if (toDo > 0 && done >= toDo)
+        return text + QLatin1Char('\n') + QStringLiteral("Validation en cours…");
     if (secondsLeft >= 0) {
-        const QString left = secondsLeft < 90 ? QStringLiteral("environ %1 s restantes").arg(std::max(1, secondsLeft))
-                                              : QStringLiteral("environ %1 min restantes").arg((secondsLeft + 30) / 60);
-        text += QLatin1Char('\n') + left;
+        const QString left = secondsLeft < 90 ? plural(std::max(1, secondsLeft), "seconde restante", "secondes restantes")
+                                              : plural((secondsLeft + 30) / 60, "minute restante", "minutes restantes");
+        text += QLatin1Char('\n') + QStringLiteral("environ ") + left;
     }
     return text;
 }

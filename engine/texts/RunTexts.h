@@ -94,6 +94,8 @@ QString madeBeforeRestore(const duplication::JournalEntry& entry);
 // entries created, and its state ("en place", "annulée le … par …",
 // "N entrées modifiées depuis", …).
 QStringList historyHeader();
+// "Tout copier", "Copier les manquantes", "…, sans les jours fériés".
+QString runKind(duplication::RunKind kind);
 QStringList historyRow(const duplication::JournalEntry& entry);
 // Whether an undo of that run may be offered.
 bool undoable(const duplication::JournalEntry& entry);

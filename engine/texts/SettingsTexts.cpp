@@ -15,6 +15,13 @@ std::string makeItWithTheHelper()
     return "faites-le avec duplication-semaine-password (« duplication-semaine-password --help » dit comment).";
 }
 
+// Where the keys to change are: the settings file, or the defaults.
+std::string inSettings(const std::string& settingsFile)
+{
+    return settingsFile.empty() ? std::string("(valeurs par défaut : aucun fichier oltrixq7.conf n'a été trouvé)")
+                                : "dans " + quoted(settingsFile);
+}
+
 }  // namespace
 
 std::string keyValue(const std::string& key, const std::string& file, const std::string& value)
@@ -95,25 +102,67 @@ std::string passwordReadableByAll(const std::string& file)
            " peut être lu par tous les utilisateurs. Corrigez avec : chmod o-rwx '" + file + "'";
 }
 
-std::string serverSilent(const std::string& clientMessage, int seconds)
+std::string settingsNotFound(const std::vector<std::string>& folders)
 {
-    return clientMessage + "\nLe serveur n'a pas répondu en " + std::to_string(seconds) + " secondes.";
+    std::string places;
+    for (const std::string& folder : folders)
+        places += (places.empty() ? "" : ", ") + quoted(folder);
+    return "aucun fichier oltrixq7.conf dans " + places + " : " + kDefaults;
 }
 
-std::string linkNotSecure(const std::string& server, const std::string& clientMessage)
+std::string serverSilent(const std::string& host, int port, int seconds, const std::string& settingsFile)
+{
+    return "Le serveur n'a pas répondu en " + std::to_string(seconds) + " secondes. À " + host + ", port " +
+           std::to_string(port) + ", un programme accepte la connexion sans répondre : vérifiez les clés IpServeur "
+           "et PortDonnee " + inSettings(settingsFile) + ".";
+}
+
+std::string linkNotSecure(const std::string& server)
 {
     return "Le serveur " + server +
            " n'offre pas une connexion sûre (authentification SRP de Firebird 3 et liaison chiffrée) : la connexion "
            "est refusée, le mot de passe n'a pas été envoyé. Si ce serveur ne peut pas mieux faire, mettez "
-           "SecuriteReduite=oui dans la section [Serveur0] de oltrixq7.conf.\n" +
-           clientMessage;
+           "SecuriteReduite=oui dans la section [Serveur0] de oltrixq7.conf.";
 }
 
-QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried)
+std::string passwordRefused(const std::string& passwordFile)
+{
+    return "Le mot de passe de " + quoted(passwordFile) +
+           " est refusé par le serveur : refaites ce fichier avec duplication-semaine-password.";
+}
+
+std::string databaseNotFound(const std::string& alias, const std::string& pathTried, const std::string& settingsFile)
+{
+    const std::string looked = pathTried.empty() ? std::string() : " (le serveur l'a cherchée en " + quoted(pathTried) + ")";
+    return "La base " + quoted(alias) + " est introuvable sur le serveur" + looked + " : vérifiez la clé Alias " +
+           inSettings(settingsFile) + ".";
+}
+
+std::string hostUnknown(const std::string& host, const std::string& settingsFile)
+{
+    return "Aucun ordinateur ne porte le nom " + quoted(host) + " : vérifiez la clé IpServeur " +
+           inSettings(settingsFile) + ".";
+}
+
+std::string noServerListening(const std::string& host, int port, const std::string& settingsFile)
+{
+    return "Aucun serveur Firebird ne répond à " + host + ", port " + std::to_string(port) +
+           " : le serveur est-il démarré ? Sinon, vérifiez les clés IpServeur et PortDonnee " +
+           inSettings(settingsFile) + ".";
+}
+
+std::string databaseOfAnotherVersion(const std::string& alias)
+{
+    return "La base " + quoted(alias) +
+           " a été faite par une autre version de Firebird que celle du serveur : elle doit être restaurée sur ce "
+           "serveur (gbak) avant de servir.";
+}
+
+QString connectionFailed(const QString& fix, const QString& settingsUsed, const QString& serverTried)
 {
     // The settings and the server tried are named, so that a configuration
     // that could not be read shows as what it led to.
-    return QStringLiteral("Impossible de se connecter\n\r") + error + QStringLiteral("\nParamètres : ") +
+    return QStringLiteral("Impossible de se connecter\n\r") + fix + QStringLiteral("\nParamètres : ") +
            settingsUsed + QStringLiteral("\nServeur : ") + serverTried;
 }
 
@@ -146,9 +195,20 @@ std::string checkRefused(const std::string& reason)
     return "Aucune copie n'est possible : " + reason;
 }
 
-std::string checkCannotConnect(const std::string& clientMessage)
+std::string checkCannotConnect(const std::string& fix, const std::string& serverText)
 {
-    return "impossible de se connecter.\n" + clientMessage;
+    return "impossible de se connecter.\n" + fix + (serverText.empty() ? "" : "\n" + indented(serverText));
+}
+
+std::string indented(const std::string& serverText)
+{
+    std::string out = "    ";
+    for (const char c : serverText) {
+        out += c;
+        if (c == '\n')
+            out += "    ";
+    }
+    return out;
 }
 
 std::string checkPossibleBut(const std::string& toFix)
@@ -181,6 +241,28 @@ std::string programVersion(const std::string& version, const std::string& proced
 std::string unknownOption(const std::string& option)
 {
     return "Option inconnue : " + option;
+}
+
+std::string passwordNotWritten(const std::string& file, const std::string& why)
+{
+    return "Le fichier de mot de passe " + quoted(file) + " n'a pas pu être écrit : " + why + ".";
+}
+
+std::string unknownGroup(const std::string& group)
+{
+    return "Le groupe " + quoted(group) + " n'existe pas : rien n'a été écrit.";
+}
+
+std::string passwordWritten(const std::string& file, const std::string& group)
+{
+    return quoted(file) + " écrit" +
+           (group.empty() ? std::string(", lisible par son seul propriétaire.")
+                          : ", lisible par son propriétaire et par le groupe " + quoted(group) + ".");
+}
+
+std::string optionWithoutValue(const std::string& option)
+{
+    return "L'option " + option + " attend une valeur.";
 }
 
 }  // namespace SettingsTexts

@@ -37,14 +37,28 @@ std::string passwordNotBase64(const std::string& file);
 std::string passwordTooLong(const std::string& file, std::size_t longest);
 std::string passwordReadableByAll(const std::string& file);
 
-// The connection.
-std::string serverSilent(const std::string& clientMessage, int seconds);
-std::string linkNotSecure(const std::string& server, const std::string& clientMessage);
+// The settings found nowhere: the folders looked in, in order.
+std::string settingsNotFound(const std::vector<std::string>& folders);
+
+// What to change when the connection failed. settingsFile: the settings file
+// read, empty for the defaults.
+std::string serverSilent(const std::string& host, int port, int seconds, const std::string& settingsFile);
+std::string linkNotSecure(const std::string& server);
+std::string passwordRefused(const std::string& passwordFile);
+std::string databaseNotFound(const std::string& alias, const std::string& pathTried, const std::string& settingsFile);
+std::string hostUnknown(const std::string& host, const std::string& settingsFile);
+std::string noServerListening(const std::string& host, int port, const std::string& settingsFile);
+std::string databaseOfAnotherVersion(const std::string& alias);
+inline constexpr const char* kNoRights =
+    "Le serveur refuse à l'utilisateur un droit dont l'outil a besoin (voyez les détails) : un administrateur de "
+    "la base doit le lui accorder.";
+inline constexpr const char* kConnectionRefused = "Le serveur a refusé la connexion (voyez les détails).";
 inline constexpr const char* kReducedSecurity =
     "SecuriteReduite=oui : la connexion accepte l'ancienne authentification et une liaison non chiffrée.";
 
 // The window's start-up.
-QString connectionFailed(const QString& error, const QString& settingsUsed, const QString& serverTried);
+// fix: what to change; the server's own text goes under "Détails".
+QString connectionFailed(const QString& fix, const QString& settingsUsed, const QString& serverTried);
 QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed);
 QString settingsToFix(const QStringList& warnings);
 
@@ -53,7 +67,9 @@ std::string checkHeading(const std::string& label, const std::string& value);
 std::string checkWarning(const std::string& warning);
 std::string checkRefused(const std::string& reason);
 inline constexpr const char* kCheckSettingsInvalid = "paramètres invalides.";
-std::string checkCannotConnect(const std::string& clientMessage);
+std::string checkCannotConnect(const std::string& fix, const std::string& serverText);
+// The server's own text, below the French line, each line indented.
+std::string indented(const std::string& serverText);
 inline constexpr const char* kCheckServerTooOld = "Firebird 3.0 ou plus récent est nécessaire.";
 inline constexpr const char* kCheckNoLocalCentre =
     "la base n'a pas de centre local (la valeur du générateur IDGENERIQUE n'appartient à la plage d'aucun "
@@ -74,6 +90,9 @@ std::string journalPresent(std::int64_t runs);
 inline constexpr const char* kHistoryNoJournal =
     "Aucune copie enregistrée : le journal des copies n'existe pas encore dans cette base.";
 inline constexpr const char* kHistoryNoRun = "Aucune copie enregistrée pour ce centre.";
+inline constexpr const char* kHistoryNotRecorded =
+    "Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées ; les copies plus anciennes "
+    "restent dans le journal.";
 std::string historyUnreadable(const std::string& why, const std::string& settingsUsed, const std::string& server);
 
 // The programs' options.
@@ -97,18 +116,31 @@ std::string programVersion(const std::string& version, const std::string& proced
 std::string unknownOption(const std::string& option);
 inline constexpr const char* kOneOptionAtATime = "Une seule option à la fois.";
 inline constexpr const char* kPasswordHelperUsage =
-    "Usage : duplication-semaine-password [--help] > oltrixq7.pwd\n"
-    "Écrit sur la sortie standard la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de\n"
-    "passe SYSDBA brouillé, en base64.\n"
+    "Usage : duplication-semaine-password [--fichier FICHIER [--groupe GROUPE]] [--help]\n"
+    "Fait la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de passe SYSDBA brouillé, en\n"
+    "base64. Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit\n"
+    "sur la première ligne de l'entrée standard.\n"
     "\n"
-    "Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit sur la\n"
-    "première ligne de l'entrée standard. Le brouillage n'est pas un chiffrement : gardez le fichier\n"
-    "lisible par son seul propriétaire (chmod 600), ou par son groupe (chmod 640).\n";
+    "  --fichier FICHIER  écrit le fichier lui-même, seulement quand les deux saisies sont les mêmes,\n"
+    "                     d'un seul coup (jamais vide ni à moitié écrit), lisible par son seul\n"
+    "                     propriétaire (chmod 600).\n"
+    "  --groupe GROUPE    avec --fichier : le donne au groupe GROUPE, qui peut le lire (chmod 640),\n"
+    "                     les planificateurs d'un poste.\n"
+    "  --help             affiche cette aide.\n"
+    "Sans --fichier, écrit la ligne sur la sortie standard (… > oltrixq7.pwd).\n"
+    "\n"
+    "Le brouillage n'est pas un chiffrement : gardez le fichier lisible par son seul propriétaire, ou\n"
+    "par son groupe.\n";
 inline constexpr const char* kPasswordPrompt = "Mot de passe SYSDBA : ";
 inline constexpr const char* kPasswordConfirmation = "Confirmez-le : ";
 inline constexpr const char* kPasswordNotRead = "Aucun mot de passe lu.";
 inline constexpr const char* kPasswordNotReadFromInput = "Aucun mot de passe lu sur l'entrée standard.";
 inline constexpr const char* kPasswordsDiffer = "Les deux saisies diffèrent : rien n'a été écrit.";
 inline constexpr const char* kPasswordIsEmpty = "Le mot de passe est vide : rien n'a été écrit.";
+inline constexpr const char* kGroupWithoutFile = "--groupe ne va qu'avec --fichier.";
+std::string passwordNotWritten(const std::string& file, const std::string& why);
+std::string unknownGroup(const std::string& group);
+std::string passwordWritten(const std::string& file, const std::string& group);
+std::string optionWithoutValue(const std::string& option);
 
 }  // namespace SettingsTexts

@@ -3,6 +3,7 @@
 // can run and nothing needs fixing.
 #include "DatabaseFixture.h"
 #include "InstalledProgram.h"
+#include "SettingsFolder.h"
 #include "SilentServer.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,64 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
         // Nothing was written: the journal is created by the window only.
         EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
         db.commit();
+    }
+}
+
+// Each refusal a site meets at set-up, from a real server on loopback: one
+// French line naming what to change, the server's own text indented below.
+// The window says the same line (its fix comes from connectionFix() too).
+TEST(Check, EachRefusalSaysWhatToChange)
+{
+    DatabaseFixture db("check_refusals", {.sampleData = true});
+    db.commit();
+    const int closedPort = [] {
+        // A port of the loopback interface that nothing listens on.
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        close(probe);
+        return static_cast<int>(ntohs(address.sin_port));
+    }();
+    const struct {
+        const char* name;
+        std::string database;
+        int port;
+        std::string password;
+        std::string fix;
+        std::string serverSays;
+    } cases[] = {
+        {"a password the server refuses", db.connectionString, 0, "Pas-le-bon",
+         "Le mot de passe de « {pwd} » est refusé par le serveur : refaites ce fichier avec "
+         "duplication-semaine-password.",
+         "    Your user name and password are not defined"},
+        {"an alias that names no database", "127.0.0.1/" + std::to_string(testsupport::portOf(db.connectionString)) +
+                                                ":/nulle/part/absente.fdb",
+         0, testsupport::sandbox().password,
+         "La base « /nulle/part/absente.fdb » est introuvable sur le serveur (le serveur l'a cherchée en "
+         "« /nulle/part/absente.fdb ») : vérifiez la clé Alias dans « {conf} ».",
+         "    I/O error during \"open\" operation"},
+        {"nothing listening", db.connectionString, closedPort, testsupport::sandbox().password,
+         "Aucun serveur Firebird ne répond à 127.0.0.1, port " + std::to_string(closedPort) +
+             " : le serveur est-il démarré ? Sinon, vérifiez les clés IpServeur et PortDonnee dans « {conf} ».",
+         "    Unable to complete network request"},
+    };
+    for (const auto& c : cases) {
+        InstalledProgram program(c.database, c.port, c.password);
+        const auto [code, output] = program.run({"--check"});
+        EXPECT_EQ(code, 1) << c.name;
+        std::string fix = c.fix;
+        for (const auto& [mark, file] : {std::pair{"{pwd}", "oltrixq7.pwd"}, std::pair{"{conf}", "oltrixq7.conf"}}) {
+            for (std::size_t at; (at = fix.find(mark)) != std::string::npos;)
+                fix.replace(at, std::string(mark).size(), (program.dir / file).string());
+        }
+        EXPECT_NE(output.find("Aucune copie n'est possible : impossible de se connecter.\n" + fix + "\n" +
+                              c.serverSays),
+                  std::string::npos)
+            << c.name << "\n" << output;
     }
 }
 

@@ -1,6 +1,7 @@
 // The dialogs and the default error box, offscreen: titles, icons, buttons
 // and their order on every theme, the application's title, the full stop.
 #include "ApplicationErrorBox.h"
+#include "BoxText.h"
 #include "CopyPreview.h"
 #include "Dialogs.h"
 #include "Holidays.h"
@@ -16,7 +17,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -172,6 +177,46 @@ private slots:
         QCOMPARE(box->detailedText(), question.more);
     }
 
+    // A box's French text: no sign alone at a line's start, a path or a
+    // command to copy kept whole on its line; centred once its text is laid
+    // out, whatever its length.
+    void aBoxSetsItsTextTheFrenchWayAndStaysCentred()
+    {
+        const QString nbsp(QChar(0x00A0));
+        const QString narrow(QChar(0x202F));
+        QCOMPARE(withFrenchSpacing("Copier le planning ? « x » : oui ; non !"),
+                 "Copier le planning" + narrow + "? «" + nbsp + "x" + nbsp + "»" + nbsp + ": oui" + narrow +
+                     "; non" + narrow + "!");
+        const QString fix = "Le fichier « /etc/xdg/duplication-semaine/oltrixq7.pwd » peut être lu par tous les "
+                            "utilisateurs. Corrigez avec : chmod o-rwx '/etc/xdg/duplication-semaine/oltrixq7.pwd'";
+        const QString html = boxText(fix);
+        QVERIFY2(html.contains("<span style=\"white-space:nowrap\">'/etc/xdg/duplication-semaine/oltrixq7.pwd'</span>"),
+                 qPrintable(html));
+        QVERIFY2(html.contains("<span style=\"white-space:nowrap\">«" + nbsp + "/etc/xdg/duplication-semaine/"
+                               "oltrixq7.pwd" + nbsp + "»</span>"),
+                 qPrintable(html));
+        QCOMPARE(QTextDocumentFragment::fromHtml(boxText("a < b\nc")).toPlainText(), QString("a < b\nc"));
+
+        QtDialogs dialogs;
+        QRect placed;
+        QTimer::singleShot(100, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    placed = box->geometry();
+                    box->close();
+                }
+            }
+        });
+        dialogs.information(QString("Paramètres à corriger :\n") + fix + "\n" + fix, QString());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(placed.isValid());
+        // Within the window frame's margins: laid out after being placed, it
+        // would stand hundreds of pixels off.
+        QVERIFY2(std::abs(placed.center().x() - screen.center().x()) <= 20 &&
+                     std::abs(placed.center().y() - screen.center().y()) <= 20,
+                 qPrintable(QString("%1,%2 %3×%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    }
+
     // The worst question: 52 copies over a year with every warning, every
     // holiday of Alsace-Moselle. It fits a 1024 × 768 screen, no label is cut
     // and every button stands inside the box.
@@ -200,7 +245,10 @@ private slots:
             if (label->wordWrap()) {
                 QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
             } else {
-                for (const QString& line : label->text().split('\n'))
+                const QString plain = Qt::mightBeRichText(label->text())
+                                          ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                          : label->text();
+                for (const QString& line : plain.split('\n'))
                     QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
                              qPrintable(line));
             }

@@ -2,6 +2,8 @@
 // which can be taken back, and the real dialog as a screen reader sees it.
 #include "CopyFixture.h"
 #include "HistoryDialog.h"
+#include "RunTexts.h"
+#include "SessionResults.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,10 +56,16 @@ private slots:
         QCOMPARE(s.dialogs.shown.size(), 3);
         QCOMPARE(s.dialogs.shown[0], QString("history: 2 runs"));
         const HistoryTable& table = s.dialogs.histories.last();
-        QCOMPARE(table.header, (QStringList{"Date", "Poste", "Source", "Destination", "Entrées", "État"}));
-        QCOMPARE(table.rows[0].mid(2), (QStringList{"centre 1, du 02/03/2026 au 08/03/2026",
-                                                    "1 copie du 16/03/2026 au 22/03/2026", "4", "en place"}));
-        QCOMPARE(table.rows[1][3], QString("1 copie du 09/03/2026 au 15/03/2026"));
+        QCOMPARE(table.header,
+                 (QStringList{"N°", "Date", "Poste", "Source", "Destination", "Genre", "Entrées", "État"}));
+        QCOMPARE(table.rows[0].mid(3), (QStringList{"centre 1, du 02/03/2026 au 08/03/2026",
+                                                    "1 copie du 16/03/2026 au 22/03/2026", "Tout copier", "4",
+                                                    "en place"}));
+        QCOMPARE(table.rows[1][4], QString("1 copie du 09/03/2026 au 15/03/2026"));
+        // Two runs of one minute stay apart: their numbers, their seconds.
+        QVERIFY(table.rows[0][0] != table.rows[1][0]);
+        QVERIFY2(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} à \\d\\d:\\d\\d:\\d\\d$").match(table.rows[0][1]).hasMatch(),
+                 qPrintable(table.rows[0][1]));
         QCOMPARE(table.undoable, (QList<bool>{true, true}));
         QVERIFY2(QRegularExpression("^confirm: Supprimer les 4 entrées créées par la copie (de|du) .*à partir du "
                                     "09/03/2026\\) \\?$")
@@ -78,7 +86,7 @@ private slots:
         s.dialogs.historyChoice.reset();
         history->click();
         QVERIFY(s.idle());
-        QVERIFY(s.dialogs.histories.last().rows[1][5].startsWith("annulée le "));
+        QVERIFY(s.dialogs.histories.last().rows[1].last().startsWith("annulée le "));
         QCOMPARE(s.dialogs.histories.last().undoable, (QList<bool>{true, false}));
     }
 
@@ -123,6 +131,50 @@ private slots:
         });
         QCOMPARE(dialogs.showHistory(table), std::optional<int>(0));
         QVERIFY(checked);
+    }
+
+    // At 1024 × 768, every cell of a run shows without scrolling, as a screen
+    // reader finds it, even with the longest texts a run has; the selected
+    // run is read in full from any of its cells.
+    void everyColumnShowsOnASmallScreen()
+    {
+        duplication::JournalEntry entry;
+        entry.id = 1234;
+        entry.moment = {{2026, 12, 16}, 10, 32, 15};
+        entry.author = {"poste-planification-du-rez-de-chaussee", "marie-christine.dupont-lefebvre", "1.0.0.8"};
+        entry.request = {"12", {2026, 3, 2}, 52, {2027, 3, 1}, 52};
+        entry.kind = duplication::RunKind::MissingWithoutHolidays;
+        entry.created = 1048320;
+        entry.existingLeftOut = 1200;
+        entry.holidaysLeftOut = 34;
+        entry.undoneAt = db::Timestamp{{2026, 12, 17}, 8, 5, 0};
+        entry.undoneBy = "jean-baptiste.de-la-fontaine";
+        entry.undoneWorkstation = "poste-direction-des-ressources-humaines";
+        History history;
+        history.entries = {entry, entry};
+        const HistoryTable table = RunTexts::historyTable(history);
+        HistoryDialog dialog(table, nullptr, QRect(0, 0, 1024, 768));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(dialog.width() <= 1024 && dialog.height() <= 768,
+                 qPrintable(QString("%1 × %2").arg(dialog.width()).arg(dialog.height())));
+        auto* list = dialog.findChild<QTableWidget*>();
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(list);
+        QAccessibleTableInterface* cells = readable->tableInterface();
+        const QRect shown = readable->rect();
+        for (int column = 0; column < table.header.size(); ++column) {
+            QAccessibleInterface* cell = cells->cellAt(0, column);
+            QVERIFY(cell);
+            QVERIFY2(!cell->state().offscreen && !cell->state().invisible, qPrintable(table.header[column]));
+            QVERIFY2(shown.contains(cell->rect()), qPrintable(table.header[column]));
+            // Wrapped if need be, never cut: the row is as tall as its text.
+            const QRect text = list->fontMetrics().boundingRect(QRect(0, 0, list->columnWidth(column) - 8, 10000),
+                                                                 Qt::TextWordWrap, table.rows[0][column]);
+            QVERIFY2(list->rowHeight(0) >= text.height(), qPrintable(table.rows[0][column]));
+        }
+        const QString described = cells->cellAt(0, 3)->text(QAccessible::Description);
+        for (int column = 0; column < table.header.size(); ++column)
+            QVERIFY2(described.contains(table.header[column] + " : " + table.rows[0][column]), qPrintable(described));
     }
 
     // Without a journal the button says why in one line.

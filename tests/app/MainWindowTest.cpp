@@ -1,8 +1,11 @@
 // The window itself: its layout at 96 and 144 dots per inch, its settings,
 // its place on the screen, the centre box's completion.
+#include "CountEdit.h"
 #include "StartedWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -124,6 +127,53 @@ private slots:
         // Resizing leaves the controls where they are.
         w.resize(600, 500);
         QCOMPARE(c.copyButton->geometry(), QRect(280, 280, 75, 25));
+    }
+
+    // What a screen reader reads of each control, through the toolkit's
+    // accessibility interfaces (those the platform's bridge, AT-SPI on
+    // Linux, carries): a name saying what it is, the text box inside a field
+    // named as the field, the counts' value and bounds.
+    void aScreenReaderReadsEachControlRight()
+    {
+        StartedWindow s("window_accessible");
+        QVERIFY(s.started);
+        const WindowControls& c = s.controls;
+        QAccessible::setActive(true);
+        const auto name = [](QObject* control) {
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(control);
+            return readable ? readable->text(QAccessible::Name) : QString("<none>");
+        };
+        const struct {
+            QObject* control;
+            QString name;
+        } named[] = {
+            {c.centres, "Centre source"},
+            {c.centres->lineEdit(), "Centre source"},
+            {c.localCentre, "Centre local : 1"},
+            {c.sourceStart, "Source : date de début"},
+            {c.sourceStart->lineEdit(), "Source : date de début"},
+            {c.sourceEnd->lineEdit(), "Source : date de fin"},
+            {c.weekCount, "Source : nombre de semaines"},
+            {c.weekCount->findChild<QLineEdit*>(), "Source : nombre de semaines"},
+            {c.destinationStart->lineEdit(), "Destination : date de début"},
+            {c.destinationEnd->lineEdit(), "Destination : date de fin"},
+            {c.copyCount, "Destination : nombre de copies"},
+            {c.copyCount->findChild<QLineEdit*>(), "Destination : nombre de copies"},
+            {c.copyButton, "GO"},
+        };
+        for (const auto& expected : named)
+            QCOMPARE(name(expected.control), expected.name);
+        QCOMPARE(QAccessible::queryAccessibleInterface(c.centres)->text(QAccessible::Value), QString("1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(c.centres)->role(), QAccessible::ComboBox);
+        typeCount(c.weekCount, 3);
+        for (CountEdit* count : {c.weekCount, c.copyCount}) {
+            QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(count)->valueInterface();
+            QVERIFY(value);
+            QCOMPARE(value->currentValue().toInt(), count->value());
+            QCOMPARE(value->minimumValue().toInt(), 1);
+            QCOMPARE(value->maximumValue().toInt(), 52);
+        }
+        QCOMPARE(c.weekCount->value(), 3);
     }
 
     void centredOnItsOuterFrame()

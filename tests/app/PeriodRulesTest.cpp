@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("tuesday, four weeks") << QStringList{"weeks=4", "src=11032025"} << "07/04/2025"
                                              << "18/03/2025" << "14/04/2025" << "black";
         QTest::newRow("today's weekday, destination already today")
-            << QStringList{"src=05032025"} << "11/03/2025" << "12/03/2025" << "12/03/2025" << "untouched";
+            << QStringList{"src=05032025"} << "11/03/2025" << "12/03/2025" << "18/03/2025" << "untouched";
         QTest::newRow("today's weekday, destination elsewhere")
             << QStringList{"dst=20032025", "src=05032025"} << "11/03/2025" << "12/03/2025" << "18/03/2025"
             << "black";
@@ -185,13 +185,17 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
-    void nothingRunsDuringStartUp()
+    // Every start on today, both counts 1, and the ends of the spans right
+    // from the first moment: the last day of the week from today.
+    void theEndDatesAreRightFromTheStart()
     {
         WindowUnderTest tool(QStringLiteral("/nonexistent"), kToday);
         MainWindow& w = tool.window;
         const WindowControls& c = tool.controls;
-        for (DateEdit* field : {c.sourceStart, c.sourceEnd, c.destinationStart, c.destinationEnd})
+        for (DateEdit* field : {c.sourceStart, c.destinationStart})
             QCOMPARE(field->text(), QString("12/03/2025"));
+        for (DateEdit* field : {c.sourceEnd, c.destinationEnd})
+            QCOMPARE(field->text(), QString("18/03/2025"));
         QCOMPARE(c.weekCount->value(), 1);
         QCOMPARE(c.copyCount->value(), 1);
         QCOMPARE(c.destinationStartLabel->palette().color(QPalette::WindowText),

@@ -208,8 +208,9 @@ private slots:
         c.copyButton->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 2);
-        QVERIFY2(s.dialogs.shown[1].startsWith("error: La connexion au serveur a été perdue : rien n'a été copié."),
-                 qPrintable(s.dialogs.shown[1]));
+        // The French line alone; the server's own text under "Détails".
+        QCOMPARE(s.dialogs.shown[1], QString("error: La connexion au serveur a été perdue : rien n'a été copié."));
+        QVERIFY2(s.dialogs.errorDetails.last().contains("shutdown"), qPrintable(s.dialogs.errorDetails.last()));
         QVERIFY(c.copyButton->isEnabled());
         {
             DatabaseFixture::Reader reader(s.db.connectionString);
@@ -430,7 +431,7 @@ private slots:
         s.window.findChild<QPushButton*>("btnHistorique")->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.first(), QString("history: 1 runs"));
-        QCOMPARE(s.dialogs.histories.last().rows[0].mid(4), (QStringList{"4", "en place"}));
+        QCOMPARE(s.dialogs.histories.last().rows[0].mid(6), (QStringList{"4", "en place"}));
     }
 
     // The network stalls during a long run: "Arrêter" gets no answer, so the

@@ -31,15 +31,19 @@ private slots:
         QTest::addColumn<QString>("server");            // empty: for settings to fix
         QTest::addColumn<QString>("alsoSaid");
         QTest::newRow("closed port") << QByteArray("[Serveur0]\nPortDonnee=1\n") << QByteArray()
-                                     << "127.0.0.1/1:Q7_Gestion" << "";
+                                     << "127.0.0.1/1:Q7_Gestion"
+                                     << "Aucun serveur Firebird ne répond à 127.0.0.1, port 1 : le serveur est-il "
+                                        "démarré ? Sinon, vérifiez les clés IpServeur et PortDonnee dans « {conf} ».";
         // A port out of range is named with its key and file.
         for (const char* port : {"-1", "0", "65536", "99999", "99999999999999999999"})
             QTest::addRow("port %s", port) << QByteArray("[Serveur0]\nPortDonnee=") + port + "\n" << QByteArray()
                                            << QString()
                                            << QString("La clé PortDonnee du fichier « {conf} » vaut « %1 » : un port "
                                                       "va de 1 à 65535.").arg(port);
-        QTest::newRow("no configuration file: the defaults") << QByteArray() << QByteArray()
-                                                             << "127.0.0.1/3050:Q7_Gestion" << "";
+        QTest::newRow("no configuration file: the defaults, the folders looked in named")
+            << QByteArray() << QByteArray() << "127.0.0.1/3050:Q7_Gestion"
+            << "vérifiez les clés IpServeur et PortDonnee (valeurs par défaut : aucun fichier oltrixq7.conf n'a été "
+               "trouvé)";
         QTest::newRow("a Windows file, in its code page")
             << QByteArray("[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n")
             << QByteArray() << "127.0.0.1/1:C:\\Données\\Q7.FDB" << "";
@@ -57,7 +61,9 @@ private slots:
                                      "fichier.";
         QTest::newRow("wrong password, never shown")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n")
-            << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "{database}" << "";
+            << QByteArray::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe")) << "{database}"
+            << "Le mot de passe de « {pwd} » est refusé par le serveur : refaites ce fichier avec "
+               "duplication-semaine-password.";
         QTest::newRow("no password file, named")
             << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("<none>") << ""
             << "Le fichier de mot de passe « {pwd} » est absent";
@@ -112,7 +118,9 @@ private slots:
         QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size() + 1, qPrintable(shown));
         // The folder whose files were used is named, or the defaults; a
         // connection that failed names the server tried on a line of its own.
-        const QString settings = configuration.isEmpty() ? QString("valeurs par défaut") : dir.path();
+        const QString settings = configuration.isEmpty()
+                                     ? "aucun fichier oltrixq7.conf dans « " + dir.path() + " » : valeurs par défaut"
+                                     : dir.path();
         if (server.isEmpty())
             QVERIFY2(shown.endsWith("\nParamètres : " + settings), qPrintable(shown));
         else
@@ -120,6 +128,9 @@ private slots:
         alsoSaid.replace("{conf}", QDir(dir.path()).filePath("oltrixq7.conf"));
         alsoSaid.replace("{pwd}", QDir(dir.path()).filePath("oltrixq7.pwd"));
         QVERIFY2(shown.contains(alsoSaid), qPrintable(shown));
+        // The server's own text, when it said one, under "Détails".
+        if (!server.isEmpty())
+            QVERIFY(!tool.dialogs.errorDetails[0].isEmpty());
         QVERIFY(!shown.contains("Pas-le-bon-mot-de-passe"));
         QVERIFY(!shown.contains(QString::fromStdString(passwordFileLine("Pas-le-bon-mot-de-passe"))));
         QCOMPARE(openTransactions(database), std::string("not connected"));

@@ -5,12 +5,16 @@
 #include "Errors.h"
 #include "Latin1.h"
 #include "PasswordFile.h"
+#include "PasswordFileWriter.h"
 #include "SettingsError.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +120,42 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
     std::filesystem::create_directories(path);
     EXPECT_THROW(readPasswordFile(path), SettingsError);
     std::filesystem::remove_all(dir);
+}
+
+// The helper's own writing: the file whole or not at all, for its owner
+// alone or for its group too, over what stood there; a group that does not
+// exist, or a folder that does not, leaves nothing behind.
+TEST(PasswordFile, WrittenWholeForItsOwnerOrItsGroup)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("password_written_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "oltrixq7.pwd").string();
+    std::ofstream(path) << "ancien contenu\n";
+    writePasswordFile(path, "Sé-cret 42");
+    EXPECT_EQ(readPasswordFile(path), "Sé-cret 42");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    const group* mine = getgrgid(getegid());
+    ASSERT_TRUE(mine);
+    writePasswordFile(path, "autre", mine->gr_name);
+    EXPECT_EQ(readPasswordFile(path), "autre");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, mine->gr_gid);
+
+    EXPECT_THROW(writePasswordFile(path, "x", "groupe-qui-n-existe-pas"), SettingsError);
+    EXPECT_EQ(readPasswordFile(path), "autre");
+    try {
+        writePasswordFile((dir / "absent" / "oltrixq7.pwd").string(), "x");
+        ADD_FAILURE() << "written in a folder that does not exist";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find((dir / "absent" / "oltrixq7.pwd").string()), std::string::npos);
+    }
+    // Nothing left beside the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
 }
 
 // The first folder holding oltrixq7.conf provides both files: next to the

@@ -105,9 +105,8 @@ TEST(PlanningSession, ASilentServerIsGivenUpOn)
     try {
         session.open(settings);
         ADD_FAILURE() << "connected to a silent server";
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << message;
+    } catch (const ConnectionRefused& refused) {
+        EXPECT_NE(refused.fix.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << refused.fix;
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::seconds(kConnectTimeoutSeconds));

@@ -47,6 +47,8 @@ echo "$recipe"
 (cd "$scratch/work" && bash -euo pipefail -c "$recipe" <<<"$FB_SANDBOX_PASSWORD") || fail "the recipe failed"
 chmod 755 "$scratch/xdg"
 ls -l "$scratch/xdg/duplication-semaine"
+[[ $(stat -c '%a %G' "$scratch/xdg/duplication-semaine/oltrixq7.pwd") == "640 $group" ]] ||
+    fail "the password file is not for root and the group alone"
 
 useradd -M -N -G "$group" -s /usr/sbin/nologin "$planner"
 useradd -M -N -s /usr/sbin/nologin "$outsider"

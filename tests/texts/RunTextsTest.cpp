@@ -110,6 +110,84 @@ private slots:
                                                         "12 entrées modifiées depuis la copie ont été gardées."));
     }
 
+    // Every count agrees with the words around it, the singular for 0 and 1,
+    // the plural from 2, over every text that counts.
+    void everyCountAgreesWithItsWords_data()
+    {
+        QTest::addColumn<qint64>("count");
+        for (const qint64 n : {0, 1, 2, 1000000})
+            QTest::addRow("%lld", n) << n;
+    }
+    void everyCountAgreesWithItsWords()
+    {
+        QFETCH(qint64, count);
+        const bool many = count > 1;
+        const auto says = [](const QString& text, const QString& words) {
+            QVERIFY2(text.contains(words), qPrintable(text + " / " + words));
+        };
+        const QString n = RunTexts::number(count);
+        says(RunTexts::entries(count), n + (many ? " entrées" : " entrée"));
+        if (count > 0)
+            says(RunTexts::created(count), n + (many ? " entrées créées." : " entrée créée."));
+        const QString undone = RunTexts::undone({count, count, count});
+        says(undone, n + (many ? " entrées supprimées." : " entrée supprimée."));
+        if (count > 0) {
+            says(undone, n + (many ? " entrées modifiées depuis la copie ont été gardées."
+                                   : " entrée modifiée depuis la copie a été gardée."));
+            says(undone, n + (many ? " entrées supprimées entre-temps ailleurs." : " entrée supprimée entre-temps ailleurs."));
+        }
+        if (count > 0 && count < 90)
+            says(RunTexts::progressText("Copie", 1, 10, static_cast<int>(count)),
+                 "environ " + n + (many ? " secondes restantes" : " seconde restante"));
+        says(RunTexts::progressText("Copie", 1, 10, static_cast<int>(count) * 60 + 120),
+             "environ " + RunTexts::number(count + 2) + " minutes restantes");
+        const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 2};
+        if (count > 0) {
+            const Question question = RunTexts::copyQuestion(request, {4, count, 0, count, {}}, QDate(2026, 3, 1));
+            says(question.details, n + (many ? " de ces entrées existent déjà" : " de ces entrées existe déjà"));
+            says(question.details, n + (many ? " copies chevauchent" : " copie chevauche"));
+        }
+        duplication::JournalEntry entry;
+        entry.request = request;
+        entry.created = count + 5;
+        entry.stillAsMade = 5;
+        entry.existingLeftOut = count;
+        const QStringList row = RunTexts::historyRow(entry);
+        if (count > 0) {
+            says(row.last(), n + (many ? " entrées modifiées depuis" : " entrée modifiée depuis"));
+            says(row[6], n + (many ? " déjà présentes" : " déjà présente"));
+            says(row[6], many ? "non copiées" : "non copiée");
+        }
+    }
+
+    // The double bookings under "Détails": the entry's centre named, and
+    // when only the first 50 show, said so.
+    void theDoubleBookingsSayHowManyShowAndWhere()
+    {
+        const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 1};
+        duplication::CopyPreview preview{4, 0, 0, 61, {}};
+        for (int k = 0; k < 50; ++k)
+            preview.overlapsListed.push_back({601, {{2026, 3, 9}, 8}, {{2026, 3, 9}, 12}, {{2026, 3, 9}, 11},
+                                              {{2026, 3, 9}, 13}, 2});
+        const Question many = RunTexts::copyQuestion(request, preview, QDate(2026, 3, 1));
+        QVERIFY2(many.more.startsWith("Les 50 premières des 61 copies qui chevauchent une entrée du même employé :\n"
+                                      "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00 "
+                                      "(centre 2)\n"),
+                 qPrintable(many.more));
+        preview.overlaps = 50;
+        QVERIFY(RunTexts::copyQuestion(request, preview, QDate(2026, 3, 1))
+                    .more.startsWith("Copies qui chevauchent une entrée du même employé :\n"));
+    }
+
+    // A progress past the last row says the work is being validated; one
+    // whose pace is not known says no time.
+    void progressSaysValidationOnceEveryRowIsWritten()
+    {
+        QCOMPARE(RunTexts::progressText("Copie en cours…", 10, 10, -1),
+                 QString("Copie en cours…\n10 entrées sur 10\nValidation en cours…"));
+        QCOMPARE(RunTexts::progressText("Copie en cours…", 3, 10, -1), QString("Copie en cours…\n3 entrées sur 10"));
+    }
+
     // Two source weeks copied three times: the last copy ends six weeks after
     // the destination start, less a day.
     void theQuestionOfARunOfThreeCopies()
