@@ -178,7 +178,7 @@ private slots:
             if (expected.contains("chevauche"))
                 QCOMPARE(s.dialogs.questions[0].more,
                          QString("Copies qui chevauchent une entrée du même employé :\n"
-                                 "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00"));
+                                 "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00 (centre 7)"));
         }
         // Counting sent nothing that stays.
         QVERIFY(c.copyButton->isEnabled());
