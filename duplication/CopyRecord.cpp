@@ -14,6 +14,27 @@ void bindRecord(db::Statement& statement, const CopyRecord& record)
         .bind("debut", record.spanStart)
         .bind("fin", record.spanEnd)
         .bind("tra", record.transaction);
+    if (statement.hasParameter("avant"))
+        statement.bind("avant", record.identifiersAfter).bind("apres", record.identifiersUpTo);
+}
+
+std::int64_t identifierGenerator(db::Transaction& transaction)
+{
+    db::Statement read(transaction, statements::readIdentifierGenerator());
+    return read.firstInteger().value_or(0);
+}
+
+// The sum of a count statement over the record's ranges.
+std::int64_t sumOverRanges(db::Transaction& transaction, const std::string& sql, const CopyRecord& record)
+{
+    std::int64_t sum = 0;
+    db::Statement count(transaction, sql);
+    for (const IdRange& range : record.ranges) {
+        bindRecord(count, record);
+        count.bind("premier", range.first).bind("dernier", range.last);
+        sum += count.firstInteger().value_or(0);
+    }
+    return sum;
 }
 
 }  // namespace
@@ -31,11 +52,13 @@ CopyRecord recordOf(db::Transaction& transaction, const CopyRequest& request, co
     record.spanStart = request.destinationStart;
     record.spanEnd = request.destinationEnd();
     record.transaction = currentTransaction(transaction);
+    record.identifiersAfter = identifierGenerator(transaction);
     return record;
 }
 
 void finishRecord(db::Transaction& transaction, CopyRecord& record)
 {
+    record.identifiersUpTo = identifierGenerator(transaction);
     db::Statement made(transaction, statements::countMadeRows());
     bindRecord(made, record);
     made.execute();
@@ -72,17 +95,38 @@ std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& re
 
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record)
 {
-    db::Statement count(transaction, statements::countMadeRows());
-    bindRecord(count, record);
-    return count.firstInteger().value_or(0);
+    return sumOverRanges(transaction, statements::countMadeRowsInRange(), record);
+}
+
+RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record)
+{
+    std::int64_t width = 0;
+    for (const IdRange& range : record.ranges)
+        width += range.last - range.first + 1;
+    if (width != record.created)
+        return RecordFault::RangesWiderThanMade;
+    db::Statement check(transaction, statements::checkMadeRange());
+    for (const IdRange& range : record.ranges) {
+        check.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction).execute();
+        check.fetch();
+        const std::int64_t older = check.integerOrZero("OLDER");
+        check.closeResult();
+        if (older > 0)
+            return RecordFault::EntriesOlderThanRun;
+    }
+    return RecordFault::None;
 }
 
 std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRecord& record)
 {
+    std::int64_t marked = 0;
     db::Statement mark(transaction, statements::markMadeRowsDeleted());
-    bindRecord(mark, record);
-    mark.execute();
-    return static_cast<std::int64_t>(mark.affectedRows());
+    for (const IdRange& range : record.ranges) {
+        bindRecord(mark, record);
+        mark.bind("premier", range.first).bind("dernier", range.last).execute();
+        marked += static_cast<std::int64_t>(mark.affectedRows());
+    }
+    return marked;
 }
 
 }  // namespace duplication

@@ -24,14 +24,19 @@ struct IdRange {
 // What identifies the entries one run created, exactly: on Firebird 3 the
 // RDB$RECORD_VERSION of a row is the transaction that wrote its current
 // version, so the local centre's rows within the run's destination span whose
-// version is the run's transaction are the run's copies, still as it wrote
-// them.
+// version is the run's transaction, among the identifiers it drew, are the
+// run's copies, still as it wrote them. An undo is fenced by both: the run's
+// ranges of identifiers and its transaction.
 struct CopyRecord {
     std::string localCentre;
     db::CalendarDate spanStart;
     db::CalendarDate spanEnd;  // excluded
     std::int64_t transaction = 0;
     std::int64_t created = 0;
+    // The identifier generator before the run inserted and after: the run's
+    // identifiers lie after the first, up to the second.
+    std::int64_t identifiersAfter = 0;
+    std::int64_t identifiersUpTo = 0;
     // The identifiers of the entries the run made, read in its own
     // transaction before its commit: they keep them whoever changes them
     // since, wherever they are moved.
@@ -48,16 +53,22 @@ std::int64_t currentTransaction(db::Transaction& transaction);
 CopyRecord recordOf(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre);
 void finishRecord(db::Transaction& transaction, CopyRecord& record);
 
-// The rows of the record still as its run wrote them.
+// The rows of the record still as its run wrote them, within its ranges.
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record);
+
+// Why a record cannot be the truth of the planning, if it cannot: its ranges
+// hold more identifiers than the run made, or entries written before the
+// run was. None when it can.
+enum class RecordFault { None, RangesWiderThanMade, EntriesOlderThanRun };
+RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record);
 
 // The run's rows that someone changed since and that are still live,
 // wherever they stand now: an undo keeps them.
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record);
 
 // Marks those rows deleted the way the database marks deletions
-// (PLAN_SUPPRIME = 1); rows changed since the run are left alone. Returns how
-// many were marked.
+// (PLAN_SUPPRIME = 1), range by range; rows changed since the run, and any
+// row outside its ranges, are left alone. Returns how many were marked.
 std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRecord& record);
 
 }  // namespace duplication

@@ -123,13 +123,17 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
     return entry;
 }
 
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id)
+std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
+                                    std::vector<std::int64_t>* writtenBy)
 {
     db::Statement read(transaction, statements::readMadeRanges());
     read.bind("numero", id).execute();
     std::vector<IdRange> ranges;
-    while (read.fetch())
+    while (read.fetch()) {
         ranges.push_back({read.integerOrZero("FIRST_ID"), read.integerOrZero("LAST_ID")});
+        if (writtenBy)
+            writtenBy->push_back(read.integerOrZero("WRITTEN_BY"));
+    }
     return ranges;
 }
 

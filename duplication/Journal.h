@@ -72,7 +72,10 @@ void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, 
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit);
 // One run; none when the journal has no such row (a run not made).
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id);
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id);
+// The ranges of the run's identifiers; writtenBy, when given, gets the
+// transaction that wrote each (the run's own, unless edited since).
+std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
+                                    std::vector<std::int64_t>* writtenBy = nullptr);
 
 // What an undo did, as the journal keeps it.
 struct UndoCounts {

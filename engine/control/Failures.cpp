@@ -33,6 +33,8 @@ Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& tex
         return {Display::Error, texts.turnNotFree, true, {}};
     } catch (const AlreadyUndone& undone) {
         return {Display::Information, RunTexts::alreadyUndone(undone.entry), true, {}};
+    } catch (const RunRecordDisagrees& disagrees) {
+        return {Display::Error, RunTexts::recordDisagrees(disagrees.entry, static_cast<int>(disagrees.why)), true, {}};
     } catch (const MadeBeforeRestore& restored) {
         return {Display::Error, RunTexts::madeBeforeRestore(restored.entry), true, {}};
     } catch (const ServerNotAnswering&) {

@@ -57,6 +57,20 @@ public:
     duplication::JournalEntry entry;
 };
 
+// The run's record in the journal is not the truth of the planning (edited
+// by hand, or its ranges widened): an undo would touch what the run did not
+// make. Nothing was done.
+class RunRecordDisagrees : public SessionError {
+public:
+    enum class Why { RangesRewritten, RangesWiderThanMade, EntriesOlderThanRun };
+    RunRecordDisagrees(duplication::JournalEntry entry, Why why)
+        : SessionError("Enregistrement de la copie incohérent"), entry(std::move(entry)), why(why)
+    {
+    }
+    duplication::JournalEntry entry;
+    Why why;
+};
+
 // The run was made in the database a backup of this one was restored from:
 // its transaction number may now name another transaction. Nothing was done.
 class MadeBeforeRestore : public SessionError {

@@ -22,8 +22,22 @@ duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int
     record.spanEnd = entry->request.destinationEnd();
     record.transaction = entry->transaction;
     record.created = entry->created;
-    record.ranges = duplication::readMadeRanges(transaction, journalId);
+    std::vector<std::int64_t> writtenBy;
+    record.ranges = duplication::readMadeRanges(transaction, journalId, &writtenBy);
     record.journalId = journalId;
+    // The ranges were written in the run's own transaction, and never since.
+    for (const std::int64_t writer : writtenBy) {
+        if (writer != record.transaction)
+            throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesRewritten);
+    }
+    switch (duplication::checkRecord(transaction, record)) {
+    case duplication::RecordFault::RangesWiderThanMade:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesWiderThanMade);
+    case duplication::RecordFault::EntriesOlderThanRun:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::EntriesOlderThanRun);
+    case duplication::RecordFault::None:
+        break;
+    }
     return record;
 }
 

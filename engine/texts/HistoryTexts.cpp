@@ -103,6 +103,20 @@ QString madeBeforeRestore(const duplication::JournalEntry& entry)
         .replace(0, 1, QStringLiteral("L"));
 }
 
+QString recordDisagrees(const duplication::JournalEntry& entry, int why)
+{
+    static const char* const reasons[] = {
+        "ses plages d'identifiants ont été modifiées depuis la copie",
+        "ses plages d'identifiants comptent plus d'entrées que la copie n'en a créé",
+        "ses plages d'identifiants tiennent des entrées plus anciennes que la copie",
+    };
+    const char* reason = why >= 0 && why < 3 ? reasons[why] : reasons[0];
+    return QStringLiteral("%1 ne peut pas être annulée : son enregistrement dans le journal ne correspond pas au "
+                          "planning (%2). Rien n'a été supprimé.")
+        .arg(runName(RunSummary::fromJournal(entry)), QString::fromUtf8(reason))
+        .replace(0, 1, QStringLiteral("L"));
+}
+
 QStringList historyHeader()
 {
     return {QStringLiteral("N°"),          QStringLiteral("Date"),  QStringLiteral("Poste"),

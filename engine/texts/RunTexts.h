@@ -88,6 +88,9 @@ QString historyUnavailable(const JournalStatus& journal);
 // before the database was restored from a backup.
 QString alreadyUndone(const duplication::JournalEntry& entry);
 QString madeBeforeRestore(const duplication::JournalEntry& entry);
+// An undo refused because the run's record in the journal disagrees with the
+// planning; why: RunRecordDisagrees::Why.
+QString recordDisagrees(const duplication::JournalEntry& entry, int why);
 
 // A run of the history, as the dialog's columns and the terminal's table
 // show it: when, workstation and user, source, copies and destination span,

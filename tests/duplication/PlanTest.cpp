@@ -31,7 +31,14 @@ const struct {
     {"madeRanges", statements::madeRanges},
     {"markMadeRowsDeleted", statements::markMadeRowsDeleted},
     {"countChangedInRange", statements::countChangedInRange},
+    {"countMadeRowsInRange", statements::countMadeRowsInRange},
+    {"checkMadeRange", statements::checkMadeRange},
 };
+
+// What a run made is read through its identifiers, never through the
+// destination span, which may hold any number of deleted entries.
+const char* const kByIdentifiers[] = {"countMadeRows",       "madeRanges",           "markMadeRowsDeleted",
+                                      "countChangedInRange", "countMadeRowsInRange", "checkMadeRange"};
 
 // A plan read as a tree: JOIN, HASH, SORT and MERGE take a list of streams;
 // anything else is one stream ("P INDEX (IDX_PLANNING_DEBUT)").
@@ -158,6 +165,12 @@ TEST(Plans, NoStartDateLookUpPerRowWhateverTheStatistics)
             first = 1;
         }
         EXPECT_EQ(first, 1u) << kStatements[k].name;
+        for (const char* fenced : kByIdentifiers) {
+            if (std::string(fenced) == kStatements[k].name) {
+                EXPECT_NE(fresh[k].find("PK_PLANNING"), std::string::npos) << fenced << ": " << fresh[k];
+                EXPECT_EQ(fresh[k].find("IDX_PLANNING"), std::string::npos) << fenced << ": " << fresh[k];
+            }
+        }
     }
 }
 

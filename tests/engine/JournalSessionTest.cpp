@@ -227,4 +227,72 @@ TEST(Journal, ARunMadeBeforeARestoreIsNotUndone)
     std::filesystem::remove(backup);
 }
 
+// A journal row edited by hand: another run's transaction, the transaction
+// of the local centre's own entries, widened ranges, or ranges and
+// transaction forged together in one transaction. Each undo is refused,
+// saying why, and not one entry of the planning changes.
+TEST(Journal, AnUndoIsFencedToItsOwnRows)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> edit;  // {first} stands for the first run's number
+        RunRecordDisagrees::Why why;
+    } cases[] = {
+        {"another run's transaction",
+         {"UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = (SELECT JRN_TRANSACTION FROM PLG_DUPLICATION_JOURNAL "
+          "WHERE JRN_ID > {first} ROWS 1) WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::RangesRewritten},
+        {"the local centre's own entries' transaction",
+         {"UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = (SELECT MIN(RDB$RECORD_VERSION) FROM PLANNING WHERE "
+          "PLAN_ID >= 300000000) WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::RangesRewritten},
+        {"widened ranges",
+         {"UPDATE PLG_DUPLICATION_PLAGES SET PLG_PREMIER = 1, PLG_DERNIER = 399999999 WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::RangesRewritten},
+        {"ranges and transaction forged together",
+         {"UPDATE PLG_DUPLICATION_PLAGES SET PLG_DERNIER = PLG_DERNIER WHERE JRN_ID = {first}",
+          "UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = CURRENT_TRANSACTION WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::EntriesOlderThanRun},
+        {"wider ranges forged with their transaction",
+         {"UPDATE PLG_DUPLICATION_PLAGES SET PLG_DERNIER = PLG_DERNIER + 20 WHERE JRN_ID = {first}",
+          "UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = CURRENT_TRANSACTION WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::RangesWiderThanMade},
+    };
+    const std::string everything =
+        "SELECT PLAN_ID, PLAN_SUPPRIME, RDB$RECORD_VERSION FROM PLANNING ORDER BY PLAN_ID";
+    for (const auto& c : cases) {
+        DatabaseFixture db("journal_fence");
+        arrangeEightEntries(db);
+        // The local centre's own entries, in the first run's span.
+        db.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 11) DO BEGIN INSERT INTO PLANNING (PLAN_ID, "
+                "PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (300000001 + :I, 50 + :I, "
+                "DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 08:00'), DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 09:00'), "
+                "1, 0); I = I + 1; END END");
+        db.commit();
+        JournalSession s(db.connectionString);
+        ASSERT_EQ(s.copy(kWeekToNext).created, 8) << c.name;
+        ASSERT_EQ(s.copy({"2", {2026, 3, 2}, 1, {2026, 3, 16}, 1}).created, 8) << c.name;
+        const std::string first = db.value("SELECT MIN(JRN_ID) FROM PLG_DUPLICATION_JOURNAL");
+        for (std::string sql : c.edit) {
+            sql.replace(sql.find("{first}"), 7, first);
+            if (const auto again = sql.find("{first}"); again != std::string::npos)
+                sql.replace(again, 7, first);
+            db.exec(sql);
+        }
+        db.commit();
+        const Rows before = db.rows(everything);
+        db.commit();
+        try {
+            s.session.undoJournalRun(std::stoll(first));
+            ADD_FAILURE() << c.name << ": undone";
+        } catch (const RunRecordDisagrees& refused) {
+            EXPECT_EQ(refused.why, c.why) << c.name;
+        }
+        EXPECT_EQ(db.rows(everything), before) << c.name;
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLG_DUPLICATION_JOURNAL WHERE JRN_ANNULEE_LE IS NOT NULL"), "0")
+            << c.name;
+        db.commit();
+    }
+}
+
 }  // namespace
