@@ -98,6 +98,17 @@ std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& r
     return sumOverRanges(transaction, statements::countMadeRowsInRange(), record);
 }
 
+std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& record, std::int64_t writer)
+{
+    std::int64_t written = 0;
+    db::Statement count(transaction, statements::countRowsWrittenBy());
+    for (const IdRange& range : record.ranges) {
+        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", writer);
+        written += count.firstInteger().value_or(0);
+    }
+    return written;
+}
+
 RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record)
 {
     std::int64_t width = 0;

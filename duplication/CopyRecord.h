@@ -53,6 +53,10 @@ std::int64_t currentTransaction(db::Transaction& transaction);
 CopyRecord recordOf(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre);
 void finishRecord(db::Transaction& transaction, CopyRecord& record);
 
+// The rows within the record's ranges whose current version is that
+// transaction's (an undo's: the rows it marked).
+std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& record, std::int64_t writer);
+
 // The rows of the record still as its run wrote them, within its ranges.
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record);
 

@@ -185,7 +185,7 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
                         report(*verdict.failure);
                     }
                 });
-    watchProgress(toMake, false);
+    progress_->watch(toMake, false, [worker = worker_] { return worker->attachmentId(); });
 }
 
 void CopyController::abandonCopy()
@@ -200,7 +200,7 @@ void CopyController::undo()
     if (closing_ || !undoable_)
         return;
     undoWith([](PlanningSession& session) { return session.undoLastCopy(); }, undoable_->journalId);
-    watchProgress(undoable_->created, true);
+    progress_->watch(undoable_->created, true, [worker = worker_] { return worker->attachmentId(); });
 }
 
 void CopyController::undoRun(const RunSummary& run)
@@ -208,12 +208,7 @@ void CopyController::undoRun(const RunSummary& run)
     if (closing_ || run.journalId == 0)
         return;
     undoWith([id = run.journalId](PlanningSession& session) { return session.undoJournalRun(id); }, run.journalId);
-    watchProgress(run.created, true);
-}
-
-void CopyController::watchProgress(std::int64_t toDo, bool updates)
-{
-    progress_->watch(toDo, updates, [worker = worker_] { return worker->attachmentId(); });
+    progress_->watch(run.created, true, [worker = worker_] { return worker->attachmentId(); });
 }
 
 bool CopyController::callsPending() const
@@ -223,22 +218,25 @@ bool CopyController::callsPending() const
 
 void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)
 {
-    using Attempt = OnLiveConnection<UndoResult>;
+    using Attempt = OnLiveConnection<UndoEnd>;
     run<Attempt>(
         [localCentre = localCentre_, work = std::move(work)](PlanningSession& session) {
-            return onLiveConnection<UndoResult>(session, localCentre,
-                                                [&](const std::string&) { return work(session); });
+            return onLiveConnection<UndoEnd>(session, localCentre,
+                                             [&](const std::string&) { return finishUndo(session, work); });
         },
         [this, journalId](const Outcome<Attempt>& outcome) {
+            const std::optional<UndoEnd> end = landed(outcome, RunTexts::undoTexts(), std::string());
+            const UndoVerdict verdict = end ? undoVerdictOf(*end) : UndoVerdict{};
             // Whoever undid it, the window's last run is no longer to undo.
-            const bool gone = outcome.error ? isAlreadyUndone(outcome.error) : outcome.value->result.has_value();
+            const bool gone = outcome.error ? isAlreadyUndone(outcome.error) : verdict.runUndone;
             if (gone && undoable_ && (undoable_->journalId == journalId || journalId == 0))
                 undoable_.reset();
-            const std::optional<UndoResult> result = landed(outcome, RunTexts::undoTexts(), std::string());
-            if (!result)
+            if (verdict.failure)
+                report(*verdict.failure);
+            if (!verdict.undone)
                 return;
             progress_->finish();
-            emit undone(*result);
+            emit undone(*verdict.undone);
         });
 }
 

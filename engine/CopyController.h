@@ -121,7 +121,6 @@ private:
     template <typename Result>
     void run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done);
     void closeSession();
-    void watchProgress(std::int64_t toDo, bool updates);
     void undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId);
     // Takes in what a reconnection found; false when it could not prepare.
     bool takeReconnection(const std::optional<Preparation>& found);

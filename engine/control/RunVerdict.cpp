@@ -64,3 +64,38 @@ RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request,
                               RunTexts::lostCommitResolved(lost), true, QString::fromUtf8(end.message)};
     return verdict;
 }
+
+UndoEnd finishUndo(PlanningSession& session, const std::function<UndoResult(PlanningSession&)>& work)
+{
+    UndoEnd end;
+    try {
+        end.done = work(session);
+    } catch (const CommitOutcomeUnknown& lost) {
+        end.message = lost.what();
+        end.lostCommit = session.resolveLostCommit(kLostCommitLimit);
+    }
+    return end;
+}
+
+UndoVerdict undoVerdictOf(const UndoEnd& end)
+{
+    UndoVerdict verdict;
+    if (!end.lostCommit) {
+        verdict.undone = end.done;
+        verdict.runUndone = true;
+        return verdict;
+    }
+    const LostCommit& lost = *end.lostCommit;
+    if (lost.verdict == LostCommit::Verdict::Unknown) {
+        RunTexts::WorkTexts texts = RunTexts::undoTexts();
+        if (lost.journalId != 0)
+            texts.commitUnknown = texts.commitUnknownWithJournal;
+        verdict.failure = describeFailure(std::make_exception_ptr(CommitOutcomeUnknown(end.message)), texts, {});
+        return verdict;
+    }
+    const bool made = lost.verdict == LostCommit::Verdict::Made;
+    verdict.runUndone = made;
+    verdict.failure = Failure{made ? Failure::Display::Information : Failure::Display::Error,
+                              RunTexts::lostUndoResolved(lost), true, QString::fromUtf8(end.message)};
+    return verdict;
+}

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,3 +51,22 @@ struct RunVerdict {
 };
 
 RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request, const QDateTime& now);
+
+// An undo's end: what it did, or, when its commit went unanswered, what
+// became of it, found out on a new connection.
+struct UndoEnd {
+    UndoResult done;
+    std::optional<LostCommit> lostCommit;
+    std::string message;
+};
+// Runs the undo's work on the session's thread and settles a lost commit.
+UndoEnd finishUndo(PlanningSession& session, const std::function<UndoResult(PlanningSession&)>& work);
+
+// What the user is told of an undo's end: said as "undone", or as a failure;
+// whether the run is gone, undone by it.
+struct UndoVerdict {
+    std::optional<UndoResult> undone;
+    std::optional<Failure> failure;
+    bool runUndone = false;
+};
+UndoVerdict undoVerdictOf(const UndoEnd& end);

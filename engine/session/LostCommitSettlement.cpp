@@ -13,10 +13,42 @@ LostCommitSettlement::LostCommitSettlement(SessionLink& link, JobStops& stops, s
 {
 }
 
-void LostCommitSettlement::expect(const duplication::CopyRecord& run, long long attachment)
+void LostCommitSettlement::expect(Work work, const duplication::CopyRecord& run, std::int64_t workTransaction,
+                                  long long attachment)
 {
+    work_ = work;
     unresolved_ = run;
+    workTransaction_ = workTransaction;
     attachment_ = attachment;
+}
+
+std::optional<LostCommit> LostCommitSettlement::verdictNow(db::Transaction& transaction, bool active)
+{
+    const duplication::CopyRecord& run = *unresolved_;
+    LostCommit found;
+    found.journalId = run.journalId;
+    bool made = false;
+    if (run.journalId != 0) {
+        const std::optional<duplication::JournalEntry> entry = duplication::readJournalEntry(transaction, run.journalId);
+        if (work_ == Work::Copy) {
+            made = entry.has_value();
+            found.created = entry ? entry->created : 0;
+        } else if (entry && entry->undone()) {
+            made = true;
+            found.undone = {entry->removed, entry->kept, entry->deletedElsewhere};
+        }
+    } else if (!active) {
+        // Without a journal, the run's rows say it once the work has ended.
+        const std::int64_t asMade = duplication::countRecordedRows(transaction, run);
+        made = work_ == Work::Copy ? asMade > 0 : asMade == 0;
+        found.created = work_ == Work::Copy ? asMade : run.created;
+        if (work_ == Work::Undo && made)
+            found.undone.deleted = duplication::countRowsWrittenBy(transaction, run, workTransaction_);
+    }
+    if (!made && active)
+        return std::nullopt;
+    found.verdict = made ? LostCommit::Verdict::Made : LostCommit::Verdict::NotMade;
+    return found;
 }
 
 LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds limit)
@@ -35,25 +67,18 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
             // Each transaction reads a fresh snapshot of the monitoring
             // tables; the run's row or rows are read after it, as committed.
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
-            const bool active = duplication::transactionActive(transaction, unresolved_->transaction);
-            std::optional<duplication::JournalEntry> entry;
-            std::int64_t created = 0;
-            if (unresolved_->journalId != 0) {
-                entry = duplication::readJournalEntry(transaction, unresolved_->journalId);
-                created = entry ? entry->created : 0;
-            } else if (!active) {
-                created = duplication::countRecordedRows(transaction, *unresolved_);
-            }
+            const bool active = duplication::transactionActive(transaction, workTransaction_);
+            std::optional<LostCommit> found = verdictNow(transaction, active);
             reading.commit();
-            const bool made = entry.has_value() || (unresolved_->journalId == 0 && created > 0);
-            if (made || !active) {
-                Settled settled{{made ? LostCommit::Verdict::Made : LostCommit::Verdict::NotMade, created,
-                                 unresolved_->journalId, ended},
-                                std::nullopt};
-                if (made) {
-                    unresolved_->created = created;
+            if (found) {
+                found->attachmentEnded = ended;
+                Settled settled{*found, std::nullopt, std::nullopt};
+                if (work_ == Work::Copy && found->verdict == LostCommit::Verdict::Made) {
+                    unresolved_->created = found->created;
                     settled.made = unresolved_;
                 }
+                if (work_ == Work::Undo && found->verdict == LostCommit::Verdict::Made)
+                    settled.undone = unresolved_->journalId;
                 unresolved_.reset();
                 return settled;
             }

@@ -8,10 +8,14 @@
 #include <optional>
 
 class JobStops;
+namespace db {
+class Transaction;
+}
 class SessionLink;
 
-// Finds out, on a new connection, whether a run whose commit went unanswered
-// was made: its journal row, or without a journal its rows, say so once its
+// Finds out, on a new connection, whether a run or an undo whose commit went
+// unanswered was made: the journal row (written by the run, marked undone by
+// the undo), or without a journal the run's rows, say so once the work's
 // transaction has ended. While that transaction is still active the server
 // may still be working on it: it is waited for within the limit, then its
 // attachment is ended, which rolls back what is not yet committed, and the
@@ -21,13 +25,18 @@ public:
     // reconnect: connects again when the link is lost (and prepares).
     LostCommitSettlement(SessionLink& link, JobStops& stops, std::function<void()> reconnect);
 
-    // The run whose commit went unanswered, and the attachment it ran on.
-    void expect(const duplication::CopyRecord& run, long long attachment);
+    // The work whose commit went unanswered: a run (its transaction is the
+    // record's), or the undo of that run in that transaction; and the
+    // attachment it ran on.
+    enum class Work { Copy, Undo };
+    void expect(Work work, const duplication::CopyRecord& run, std::int64_t workTransaction, long long attachment);
 
     struct Settled {
         LostCommit found;
         // The run as made, its rows counted: the one an undo now takes back.
         std::optional<duplication::CopyRecord> made;
+        // The run an undo made was this one (its journal number; 0 without).
+        std::optional<std::int64_t> undone;
     };
     Settled settle(std::chrono::seconds limit);
 
@@ -35,6 +44,11 @@ private:
     SessionLink& link_;
     JobStops& stops_;
     std::function<void()> reconnect_;
+    // What the work's rows or journal row say now; none while it is unknown.
+    std::optional<LostCommit> verdictNow(db::Transaction& transaction, bool active);
+
+    Work work_ = Work::Copy;
     std::optional<duplication::CopyRecord> unresolved_;
+    std::int64_t workTransaction_ = 0;
     long long attachment_ = 0;
 };

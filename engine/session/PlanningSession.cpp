@@ -167,7 +167,7 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         try {
             commitRun(run);
         } catch (const CommitOutcomeUnknown&) {
-            settlement_.expect(work.record, attachment);
+            settlement_.expect(LostCommitSettlement::Work::Copy, work.record, work.record.transaction, attachment);
             throw;
         }
         return true;
@@ -194,6 +194,8 @@ LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
     LostCommitSettlement::Settled settled = settlement_.settle(limit);
     if (settled.made)
         lastCopy_ = settled.made;
+    if (settled.undone && lastCopy_ && (lastCopy_->journalId == *settled.undone || *settled.undone == 0))
+        lastCopy_.reset();
     return settled.found;
 }
 
@@ -215,9 +217,15 @@ UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& k
     const UndoResult result = inRunTransaction([&] {
         db::TransactionScope run = beginRun(db::TransactionOptions::noWait());
         waitForTurn();
-        const UndoResult counted = undoRun(link_.transaction(), known, journalId, author_);
-        commitRun(run);
-        return counted;
+        const UndoWork work = undoRun(link_.transaction(), known, journalId, author_);
+        const long long attachment = link_.attachmentId();
+        try {
+            commitRun(run);
+        } catch (const CommitOutcomeUnknown&) {
+            settlement_.expect(LostCommitSettlement::Work::Undo, work.record, work.transaction, attachment);
+            throw;
+        }
+        return work.counted;
     });
     if (lastCopy_ && (lastCopy_->journalId == journalId || !journalId))
         lastCopy_.reset();

@@ -94,6 +94,8 @@ public:
     // active the server may still be working on it: it is waited for within
     // the limit, then its attachment is ended, which rolls back what is not
     // yet committed, and the outcome read. A stop gives up.
+    // The same for an undo whose commit went unanswered (its journal row
+    // marked undone, or without a journal the run's rows no longer as made).
     LostCommit resolveLostCommit(std::chrono::seconds limit);
 
     // Marks deleted what the last successful run of this session created and

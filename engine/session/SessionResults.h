@@ -42,11 +42,6 @@ enum class SessionNotice {
     TurnTaken,
 };
 
-struct UndoResult {
-    std::int64_t deleted = 0;
-    std::int64_t kept = 0;              // changed since the run and still live, left as they are
-    std::int64_t deletedElsewhere = 0;  // deleted since by someone else
-};
 
 // What a run made, and what it left out as asked, counted in the run's own
 // transaction: copies that stood there already (those on holidays aside) and
@@ -57,12 +52,21 @@ struct CopyResult {
     std::int64_t holidaysLeftOut = 0;
 };
 
-// What became of a run whose commit went unanswered, found out on a new
-// connection.
+struct UndoResult {
+    std::int64_t deleted = 0;
+    std::int64_t kept = 0;              // changed since the run and still live, left as they are
+    std::int64_t deletedElsewhere = 0;  // deleted since by someone else
+};
+
+// What became of a run or an undo whose commit went unanswered, found out on
+// a new connection.
 struct LostCommit {
     enum class Verdict { Made, NotMade, Unknown };
     Verdict verdict = Verdict::Unknown;
     std::int64_t created = 0;
+    // An undo made: what it did, as its journal row keeps it (or, without a
+    // journal, the rows it marked).
+    UndoResult undone;
     // The run's number in the journal; 0 when it has none.
     std::int64_t journalId = 0;
     // The tool ended the lost attachment itself, its run still uncommitted

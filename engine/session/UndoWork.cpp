@@ -43,12 +43,15 @@ duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int
 
 }  // namespace
 
-UndoResult undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
-                   std::int64_t journalId, const duplication::RunAuthor& author)
+UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
+                 std::int64_t journalId, const duplication::RunAuthor& author)
 {
-    const duplication::CopyRecord record = journalId != 0 ? recordFromJournal(transaction, journalId) : *known;
+    UndoWork work;
+    work.record = journalId != 0 ? recordFromJournal(transaction, journalId) : *known;
+    const duplication::CopyRecord& record = work.record;
+    work.transaction = duplication::currentTransaction(transaction);
     duplication::activateContext(transaction, record.localCentre);
-    UndoResult counted;
+    UndoResult& counted = work.counted;
     counted.kept = duplication::countChangedRows(transaction, record);
     counted.deleted = duplication::markRecordedRowsDeleted(transaction, record);
     counted.deletedElsewhere = std::max<std::int64_t>(0, record.created - counted.deleted - counted.kept);
@@ -56,5 +59,5 @@ UndoResult undoRun(db::Transaction& transaction, const std::optional<duplication
         !duplication::markJournalUndone(transaction, journalId, author,
                                         {counted.deleted, counted.kept, counted.deletedElsewhere}))
         throw std::logic_error("Copie annulée entre-temps");
-    return counted;
+    return work;
 }

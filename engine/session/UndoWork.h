@@ -14,5 +14,12 @@
 // changed since kept and counted; the journal row said undone. Throws
 // AlreadyUndone or MadeBeforeRestore, having changed nothing. Does not
 // commit.
-UndoResult undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
-                   std::int64_t journalId, const duplication::RunAuthor& author);
+struct UndoWork {
+    UndoResult counted;
+    // The run undone, and the undo's own transaction: a lost commit is
+    // settled by them.
+    duplication::CopyRecord record;
+    std::int64_t transaction = 0;
+};
+UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
+                 std::int64_t journalId, const duplication::RunAuthor& author);

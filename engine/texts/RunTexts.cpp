@@ -236,6 +236,16 @@ QString lostCommitResolved(const LostCommit& found)
     return QStringLiteral("La copie n'a pas été faite : rien n'a été copié.");
 }
 
+QString lostUndoResolved(const LostCommit& found)
+{
+    if (found.verdict == LostCommit::Verdict::Made)
+        return QStringLiteral("La copie a bien été annulée : ") + undone(found.undone).section(QStringLiteral(" : "), 1);
+    if (found.attachmentEnded)
+        return QStringLiteral("L'annulation n'a pas été faite : rien n'a été supprimé. Sa validation n'avait pas "
+                              "abouti au bout de 30 secondes ; l'outil l'a interrompue.");
+    return QStringLiteral("L'annulation n'a pas été faite : rien n'a été supprimé.");
+}
+
 QString error(const QString& message)
 {
     return QStringLiteral("Erreur : ") + message;

@@ -106,6 +106,8 @@ HistoryTable historyTable(const History& history);
 
 // What became of a run whose commit went unanswered, once found out.
 QString lostCommitResolved(const LostCommit& found);
+// The same of an undo.
+QString lostUndoResolved(const LostCommit& found);
 
 // "Erreur : " before a message.
 QString error(const QString& message);

@@ -341,6 +341,75 @@ private slots:
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées."));
     }
 
+    // An undo's commit lost like a copy's, settled the same way, by the
+    // journal: the server stopped in the undo's commit trigger (not made), or
+    // its answer cut after it committed (made).
+    void anUndosLostCommitIsSettled_data()
+    {
+        QTest::addColumn<bool>("serverStopped");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("live");
+        QTest::newRow("server stopped in the commit")
+            << true << "error: L'annulation n'a pas été faite : rien n'a été supprimé." << QString("4");
+        QTest::newRow("answer cut after the commit")
+            << false << "information: La copie a bien été annulée : 4 entrées supprimées." << QString("0");
+    }
+    void anUndosLostCommitIsSettled()
+    {
+        QFETCH(bool, serverStopped);
+        QFETCH(QString, said);
+        QFETCH(QString, live);
+        PrivateServer server;
+        LoopbackProxy proxy(server.settings().port);
+        // The commit trigger takes its time for the undo only: the
+        // transaction that marks the journal row undone.
+        const std::string slowUndo =
+            "CREATE TRIGGER LENTE_ANNULATION ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; DECLARE N INTEGER; BEGIN "
+            "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN BEGIN EXECUTE STATEMENT 'SELECT "
+            "COUNT(*) FROM PLG_DUPLICATION_JOURNAL WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND JRN_ANNULEE_LE "
+            "IS NOT NULL' INTO :N; IF (N > 0) THEN BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_VALIDATION VALUES "
+            "(1); T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < " +
+            std::to_string(serverStopped ? 20000 : 3000) + ") DO T = T; END END END";
+        StartedWindow s("undo_commit_lost", {kMarkCommit, slowUndo}, kToday, server.settings(), proxy.port());
+        QVERIFY(copyWeek(s));
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        const std::string password = server.settings().password;
+        std::atomic<bool> done{false};
+        std::thread breaker([&] {
+            if (!waitForCommit(s.db.connectionString, password))
+                return;
+            if (serverStopped) {
+                server.pause();
+                server.resume();
+                done = true;
+                return;
+            }
+            proxy.stall();  // the server's answer stays in the proxy
+            for (int i = 0; i < 600 && !done; ++i) {
+                DatabaseSession reader(s.db.connectionString, password);
+                if (reader.value("SELECT COUNT(*) FROM PLG_DUPLICATION_JOURNAL WHERE JRN_ANNULEE_LE IS NOT NULL") ==
+                    "1") {
+                    proxy.cut();
+                    proxy.resume();
+                    done = true;
+                }
+                reader.commit();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        s.dialogs.shown.clear();
+        s.dialogs.answers = {true};
+        s.controls.undoButton->click();
+        QVERIFY(s.idle());
+        breaker.join();
+        QVERIFY(done);
+        QCOMPARE(s.dialogs.shown.last(), said);
+        DatabaseSession reader(s.db.connectionString, password);
+        QCOMPARE(reader.rows(std::string(kCopies) + " AND PLAN_SUPPRIME = 0"), (Rows{{live.toStdString()}}));
+        // Made, the window's last run is no longer there to undo.
+        QCOMPARE(s.controls.undoButton->isEnabled(), live != "0");
+    }
+
     // "Arrêter" while the commit's triggers run: the commit is cancelled, the
     // run rolled back, and that is what is said.
     void aStopDuringTheCommitSaysTheCopyWasStopped()
