@@ -42,12 +42,9 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
-std::optional<std::string> findValue(const std::string& path, std::string_view section, std::string_view key)
+std::optional<std::string> findValue(const std::string& text, std::string_view section, std::string_view key)
 {
-    const TextFile file = readTextFile(path);
-    if (file.state != TextFile::State::Read)
-        return std::nullopt;
-    std::istringstream in(file.text);
+    std::istringstream in(text);
     bool inSection = false;
     bool sectionSeen = false;
     std::string line;
@@ -80,15 +77,29 @@ std::optional<std::string> findValue(const std::string& path, std::string_view s
 
 }  // namespace
 
+IniFile::IniFile(const std::string& path)
+{
+    TextFile file = readTextFile(path);
+    if (file.state == TextFile::State::Read)
+        text_ = std::move(file.text);
+}
+
+IniFile IniFile::ofText(std::string text)
+{
+    IniFile ini;
+    ini.text_ = std::move(text);
+    return ini;
+}
+
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const
 {
-    return findValue(path_, section, key);
+    return findValue(text_, section, key);
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const
 {
-    return findValue(path_, section, key).value_or(defaultValue);
+    return findValue(text_, section, key).value_or(defaultValue);
 }
 
 std::int32_t IniFile::readInteger(const std::string& section, const std::string& key, std::int32_t defaultValue) const

@@ -12,13 +12,14 @@ namespace config {
 // in matching quotes loses them, and the first occurrence wins. Values come
 // as UTF-8: a file with a UTF-8 or UTF-16 byte-order mark is read as it says,
 // one without as UTF-8 when it is valid UTF-8, otherwise in the single-byte
-// code page Windows editors write. Opening
-// only records the path; every read looks at the file afresh and never
-// writes it. A file that cannot be read as text reads as missing (see
+// code page Windows editors write. The file is read once, when opened, and
+// never written. A file that cannot be read as text reads as missing (see
 // readTextFile()).
 class IniFile {
 public:
-    explicit IniFile(std::string path) : path_(std::move(path)) {}
+    explicit IniFile(const std::string& path);
+    // Over a text already read.
+    static IniFile ofText(std::string text);
 
     // The key's value, cut to its first 2047 characters, or the default when
     // the file, the section or the key is missing; none when only the key is.
@@ -32,7 +33,8 @@ public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
 private:
-    std::string path_;
+    IniFile() = default;
+    std::string text_;
 };
 
 }  // namespace config

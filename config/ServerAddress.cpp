@@ -12,35 +12,34 @@ std::string ServerAddress::connectionString() const
     return host + "/" + std::to_string(port) + ":" + alias;
 }
 
-ServerAddress readServerAddress(const std::string& path)
+ServerAddress readServerAddress(const IniFile& ini)
 {
-    const IniFile ini(path);
     const ServerAddress defaults;
     ServerAddress address;
     address.host = ini.readString(kSection, "IpServeur", defaults.host);
-    address.port = readPortSetting(path).value;
+    address.port = readPortSetting(ini).value;
     address.alias = ini.readString(kSection, "Alias", defaults.alias);
     return address;
 }
 
-std::string readHolidaysKey(const std::string& path)
+std::string readHolidaysKey(const IniFile& ini)
 {
-    return IniFile(path).readString("Duplication", "JoursFeries", "");
+    return ini.readString("Duplication", "JoursFeries", "");
 }
 
-std::string readJournalKey(const std::string& path)
+std::string readJournalKey(const IniFile& ini)
 {
-    return IniFile(path).readString("Duplication", "Journal", "");
+    return ini.readString("Duplication", "Journal", "");
 }
 
 }  // namespace config
 
 namespace config {
 
-PortSetting readPortSetting(const std::string& path)
+PortSetting readPortSetting(const IniFile& ini)
 {
     PortSetting port;
-    const std::optional<std::string> text = IniFile(path).find(kSection, "PortDonnee");
+    const std::optional<std::string> text = ini.find(kSection, "PortDonnee");
     if (!text)
         return port;
     port.text = *text;
@@ -58,9 +57,9 @@ PortSetting readPortSetting(const std::string& path)
     return port;
 }
 
-std::string readReducedSecurityKey(const std::string& path)
+std::string readReducedSecurityKey(const IniFile& ini)
 {
-    return IniFile(path).readString(kSection, "SecuriteReduite", "");
+    return ini.readString(kSection, "SecuriteReduite", "");
 }
 
 }  // namespace config

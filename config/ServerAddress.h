@@ -19,10 +19,12 @@ struct ServerAddress {
 inline constexpr const char* kConfigFileName = "oltrixq7.conf";
 inline constexpr const char* kSection = "Serveur0";
 
-// Reads the three keys of the given file; missing or unreadable values
-// take their defaults (what was wrong is told by readPortSetting() and the
-// file's own state).
-ServerAddress readServerAddress(const std::string& path);
+class IniFile;
+
+// Reads the three keys of the settings; missing or unreadable values take
+// their defaults (what was wrong is told by readPortSetting() and the file's
+// own state).
+ServerAddress readServerAddress(const IniFile& settings);
 
 // The key PortDonnee as written, and what it reads as.
 struct PortSetting {
@@ -31,20 +33,20 @@ struct PortSetting {
     std::int32_t value = 3050;  // the port used
     std::string text;           // as written
 };
-PortSetting readPortSetting(const std::string& path);
+PortSetting readPortSetting(const IniFile& settings);
 
 // The value of the optional key SecuriteReduite of the section "Serveur0":
 // whether a server that offers less than Firebird 3's secure authentication
 // and wire encryption is accepted; empty when missing.
-std::string readReducedSecurityKey(const std::string& path);
+std::string readReducedSecurityKey(const IniFile& settings);
 
 // The value of the optional key JoursFeries of the section "Duplication":
 // which public holidays the question names; empty when missing.
-std::string readHolidaysKey(const std::string& path);
+std::string readHolidaysKey(const IniFile& settings);
 
 // The value of the optional key Journal of the section "Duplication":
 // whether the tool keeps its journal of runs in the database; empty when
 // missing.
-std::string readJournalKey(const std::string& path);
+std::string readJournalKey(const IniFile& settings);
 
 }  // namespace config

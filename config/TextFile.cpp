@@ -78,15 +78,37 @@ bool validUtf8(const std::string& bytes)
 
 }  // namespace
 
-TextFile readTextFile(const std::string& path)
+bool somethingAt(const std::string& path)
+{
+    std::error_code error;
+    const auto entry = std::filesystem::symlink_status(path, error);
+    if (error)
+        return error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+    return std::filesystem::exists(entry);
+}
+
+TextFile readTextFile(const std::string& path, std::uintmax_t largest)
 {
     TextFile file;
+    if (!somethingAt(path))
+        return file;
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    if (error == std::errc::permission_denied) {
+        file.state = TextFile::State::NoPermission;
         return file;
+    }
+    if (!std::filesystem::exists(status)) {
+        // The name is there, but leads nowhere: a dangling link, or a loop.
+        file.state = TextFile::State::BrokenLink;
+        return file;
+    }
     if (!std::filesystem::is_regular_file(status)) {
         file.state = TextFile::State::NotAFile;
+        return file;
+    }
+    if (std::filesystem::file_size(path, error) > largest && !error) {
+        file.state = TextFile::State::TooLarge;
         return file;
     }
     std::ifstream in(path, std::ios::binary);
@@ -94,9 +116,16 @@ TextFile readTextFile(const std::string& path)
         file.state = errno == EACCES ? TextFile::State::NoPermission : TextFile::State::Unreadable;
         return file;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Bounded as the size said, should the file grow meanwhile.
+    std::string bytes(static_cast<std::size_t>(largest) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         file.state = TextFile::State::Unreadable;
+        return file;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > largest) {
+        file.state = TextFile::State::TooLarge;
         return file;
     }
     file.state = TextFile::State::Read;

@@ -36,7 +36,7 @@ std::string passwordFromFileText(const std::string& contents, const std::string&
 
 std::string readPasswordFile(const std::string& path)
 {
-    const config::TextFile file = config::readTextFile(path);
+    const config::TextFile file = config::readTextFile(path, config::kLargestPassword);
     if (file.state == config::TextFile::State::Missing)
         throw SettingsError(SettingsTexts::passwordMissing(path));
     if (file.state != config::TextFile::State::Read)

@@ -36,10 +36,10 @@ std::optional<bool> yesOrNo(const std::string& value, bool otherwise)
     return std::nullopt;
 }
 
-void readPort(SiteSettings& site)
+void readPort(SiteSettings& site, const config::IniFile& ini)
 {
     const std::string file = site.configurationFile();
-    const config::PortSetting port = config::readPortSetting(file);
+    const config::PortSetting port = config::readPortSetting(ini);
     using State = config::PortSetting::State;
     if (port.state == State::NotANumber)
         site.warnings.push_back(SettingsTexts::portNotANumber(file, port.text));
@@ -47,21 +47,21 @@ void readPort(SiteSettings& site)
         site.errors.push_back(SettingsTexts::portOutOfRange(file, port.text));
 }
 
-void readKeys(SiteSettings& site)
+void readKeys(SiteSettings& site, const config::IniFile& ini)
 {
     const std::string file = site.configurationFile();
-    const std::string holidays = config::readHolidaysKey(file);
+    const std::string holidays = config::readHolidaysKey(ini);
     if (const auto calendar = holidayCalendarNamed(holidays))
         site.holidays = *calendar;
     else
         site.errors.push_back(
             SettingsTexts::valueNotAmong("JoursFeries", file, holidays, "metropole, alsace-moselle et aucun"));
-    const std::string journal = config::readJournalKey(file);
+    const std::string journal = config::readJournalKey(ini);
     if (const auto wanted = yesOrNo(journal, true))
         site.journalWanted = *wanted;
     else
         site.errors.push_back(SettingsTexts::valueNotAmong("Journal", file, journal, "oui et non"));
-    const std::string reduced = config::readReducedSecurityKey(file);
+    const std::string reduced = config::readReducedSecurityKey(ini);
     if (const auto accepted = yesOrNo(reduced, false))
         site.connection.reducedSecurity = *accepted;
     else
@@ -118,9 +118,11 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders)
                 SettingsTexts::settingsUnreadable(site.configurationFile(), SettingsTexts::whyUnusable(file.state)));
             return site;
         }
-        site.connection.server = config::readServerAddress(site.configurationFile());
-        readPort(site);
-        readKeys(site);
+        // Read once; every key from that one reading.
+        const config::IniFile ini = config::IniFile::ofText(file.text);
+        site.connection.server = config::readServerAddress(ini);
+        readPort(site, ini);
+        readKeys(site, ini);
     }
     readPassword(site);
     site.connection.settingsFile = site.found ? site.configurationFile() : std::string();

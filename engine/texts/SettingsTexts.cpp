@@ -61,6 +61,10 @@ std::string whyUnusable(config::TextFile::State state)
         return kReadFailed;
     case config::TextFile::State::NotText:
         return kNotText;
+    case config::TextFile::State::BrokenLink:
+        return kBrokenLink;
+    case config::TextFile::State::TooLarge:
+        return kTooLarge;
     case config::TextFile::State::Missing:
     case config::TextFile::State::Read:
         break;

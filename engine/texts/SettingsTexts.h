@@ -27,6 +27,8 @@ inline constexpr const char* kNotAFile = "ce n'est pas un fichier";
 inline constexpr const char* kAccessDenied = "accès refusé";
 inline constexpr const char* kReadFailed = "lecture impossible";
 inline constexpr const char* kNotText = "ce n'est pas un fichier texte";
+inline constexpr const char* kBrokenLink = "c'est un lien symbolique qui ne mène à aucun fichier";
+inline constexpr const char* kTooLarge = "sa taille dépasse de loin celle d'un tel fichier";
 std::string whyUnusable(config::TextFile::State state);
 
 // The password file.

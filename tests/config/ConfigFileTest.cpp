@@ -81,7 +81,7 @@ TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
             std::filesystem::create_directories(path_);
         else if (c.content)
             write(*c.content);
-        const config::ServerAddress read = config::readServerAddress(path_);
+        const config::ServerAddress read = config::readServerAddress(config::IniFile(path_));
         EXPECT_EQ(read.host, c.host) << c.name;
         EXPECT_EQ(read.port, c.port) << c.name;
         EXPECT_EQ(read.alias, c.alias) << c.name;
@@ -99,7 +99,7 @@ TEST_P(PortValue, ReadsAsTheIntegerRulesSay)
 {
     const PortCase& c = GetParam();
     write(std::string("[Serveur0]\n") + (c.line ? std::string("PortDonnee=") + c.line + "\n" : ""));
-    EXPECT_EQ(config::readServerAddress(path_).port, c.expected) << (c.line ? c.line : "(no key)");
+    EXPECT_EQ(config::readServerAddress(config::IniFile(path_)).port, c.expected) << (c.line ? c.line : "(no key)");
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, PortValue,

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <unistd.h>
@@ -112,6 +113,61 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
         fs::permissions(conf, fs::perms::owner_all, fs::perm_options::add, absent);
     }
     fs::remove_all(dir);
+}
+
+// Settings that exist are never passed over for the next folder's: a link
+// that leads nowhere (dangling, a loop) or a file far larger than any such
+// file is refused, naming it, and read no further.
+TEST(SiteSettings, SettingsThatExistAreNeverPassedOver)
+{
+    const fs::path base = fs::temp_directory_path() / ("site_links_" + std::to_string(getpid()));
+    const fs::path first = base / "program", next = base / "system";
+    const std::string line = passwordFileLine("secret");
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& conf, const fs::path& pwd)> make;
+        std::string error;
+    } cases[] = {
+        {"a dangling link", [](const fs::path& conf, const fs::path&) { fs::create_symlink(conf.string() + ".absent", conf); },
+         "Le fichier de paramètres « {conf} » ne peut pas être lu : c'est un lien symbolique qui ne mène à aucun "
+         "fichier."},
+        {"a link loop", [](const fs::path& conf, const fs::path&) { fs::create_symlink(conf, conf); },
+         "Le fichier de paramètres « {conf} » ne peut pas être lu : c'est un lien symbolique qui ne mène à aucun "
+         "fichier."},
+        {"settings of 1 MiB and more",
+         [](const fs::path& conf, const fs::path&) {
+             std::ofstream(conf) << "[Serveur0]\n" << std::string(1024 * 1024, ';') << "\n";
+         },
+         "Le fichier de paramètres « {conf} » ne peut pas être lu : sa taille dépasse de loin celle d'un tel "
+         "fichier."},
+        {"a password file of more than 4 KiB",
+         [&](const fs::path& conf, const fs::path& pwd) {
+             std::ofstream(conf) << "[Serveur0]\n";
+             std::ofstream(pwd) << line << "\n" << std::string(4096, 'x') << "\n";
+         },
+         "Le fichier de mot de passe « {pwd} » ne peut pas être lu : sa taille dépasse de loin celle d'un tel "
+         "fichier."},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(base);
+        fs::create_directories(first);
+        fs::create_directories(next);
+        std::ofstream(next / "oltrixq7.conf") << "[Serveur0]\nIpServeur=10.9.9.9\nAlias=Autre\n";
+        std::ofstream(next / "oltrixq7.pwd") << line << "\n";
+        const fs::path conf = first / "oltrixq7.conf", pwd = first / "oltrixq7.pwd";
+        std::ofstream(pwd) << line << "\n";
+        fs::permissions(pwd, fs::perms::owner_read | fs::perms::owner_write);
+        c.make(conf, pwd);
+        const SiteSettings site = readSiteSettings({first.string(), next.string()});
+        EXPECT_EQ(site.described(), first.string()) << c.name;
+        std::string error = c.error;
+        for (const auto& [mark, path] : {std::pair{"{conf}", conf.string()}, std::pair{"{pwd}", pwd.string()}}) {
+            if (const auto at = error.find(mark); at != std::string::npos)
+                error.replace(at, std::string(mark).size(), path);
+        }
+        EXPECT_EQ(site.errors, std::vector<std::string>{error}) << c.name;
+    }
+    fs::remove_all(base);
 }
 
 TEST(SiteSettings, ARelativeConfigurationHomeIsIgnored)
