@@ -11,6 +11,7 @@
 #include "Monitoring.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
+#include "TerminalText.h"
 #include "ToolConnection.h"
 #include "Transaction.h"
 #include "Wipe.h"
@@ -49,24 +50,33 @@ std::string procedureVersion()
 int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostream& out)
 {
     namespace T = SettingsTexts;
+    // What the settings, the server and the journal say, shown as text only.
+    struct Printer {
+        std::ostream& out;
+        Printer& operator<<(const std::string& text)
+        {
+            out << printable(text, true);
+            return *this;
+        }
+    } print{out};
     SiteSettings site = readSiteSettings(settingsFolders);
-    out << T::checkHeading("Paramètres", site.described()) << "\n";
-    out << T::checkHeading("Serveur", site.connection.server.connectionString()) << "\n";
+    print << T::checkHeading("Paramètres", site.described()) << "\n";
+    print << T::checkHeading("Serveur", site.connection.server.connectionString()) << "\n";
     const auto refuse = [&](const std::string& reason) {
-        out << T::checkRefused(reason) << "\n";
+        print << T::checkRefused(reason) << "\n";
         return 1;
     };
     // The same lines as the window's, for the same problems.
     if (!site.errors.empty()) {
         for (const std::string& error : site.errors)
-            out << error << "\n";
+            print << error << "\n";
         return refuse(T::kCheckSettingsInvalid);
     }
     std::vector<std::string> toFix = site.warnings;
     for (const std::string& warning : site.warnings)
-        out << T::checkWarning(warning) << "\n";
+        print << T::checkWarning(warning) << "\n";
     if (site.connection.reducedSecurity) {
-        out << T::checkWarning(T::kReducedSecurity) << "\n";
+        print << T::checkWarning(T::kReducedSecurity) << "\n";
         toFix.push_back(T::kReducedSecurity);
     }
 
@@ -83,22 +93,22 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
     }
     try {
         const std::string version = connection.serverVersion();
-        out << T::checkHeading("Version du serveur", version) << "\n";
+        print << T::checkHeading("Version du serveur", version) << "\n";
         db::Transaction transaction(connection);
         // Nothing is written; nothing is kept.
         db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
         const duplication::LinkDescription link = duplication::describeLink(transaction);
-        out << T::checkHeading("Connexion", T::linkDescription(link.authentication, link.encrypted)) << "\n";
+        print << T::checkHeading("Connexion", T::linkDescription(link.authentication, link.encrypted)) << "\n";
         const std::string local = duplication::findLocalCentre(transaction);
-        out << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
+        print << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
         std::string sources;
         if (!local.empty())
             duplication::listSourceCentres(transaction, local, [&](const std::string& centre) {
                 sources += (sources.empty() ? "" : ", ") + centre;
             });
-        out << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources) << "\n";
-        out << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedureStatus(transaction)) << "\n";
-        out << T::checkHeading("Journal des copies", journalStatus(transaction, site.journalWanted)) << "\n";
+        print << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources) << "\n";
+        print << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedureStatus(transaction)) << "\n";
+        print << T::checkHeading("Journal des copies", journalStatus(transaction, site.journalWanted)) << "\n";
         connection.close();
         if (!duplication::isSupportedServer(version))
             return refuse(T::kCheckServerTooOld);
@@ -108,9 +118,9 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         return refuse(error.what());
     }
     if (!toFix.empty()) {
-        out << T::checkPossibleBut(toFix.front()) << "\n";
+        print << T::checkPossibleBut(toFix.front()) << "\n";
         return 1;
     }
-    out << T::kCheckPossible << "\n";
+    print << T::kCheckPossible << "\n";
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "SessionResults.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
+#include "TerminalText.h"
 #include "ToolConnection.h"
 #include "Transaction.h"
 #include "Wipe.h"
@@ -22,9 +23,11 @@ void printTable(const HistoryTable& table, std::ostream& out)
         widths << title.size();
     for (const QStringList& row : table.rows) {
         for (qsizetype column = 0; column < row.size() && column < widths.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
+            widths[column] = std::max(widths[column], QString::fromStdString(printable(row[column].toStdString())).size());
     }
-    const auto line = [&](const QStringList& cells) {
+    const auto line = [&](QStringList cells) {
+        for (QString& cell : cells)
+            cell = QString::fromStdString(printable(cell.toStdString()));
         QString text;
         for (qsizetype column = 0; column < cells.size(); ++column) {
             const bool last = column + 1 == cells.size();
@@ -53,7 +56,7 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         // Nothing is written; nothing is kept.
         db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
         const std::string local = duplication::findLocalCentre(transaction);
-        out << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
+        out << printable(T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local)) << "\n";
         if (!site.journalWanted)
             out << T::kHistoryNotRecorded << "\n";
         History history;
@@ -69,11 +72,15 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         }
         connection.close();
     } catch (const ConnectionRefused& refused) {
-        out << T::historyUnreadable(refused.fix, site.described(), site.connection.server.connectionString()) << "\n"
-            << T::indented(refused.what()) << "\n";
+        out << printable(T::historyUnreadable(refused.fix, site.described(), site.connection.server.connectionString()) +
+                             "\n" + T::indented(refused.what()),
+                         true)
+            << "\n";
         return 1;
     } catch (const std::exception& error) {
-        out << T::historyUnreadable(error.what(), site.described(), site.connection.server.connectionString())
+        out << printable(T::historyUnreadable(error.what(), site.described(),
+                                              site.connection.server.connectionString()),
+                         true)
             << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 // same lines as the window for the same settings, exit 0 only when a copy
 // can run and nothing needs fixing.
 #include "DatabaseFixture.h"
+#include "JournalInstaller.h"
 #include "InstalledProgram.h"
 #include "SettingsFolder.h"
 #include "SilentServer.h"
@@ -166,6 +167,35 @@ TEST(Check, AServerOfferingLessIsRefusedUnlessTheSettingsAcceptIt)
     EXPECT_EQ(code, 1);
     EXPECT_NE(output.find("Connexion : authentification Legacy_Auth, liaison en clair"), std::string::npos) << output;
     EXPECT_NE(output.find("Une copie peut être faite, mais : SecuriteReduite=oui"), std::string::npos) << output;
+}
+
+// Texts the journal keeps reach the terminal as text only: an escape
+// sequence or a line break in a user's or a workstation's name is shown as
+// "?". With Journal=non, --historique says that new runs are not recorded.
+TEST(History, PrintsTheJournalAsTextOnly)
+{
+    DatabaseFixture db("history_terminal", {.sampleData = true});
+    for (const duplication::JournalObject& object : duplication::journalObjects()) {
+        db.exec(object.definition);
+        db.commit();
+    }
+    db.exec("INSERT INTO PLG_DUPLICATION_JOURNAL (JRN_ID, JRN_MOMENT, JRN_POSTE, JRN_UTILISATEUR, JRN_VERSION, "
+            "JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, JRN_SEMAINES, JRN_DESTINATION_DEBUT, JRN_COPIES, "
+            "JRN_GENRE, JRN_CREEES, JRN_DEJA_PRESENTES, JRN_JOURS_FERIES, JRN_TRANSACTION, JRN_BASE_CREEE_LE) "
+            "SELECT 1, CURRENT_TIMESTAMP, 'poste' || ASCII_CHAR(10) || 'faux', 'mar' || ASCII_CHAR(27) || '[31mie', "
+            "'1', 1, 2, DATE '2026-03-02', 1, DATE '2026-03-09', 1, 'TOUT', 0, 0, 0, 1, MON$CREATION_DATE "
+            "FROM MON$DATABASE");
+    db.commit();
+    InstalledProgram program(db.connectionString);
+    auto [code, output] = program.run({"--historique"});
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    EXPECT_NE(output.find("mar?[31mie (poste?faux)"), std::string::npos) << output;
+    program.addSettings("[Duplication]\r\nJournal=non\r\n");
+    std::tie(code, output) = program.run({"--historique"});
+    EXPECT_NE(output.find("Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées"),
+              std::string::npos)
+        << output;
 }
 
 TEST(CommandLine, AnUnknownOptionIsNamed)
