@@ -50,12 +50,14 @@ void installJournal(db::Transaction& transaction)
     installTakingTurns(
         transaction, [&] { return missing().empty(); },
         [&] {
-            const std::vector<std::string> lacking = missing();
-            for (const JournalObject& object : journalObjects()) {
-                if (std::find(lacking.begin(), lacking.end(), object.name) == lacking.end())
-                    continue;
-                inInstallationTransaction(transaction, [&] { db::executeImmediate(transaction, object.definition); });
-            }
+            // All together or none: one transaction makes every missing one.
+            inInstallationTransaction(transaction, [&] {
+                const std::vector<std::string> lacking = missingJournalObjects(transaction);
+                for (const JournalObject& object : journalObjects()) {
+                    if (std::find(lacking.begin(), lacking.end(), object.name) != lacking.end())
+                        db::executeImmediate(transaction, object.definition);
+                }
+            });
         });
 }
 

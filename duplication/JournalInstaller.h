@@ -24,9 +24,9 @@ std::vector<std::string> missingJournalObjects(db::Transaction& transaction);
 
 // Creates, under the same rules as the procedure's installation (instances
 // take turns, nothing is sent when everything is in place), those of the
-// journal's objects the database lacks, each committed at once; no
-// transaction is left running. Throws the server's error when the database
-// refuses them; what was created before stays.
+// journal's objects the database lacks, all in one transaction: all of them
+// or none. No transaction is left running. Throws the server's error when
+// the database refuses one of them.
 void installJournal(db::Transaction& transaction);
 
 // The journal's script, compiled into the program.

@@ -23,7 +23,7 @@ namespace {
 std::string journalStatus(db::Transaction& transaction, bool wanted)
 {
     if (!wanted)
-        return SettingsTexts::kJournalDisabled;
+        return std::string(SettingsTexts::kJournalDisabled) + SettingsTexts::kNoTurnsWithoutJournal;
     if (!duplication::missingJournalObjects(transaction).empty())
         return SettingsTexts::kJournalMissing;
     return SettingsTexts::journalPresent(duplication::journalRunCount(transaction));

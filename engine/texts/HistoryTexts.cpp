@@ -3,6 +3,8 @@
 #include "Journal.h"
 #include "SessionResults.h"
 
+#include <QRegularExpression>
+
 // The runs as the history and the undo name them.
 namespace RunTexts {
 
@@ -71,6 +73,23 @@ QString undone(const UndoResult& result)
     return text;
 }
 
+QString refusalReason(const std::string& serverText)
+{
+    // The server's lines, the generic ones and the places aside: what a
+    // trigger's exception says, when one refused.
+    static const QRegularExpression generic(
+        QStringLiteral("^(unsuccessful metadata update|.* failed|exception \\d+|[A-Z0-9_$]+|At (trigger|procedure) .*)$"));
+    const QStringList lines = QString::fromUtf8(serverText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+        if (!line.isEmpty() && !generic.match(line).hasMatch())
+            return line;
+    }
+    return lines.isEmpty() ? QString() : lines.front().trimmed();
+}
+
 QString historyUnavailable(const JournalStatus& journal)
 {
     switch (journal.state) {
@@ -81,9 +100,9 @@ QString historyUnavailable(const JournalStatus& journal)
     case JournalStatus::State::Unavailable:
         break;
     }
-    const QString reason = QString::fromUtf8(journal.reason).section(QLatin1Char('\n'), 0, 0).trimmed();
-    return QStringLiteral("Historique des copies indisponible : la base refuse la création de son journal (%1).")
-        .arg(reason);
+    return QStringLiteral("Historique des copies indisponible : la base refuse la création de son journal (%1) ; "
+                          "sans lui, les postes ne prennent pas leur tour.")
+        .arg(refusalReason(journal.reason));
 }
 
 QString alreadyUndone(const duplication::JournalEntry& entry)

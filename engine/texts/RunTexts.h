@@ -82,6 +82,9 @@ QString waitingForTurn();
 // ("412 000 entrées sur 2 080 156") and, once known, the time left.
 QString progressText(const QString& work, std::int64_t done, std::int64_t toDo, int secondsLeft);
 
+// What the server says of a refusal, in one line: a trigger's own message
+// rather than "unsuccessful metadata update".
+QString refusalReason(const std::string& serverText);
 // Why the history of copies cannot be shown; empty when it can.
 QString historyUnavailable(const JournalStatus& journal);
 // An undo refused: the run was undone already (by whom, when), or made

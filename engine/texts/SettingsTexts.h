@@ -86,6 +86,9 @@ inline constexpr const char* kProcedureMissing = "absente (l'outil l'installe à
 inline constexpr const char* kProcedureOther = "une autre version (l'outil la remplace à son démarrage)";
 inline constexpr const char* kJournalDisabled = "désactivé (Journal=non dans oltrixq7.conf)";
 inline constexpr const char* kJournalMissing = "absent (l'outil le crée à son démarrage)";
+inline constexpr const char* kNoTurnsWithoutJournal =
+    " ; sans journal, les postes ne prennent pas leur tour : deux copies faites en même temps vers le même centre "
+    "peuvent faire deux fois les mêmes entrées";
 std::string journalPresent(std::int64_t runs);
 
 // "--historique".

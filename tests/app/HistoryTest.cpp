@@ -192,9 +192,10 @@ private slots:
         buttonNamed(s.window, "Historique…")->click();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.size(), 1);
-        QVERIFY2(s.dialogs.shown[0].startsWith("information: Historique des copies indisponible : la base refuse "
-                                               "la création de son journal ("),
-                 qPrintable(s.dialogs.shown[0]));
+        // The trigger's own words, and what follows from it.
+        QCOMPARE(s.dialogs.shown[0], QString("information: Historique des copies indisponible : la base refuse la "
+                                             "création de son journal (Création de tables interdite) ; sans lui, les "
+                                             "postes ne prennent pas leur tour."));
         QVERIFY(!s.dialogs.shown[0].contains('\n'));
         QVERIFY(s.controls.undoButton->isEnabled());
     }

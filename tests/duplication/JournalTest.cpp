@@ -55,15 +55,15 @@ TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
     EXPECT_EQ(duplication::missingJournalObjects(*f.transaction), std::vector<std::string>{});
 }
 
-// A site that forbids new tables: the refusal is the server's, and nothing
-// is left running.
+// A site that forbids new tables (sequences allowed): the refusal is the
+// server's, nothing is left running, and no object of the journal is made,
+// the sequence neither: all or nothing.
 TEST(JournalInstallation, ADatabaseThatRefusesItSaysWhy)
 {
     DatabaseFixture f("journal_refused");
     f.exec("CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'");
     f.commit();
-    f.exec("CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE OR CREATE SEQUENCE AS BEGIN EXCEPTION PAS_DE_TABLE; "
-           "END");
+    f.exec("CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE AS BEGIN EXCEPTION PAS_DE_TABLE; END");
     f.commit();
     try {
         duplication::installJournal(*f.transaction);
