@@ -4,6 +4,7 @@
 #include "HistoryReport.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
+#include "ToolConnection.h"
 #include "Workstation.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
+        readNamesAsUtf8();
         std::vector<std::string> folders;
         for (const QString& folder : settingsFolders())
             folders.push_back(folder.toStdString());

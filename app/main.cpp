@@ -3,6 +3,7 @@
 #include "CopyController.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
+#include "ToolConnection.h"
 
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
+    readNamesAsUtf8();
     CopyController controller(settingsFolders());
     MainWindow window(controller, app.dialogs());
     QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

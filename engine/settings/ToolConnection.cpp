@@ -6,6 +6,9 @@
 #include "Wipe.h"
 
 #include <chrono>
+#include <clocale>
+#include <langinfo.h>
+#include <string_view>
 #include <ibase.h>
 
 void openToolConnection(db::Connection& connection, const ConnectionSettings& settings, int timeoutSeconds,
@@ -30,6 +33,17 @@ void openToolConnection(db::Connection& connection, const ConnectionSettings& se
     db::wipe(options.password);
 }
 
+void readNamesAsUtf8()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::string_view(codeset) == "UTF-8")
+        return;
+    for (const char* utf8 : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, utf8))
+            return;
+    }
+}
+
 std::string connectionFix(const db::ServerError& error, const ConnectionSettings& settings, int silentSeconds)
 {
     namespace T = SettingsTexts;
@@ -48,6 +62,11 @@ std::string connectionFix(const db::ServerError& error, const ConnectionSettings
         return T::noServerListening(server.host, server.port, settings.settingsFile);
     if (error.has(isc_no_priv))
         return T::kNoRights;
+    if (error.has(isc_transliteration_failed))
+        return T::kNamesNotCarried;
+    // The client's own limit on what it sends, said only in its text.
+    if (error.has(isc_random) && std::string_view(error.what()).find("clumplet") != std::string_view::npos)
+        return T::kNameTooLong;
     if (error.has(isc_wrong_ods))
         return T::databaseOfAnotherVersion(server.alias);
     return T::kConnectionRefused;

@@ -55,6 +55,12 @@ inline constexpr const char* kNoRights =
     "Le serveur refuse à l'utilisateur un droit dont l'outil a besoin (voyez les détails) : un administrateur de "
     "la base doit le lui accorder.";
 inline constexpr const char* kConnectionRefused = "Le serveur a refusé la connexion (voyez les détails).";
+inline constexpr const char* kNamesNotCarried =
+    "Le nom de ce poste ou celui de l'utilisateur du système n'est pas en UTF-8 : la bibliothèque de Firebird ne peut "
+    "pas le transmettre au serveur (voyez les détails). Donnez-lui un nom en UTF-8, ou en caractères ASCII.";
+inline constexpr const char* kNameTooLong =
+    "Le nom de l'utilisateur du système ou celui de ce poste dépasse les 255 octets que la bibliothèque de Firebird "
+    "peut transmettre au serveur (voyez les détails) : donnez-lui un nom plus court.";
 inline constexpr const char* kReducedSecurity =
     "SecuriteReduite=oui : la connexion accepte l'ancienne authentification et une liaison non chiffrée.";
 

@@ -129,6 +129,50 @@ TEST(Check, EachRefusalSaysWhatToChange)
     }
 }
 
+// The names the client sends for the workstation and the system's user:
+// accented ones connect under LANG=C as under UTF-8; those the client cannot
+// carry (not UTF-8, or longer than 255 bytes) are said in French. Host names
+// are set in a namespace of their own (unshare, as root).
+TEST(Check, AnyWorkstationAndUserNameConnectsOrIsSaid)
+{
+    DatabaseFixture db("check_names", {.sampleData = true});
+    db.commit();
+    const std::string latin1User = "h\xe9l\xe8ne";
+    const struct {
+        const char* name;
+        std::string lang;
+        std::string user;  // empty: the real one
+        std::string host;  // empty: the real one
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"an accented user under LANG=C", "C", "hélène", "", 0, "Une copie peut être faite."},
+        {"an accented user under UTF-8", "C.UTF-8", "hélène", "", 0, "Une copie peut être faite."},
+        {"an accented workstation under LANG=C", "C", "", "poste-été", 0, "Une copie peut être faite."},
+        {"a user of 300 bytes", "C.UTF-8", std::string(300, 'x'), "", 1,
+         "Le nom de l'utilisateur du système ou celui de ce poste dépasse les 255 octets"},
+        {"a Latin-1 user under UTF-8", "C.UTF-8", latin1User, "", 1,
+         "Le nom de ce poste ou celui de l'utilisateur du système n'est pas en UTF-8"},
+    };
+    for (const auto& c : cases) {
+        if (!c.host.empty() && geteuid() != 0)
+            continue;  // a host name of its own needs root
+        InstalledProgram program(db.connectionString);
+        program.environment = {"LANG=" + c.lang, "LC_ALL=" + c.lang};
+        if (!c.user.empty())
+            program.environment.insert(program.environment.end(),
+                                       {std::string("LD_PRELOAD=") + FAKE_USER_NAME, "FAUX_UTILISATEUR=" + c.user});
+        if (!c.host.empty())
+            program.wrapper = {"unshare", "-u", "sh", "-c",
+                               "printf '%s' \"$NOM_DU_POSTE\" > /proc/sys/kernel/hostname && exec \"$0\" \"$@\""};
+        if (!c.host.empty())
+            program.environment.push_back("NOM_DU_POSTE=" + c.host);
+        const auto [code, output] = program.run({"--check"});
+        EXPECT_EQ(code, c.exitCode) << c.name << "\n" << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << c.name << "\n" << output;
+    }
+}
+
 // A server that accepts the connection and never answers is said the same
 // way as the window says it.
 TEST(Check, ASilentServerIsSaidSo)

@@ -73,15 +73,22 @@ struct InstalledProgram {
     {
         std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen"};
         for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 && std::string(*e).rfind("FB_SANDBOX_", 0) != 0)
-                variables.emplace_back(*e);
+            const std::string variable = *e;
+            const std::string name = variable.substr(0, variable.find('='));
+            bool replaced = name == "QT_QPA_PLATFORM" || variable.rfind("FB_SANDBOX_", 0) == 0;
+            for (const std::string& mine : environment)
+                replaced = replaced || mine.substr(0, mine.find('=')) == name;
+            if (!replaced)
+                variables.push_back(variable);
         }
+        variables.insert(variables.end(), environment.begin(), environment.end());
         std::vector<char*> envp;
         for (std::string& v : variables)
             envp.push_back(v.data());
         envp.push_back(nullptr);
         const std::string program = (dir / "duplication-semaine").string();
-        std::vector<std::string> words{program};
+        std::vector<std::string> words = wrapper;
+        words.push_back(program);
         words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -95,7 +102,7 @@ struct InstalledProgram {
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
         }
         pid_t pid = 0;
-        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        const int failed = posix_spawnp(&pid, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return failed ? -1 : pid;
     }
@@ -113,6 +120,10 @@ struct InstalledProgram {
     }
 
     std::filesystem::path dir;
+    // More variables of its environment ("NAME=value"), and a command it is
+    // started through (its words before the program's).
+    std::vector<std::string> environment;
+    std::vector<std::string> wrapper;
     static inline int counter = 0;
 };
 
