@@ -62,6 +62,10 @@ void MainWindow::connectController()
     connect(&controller_, &CopyController::historyRead, this, &MainWindow::onHistoryRead);
     connect(&controller_, &CopyController::waitingForTurn, this, &MainWindow::onWaitingForTurn);
     connect(&controller_, &CopyController::serverUndoing, this, &MainWindow::onServerUndoing);
+    connect(&controller_, &CopyController::outcomeBeingChecked, this, [this] {
+        if (working())
+            busyBox_->stopping(WindowTexts::outcomeBeingChecked(state_ == State::Undoing));
+    });
     connect(&controller_, &CopyController::progressed, this, &MainWindow::onProgressed);
     connect(&controller_, &CopyController::failed, this,
             [this](const Failure& failure) { endWorkSaying([&] { showFailure(dialogs_, failure); }); });

@@ -53,6 +53,11 @@ inline QString preparingCopy() { return QStringLiteral("Préparation de la copie
 inline QString stopping() { return QStringLiteral("Arrêt en cours…"); }
 inline QString serverUndoing() { return QStringLiteral("Arrêt en cours : le serveur défait ce qui a été fait…"); }
 inline QString copyDone() { return QStringLiteral("Copie terminée"); }
+inline QString outcomeBeingChecked(bool undo)
+{
+    return undo ? QStringLiteral("Le serveur ne répond plus pour l'annulation : ce qu'elle a fait est vérifié…")
+                : QStringLiteral("Le serveur ne répond plus pour la copie : ce qu'elle a fait est vérifié…");
+}
 inline QString stopAndCloseCopy() { return QStringLiteral("Une copie est en cours. L'arrêter et fermer ?"); }
 inline QString stopAndCloseUndo() { return QStringLiteral("Une annulation est en cours. L'arrêter et fermer ?"); }
 

@@ -34,6 +34,27 @@ long long integerInfo(Firebird::IAttachment* attachment, unsigned char item, lon
 
 Connection::Connection() = default;
 
+Connection::PendingCall::PendingCall(const Connection& connection) : connection_(connection)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    connection_.callStarted_ = std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+Connection::PendingCall::~PendingCall()
+{
+    connection_.callStarted_ = 0;
+}
+
+std::optional<std::chrono::milliseconds> Connection::callWaitingFor() const
+{
+    const std::int64_t started = callStarted_;
+    if (started == 0)
+        return std::nullopt;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::milliseconds(now.count() - started);
+}
+
 std::string Connection::serverVersion() const
 {
     if (!attachment_)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,22 @@ public:
     void attach(Statement* statement);
     void detach(Statement* statement);
 
+    // How long the call now on its way to the server has waited for its
+    // answer, from any thread; none when no call is.
+    std::optional<std::chrono::milliseconds> callWaitingFor() const;
+    // Marks a call to the server for as long as it lives: statements and
+    // transactions of the connection wait under one.
+    class PendingCall {
+    public:
+        explicit PendingCall(const Connection& connection);
+        ~PendingCall();
+        PendingCall(const PendingCall&) = delete;
+        PendingCall& operator=(const PendingCall&) = delete;
+
+    private:
+        const Connection& connection_;
+    };
+
     // The attachment parameter block of these options, in the order the
     // options are declared.
     static std::vector<unsigned char> parameterBlock(const ConnectionOptions& options);
@@ -87,6 +106,8 @@ private:
     std::mutex attachmentGuard_;
     std::vector<Transaction*> transactions_;
     std::vector<Statement*> statements_;
+    // When the call on its way started (steady clock), 0 when none is.
+    mutable std::atomic<std::int64_t> callStarted_{0};
 };
 
 }  // namespace db

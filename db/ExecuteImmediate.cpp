@@ -15,6 +15,7 @@ void executeImmediate(Transaction& transaction, const std::string& utf8Sql)
     Connection& connection = transaction.connection();
     const std::string text = utf8ToLatin1(utf8Sql);
     Status status;
+    const Connection::PendingCall call(connection);
     connection.attachment()->execute(&status, transaction.handle(), static_cast<unsigned>(text.size()), text.c_str(),
                                      connection.sqlDialect(), nullptr, nullptr, nullptr, nullptr);
     status.check();

@@ -46,6 +46,7 @@ Statement::Statement(Transaction& transaction, const std::string& utf8Sql)
     const std::string text = utf8ToLatin1(parsed.sql);
 
     Status status;
+    const Connection::PendingCall call(connection_);
     Firebird::IStatement* statement =
         connection_.attachment()->prepare(&status, transaction_.handle(), static_cast<unsigned>(text.size()),
                                           text.c_str(), connection_.sqlDialect(),
@@ -212,6 +213,7 @@ void Statement::execute()
         markers.push_back(&parameter(name));
     InputMessage input(declared.p, markers);
 
+    const Connection::PendingCall call(connection_);
     if (isSelect_) {
         Firebird::IResultSet* cursor =
             statement_->openCursor(&status, transaction_.handle(), input.metadata(), input.data(), outputMeta_, 0);
@@ -233,6 +235,7 @@ bool Statement::fetch()
     if (!cursor_ || atEnd_)
         return false;
     Status status;
+    const Connection::PendingCall call(connection_);
     const int result = cursor_->fetchNext(&status, outputBuffer_.data());
     status.check();
     hasRow_ = result == Firebird::IStatus::RESULT_OK;

@@ -44,6 +44,7 @@ void Transaction::start(const TransactionOptions& options)
         throw UsageError("La connexion n'est pas ouverte");
     const std::vector<unsigned char> tpb = options.parameterBlock();
     Status status;
+    const Connection::PendingCall call(connection_);
     Firebird::ITransaction* handle =
         connection_.attachment()->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
     status.check();
@@ -55,6 +56,7 @@ void Transaction::commit()
     if (!active())
         throw UsageError("La transaction n'est pas active");
     Status status;
+    const Connection::PendingCall call(connection_);
     handle_->commit(&status);
     status.check();
     handle_ = nullptr;
@@ -65,6 +67,7 @@ void Transaction::rollback()
     if (!active())
         throw UsageError("La transaction n'est pas active");
     Status status;
+    const Connection::PendingCall call(connection_);
     handle_->rollback(&status);
     status.check();
     handle_ = nullptr;

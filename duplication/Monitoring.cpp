@@ -24,9 +24,16 @@ RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment)
     written.bind("attachement", attachment).execute();
     RowsWritten rows;
     if (written.fetch())
-        rows = {written.integerOrZero("INSERTED"), written.integerOrZero("UPDATED")};
+        rows = {written.integerOrZero("INSERTED"), written.integerOrZero("UPDATED"), written.integerOrZero("BUSY") == 1};
     written.closeResult();
     return rows;
+}
+
+bool endIdleAttachment(db::Transaction& transaction, std::int64_t attachment)
+{
+    db::Statement end(transaction, statements::endIdleAttachment());
+    end.bind("id", attachment).execute();
+    return end.affectedRows() > 0;
 }
 
 void askServer(db::Transaction& transaction)

@@ -24,8 +24,15 @@ void endAttachment(db::Transaction& transaction, std::int64_t attachment);
 struct RowsWritten {
     std::int64_t inserted = 0;
     std::int64_t updated = 0;
+    // The server works for that attachment now (a statement or a commit).
+    bool busy = false;
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
+
+// Ends that attachment if the server works for none of its statements: an
+// attachment whose link was cut while it waited; its uncommitted work is
+// rolled back. False when it was busy, or gone already.
+bool endIdleAttachment(db::Transaction& transaction, std::int64_t attachment);
 
 // The least a server can be asked; throws when it does not answer.
 void askServer(db::Transaction& transaction);

@@ -2,12 +2,11 @@
 
 #include "Failures.h"
 #include "OnLiveConnection.h"
-#include "ProgressWatch.h"
 #include "RequestCheck.h"
 #include "RunVerdict.h"
 #include "ServerProbe.h"
 #include "SessionWorker.h"
-#include "StopEscalation.h"
+#include "WorkWatch.h"
 
 #include <QTimer>
 
@@ -20,15 +19,19 @@ constexpr int kCloseDeadlineMs = 9000;
 
 CopyController::CopyController(QStringList settingsFolders, QObject* parent)
     : QObject(parent), settingsFolders_(std::move(settingsFolders)), worker_(new SessionWorker(this)),
-      escalation_(new StopEscalation([this] { return busy(); }, this)),
-      progress_(new ProgressWatch([this] { return escalation_->underWay(); }, this)), closeDeadline_(new QTimer(this))
+      watch_(new WorkWatch({[this] { return busy(); }, [worker = worker_] { return worker->attachmentId(); },
+                            [worker = worker_] { return worker->callWaitingFor(); }},
+                           this)),
+      closeDeadline_(new QTimer(this))
 {
-    connect(progress_, &ProgressWatch::progressed, this, &CopyController::progressed);
-    connect(progress_, &ProgressWatch::readingArrived, escalation_, &StopEscalation::serverReplied);
-    connect(escalation_, &StopEscalation::serverUndoing, this, &CopyController::serverUndoing);
-    connect(escalation_, &StopEscalation::cutLink, worker_, &SessionWorker::abortConnection);
+    connect(watch_, &WorkWatch::progressed, this, &CopyController::progressed);
+    connect(watch_, &WorkWatch::serverUndoing, this, &CopyController::serverUndoing);
+    connect(watch_, &WorkWatch::outcomeBeingChecked, this, &CopyController::outcomeBeingChecked);
+    connect(watch_, &WorkWatch::cutLink, worker_, &SessionWorker::abortConnection);
     connect(worker_, &SessionWorker::noticed, this, [this](SessionNotice notice) {
-        if (!closing_)
+        if (notice == SessionNotice::Committing)
+            watch_->committing();
+        else if (!closing_)
             emit waitingForTurn(notice == SessionNotice::WaitingForTurn);
     });
     // Whatever the server does, the session is said closed in time; the
@@ -53,12 +56,11 @@ void CopyController::run(std::function<Result(PlanningSession&)> job,
         emit busyChanged(true);
     lastJob_ = worker_->run<Result>(std::move(job), [this, done = std::move(done)](const Outcome<Result>& outcome) {
         --jobs_;
-        escalation_->workEnded();
-        progress_->stopReading();
+        watch_->workEnded();
         done(outcome);
         // Unless what it said started the next work.
         if (jobs_ == 0)
-            progress_->forget();
+            watch_->forget();
         if (closing_ && !closeStarted_ && jobs_ == 0)
             closeSession();
         if (jobs_ == 0)
@@ -82,8 +84,7 @@ void CopyController::start()
                      }
                      localCentre_ = started.found.localCentre;
                      holidayCalendar_ = started.holidays;
-                     escalation_->setProbeSettings(started.otherAttachments);
-                     progress_->setSettings(started.otherAttachments);
+                     watch_->setSettings(started.otherAttachments);
                      emit ready(findingsOf(started));
                  });
 }
@@ -179,13 +180,13 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
                     if (verdict.undoable)
                         undoable_ = verdict.undoable;
                     if (verdict.copied) {
-                        progress_->finish();
+                        watch_->finished();
                         emit copied(*verdict.copied);
                     } else if (verdict.failure) {
                         report(*verdict.failure);
                     }
                 });
-    progress_->watch(toMake, false, [worker = worker_] { return worker->attachmentId(); });
+    watch_->watchRows(toMake, false);
 }
 
 void CopyController::abandonCopy()
@@ -200,7 +201,7 @@ void CopyController::undo()
     if (closing_ || !undoable_)
         return;
     undoWith([](PlanningSession& session) { return session.undoLastCopy(); }, undoable_->journalId);
-    progress_->watch(undoable_->created, true, [worker = worker_] { return worker->attachmentId(); });
+    watch_->watchRows(undoable_->created, true);
 }
 
 void CopyController::undoRun(const RunSummary& run)
@@ -208,12 +209,12 @@ void CopyController::undoRun(const RunSummary& run)
     if (closing_ || run.journalId == 0)
         return;
     undoWith([id = run.journalId](PlanningSession& session) { return session.undoJournalRun(id); }, run.journalId);
-    progress_->watch(run.created, true, [worker = worker_] { return worker->attachmentId(); });
+    watch_->watchRows(run.created, true);
 }
 
 bool CopyController::callsPending() const
 {
-    return busy() || ServerProbe::inFlight() > 0 || progress_->reading();
+    return busy() || ServerProbe::inFlight() > 0 || watch_->reading();
 }
 
 void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)
@@ -235,7 +236,7 @@ void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, 
                 report(*verdict.failure);
             if (!verdict.undone)
                 return;
-            progress_->finish();
+            watch_->finished();
             emit undone(*verdict.undone);
         });
 }
@@ -263,7 +264,7 @@ void CopyController::stop()
     if (!busy())
         return;
     worker_->stop(lastJob_);
-    escalation_->begin();
+    watch_->stopPressed();
 }
 
 void CopyController::shutDown()
@@ -271,7 +272,7 @@ void CopyController::shutDown()
     if (closing_)
         return;
     closing_ = true;
-    escalation_->setClosing();
+    watch_->closing();
     closeDeadline_->start();
     if (busy()) {
         // The close follows the work, which stops first.
@@ -285,7 +286,7 @@ void CopyController::closeSession()
 {
     closeStarted_ = true;
     // Detaching waits for the server too: a silent one has the link cut.
-    escalation_->watchForSilence();
+    watch_->watchForSilence();
     run<bool>([](PlanningSession& session) { return session.close(); },
               [this](const Outcome<bool>&) {
                   closeDeadline_->stop();

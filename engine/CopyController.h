@@ -18,10 +18,9 @@
 #include <optional>
 #include <vector>
 
-class ProgressWatch;
 class QTimer;
 class SessionWorker;
-class StopEscalation;
+class WorkWatch;
 template <typename T>
 struct Outcome;
 template <typename T>
@@ -53,7 +52,9 @@ struct OnLiveConnection;
 // the connection died since the last action, or is found gone before the
 // work did anything, the work connects again once, prepares (reconnected())
 // and goes on (onLiveConnection()). "Arrêter": stop() cancels the work
-// running, and StopEscalation asks the server whether it answers.
+// running, and StopEscalation asks the server whether it answers. While work
+// runs, WorkWatch also watches that its calls get their answers: a commit
+// whose answer never comes is settled within the limit, without a stop.
 // shutDown() stops it, closes the session and says sessionClosed(), within
 // ten seconds whatever the server does.
 class CopyController : public QObject {
@@ -109,6 +110,10 @@ signals:
     // After "Arrêter": the server answers, busy undoing what the work did;
     // the tool waits for it (two minutes at most) instead of cutting the link.
     void serverUndoing();
+    // The link no longer answers for the work (its answer lost, or the
+    // server silent): the link is cut, and what became of the work is found
+    // out on a new connection; its outcome follows.
+    void outcomeBeingChecked();
     // How far a copy or an undo has got: entries made (or marked deleted) and
     // entries to make (or mark), read on a second attachment of the tool's
     // own; full once the work is over. toDo 0: no reading can be made.
@@ -133,8 +138,7 @@ private:
 
     QStringList settingsFolders_;
     SessionWorker* worker_;
-    StopEscalation* escalation_;
-    ProgressWatch* progress_;
+    WorkWatch* watch_;
     std::string localCentre_;
     std::optional<RunSummary> undoable_;
     std::optional<duplication::CopyRequest> previewed_;

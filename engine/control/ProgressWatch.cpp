@@ -43,9 +43,9 @@ bool ProgressWatch::reading() const
     return monitor_->reading();
 }
 
-void ProgressWatch::onRead(std::int64_t inserted, std::int64_t updated)
+void ProgressWatch::onRead(std::int64_t inserted, std::int64_t updated, bool busy)
 {
-    emit readingArrived();
+    emit readingArrived(busy);
     if (estimate_ && !quiet_())
         emit progressed(estimate_->read(updates_ ? updated : inserted, ProgressEstimate::Clock::now()));
 }

@@ -37,11 +37,12 @@ public:
 
 signals:
     void progressed(const Progress& progress);
-    // A reading came back: the server answers.
-    void readingArrived();
+    // A reading came back: the server answers, and works for the work's
+    // attachment or not.
+    void readingArrived(bool attachmentBusy);
 
 private:
-    void onRead(std::int64_t inserted, std::int64_t updated);
+    void onRead(std::int64_t inserted, std::int64_t updated, bool busy);
 
     std::function<bool()> quiet_;
     RunMonitor* monitor_;

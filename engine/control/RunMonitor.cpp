@@ -86,13 +86,11 @@ private:
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
             const duplication::RowsWritten written = duplication::rowsWrittenBy(transaction, attachment);
             reading.commit();
-            const std::int64_t inserted = written.inserted;
-            const std::int64_t updated = written.updated;
             ++monitor_.readingsMade_;
             if (round_ == monitor_.round_)
-                QMetaObject::invokeMethod(&monitor_, [this, inserted, updated, round = round_] {
+                QMetaObject::invokeMethod(&monitor_, [this, written, round = round_] {
                     if (round == monitor_.round_)
-                        emit monitor_.read(inserted, updated);
+                        emit monitor_.read(written.inserted, written.updated, written.busy);
                 }, Qt::QueuedConnection);
         } catch (...) {
             stop();
@@ -161,5 +159,9 @@ void RunMonitor::watch(std::function<long long()> attachment)
 void RunMonitor::stopWatching()
 {
     ++round_;
+    // A reading still on its way (held by the network) is given up with its
+    // connection: the next watch makes another.
+    if (reading_)
+        reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
 }

@@ -36,7 +36,9 @@ public:
     long long readingsMade() const { return readingsMade_; }
 
 signals:
-    void read(std::int64_t inserted, std::int64_t updated);
+    // busy: the server works for the attachment now (a statement or a
+    // commit running).
+    void read(std::int64_t inserted, std::int64_t updated, bool busy);
     // The second attachment could not be made or read: no more readings.
     void failed();
 

@@ -19,7 +19,9 @@ namespace {
 
 std::atomic<int> questions{0};
 
-bool answers(ConnectionSettings settings)
+// The server asked on a connection of its own; about an attachment when
+// one is named.
+Seen question(ConnectionSettings settings, long long attachment)
 {
     settings.password = scrambleBytes(settings.password);
     try {
@@ -27,37 +29,76 @@ bool answers(ConnectionSettings settings)
         openToolConnection(connection, settings, kAnswerSeconds, kProbeProcessName);
         db::wipe(settings.password);
         db::Transaction transaction(connection);
+        bool busy = true;
         {
-            db::TransactionScope question(transaction, db::TransactionOptions::readOnly());
-            duplication::askServer(transaction);
+            db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+            if (attachment != 0)
+                busy = duplication::rowsWrittenBy(transaction, attachment).busy;
+            else
+                duplication::askServer(transaction);
         }
         connection.close();
-        return true;
+        return busy ? Seen::Busy : Seen::Idle;
     } catch (...) {
         db::wipe(settings.password);
-        return false;
+        return Seen::Silent;
     }
 }
 
-}  // namespace
-
-void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool)> done)
+void answer(const ConnectionSettings& settings, long long attachment, QObject* receiver,
+            std::function<void(Seen)> done)
 {
     ++questions;
     QPointer<QObject> guarded(receiver);
-    std::thread([settings, guarded, done = std::move(done)]() mutable {
-        const bool answered = answers(std::move(settings));
+    std::thread([settings, attachment, guarded, done = std::move(done)]() mutable {
+        const Seen seen = question(std::move(settings), attachment);
         // Through the application, which outlives the receiver: the receiver
         // is looked at on its own thread only.
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                application, [guarded, done, answered] {
+                application, [guarded, done, seen] {
                     if (guarded)
-                        done(answered);
+                        done(seen);
                 },
                 Qt::QueuedConnection);
         --questions;
     }).detach();
+}
+
+}  // namespace
+
+void endIdleAttachment(const ConnectionSettings& settings, long long attachment)
+{
+    if (attachment == 0)
+        return;
+    ++questions;
+    std::thread([settings = settings, attachment]() mutable {
+        settings.password = scrambleBytes(settings.password);
+        try {
+            db::Connection connection;
+            openToolConnection(connection, settings, kAnswerSeconds, kProbeProcessName);
+            db::wipe(settings.password);
+            db::Transaction transaction(connection);
+            db::TransactionScope ending(transaction, db::TransactionOptions::noWait());
+            duplication::endIdleAttachment(transaction, attachment);
+            ending.commit();
+            connection.close();
+        } catch (...) {
+            db::wipe(settings.password);
+        }
+        --questions;
+    }).detach();
+}
+
+void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool)> done)
+{
+    answer(settings, 0, receiver, [done = std::move(done)](Seen seen) { done(seen != Seen::Silent); });
+}
+
+void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
+            std::function<void(Seen)> done)
+{
+    answer(settings, attachment, receiver, std::move(done));
 }
 
 int inFlight()

@@ -18,6 +18,16 @@ inline constexpr int kAnswerSeconds = 5;
 // settings: its password scrambled, as the session keeps it.
 void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool answered)> done);
 
+// What the server says of an attachment: nothing in time, that it works for
+// it (a statement or a commit running), or that it does not (idle, or gone).
+enum class Seen { Silent, Busy, Idle };
+void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
+            std::function<void(Seen)> done);
+
+// Ends that attachment, on a short connection of its own, if the server
+// works for none of its statements; never waited for, nothing said.
+void endIdleAttachment(const ConnectionSettings& settings, long long attachment);
+
 // Questions not answered yet: the program does not wait for them at exit.
 int inFlight();
 

@@ -48,6 +48,11 @@ void SessionWorker::abortConnection()
     session_->abortConnection();
 }
 
+std::optional<std::chrono::milliseconds> SessionWorker::callWaitingFor() const
+{
+    return session_->callWaitingFor();
+}
+
 long long SessionWorker::attachmentId() const
 {
     return session_->attachmentId();

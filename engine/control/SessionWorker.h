@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -50,6 +51,9 @@ public:
     void abortConnection();
     // The server's number of the session's attachment, from any thread.
     long long attachmentId() const;
+    // How long the session's call now on its way has waited, from any
+    // thread; none between calls.
+    std::optional<std::chrono::milliseconds> callWaitingFor() const;
 
 signals:
     // What the session says while a job goes on, on the worker's own thread.

@@ -45,6 +45,7 @@ void StopEscalation::watchForSilence()
 
 void StopEscalation::workEnded()
 {
+    committing_ = false;
     silence_.stop();
     deadline_.stop();
     nextQuestion_.stop();
@@ -53,7 +54,7 @@ void StopEscalation::workEnded()
 
 void StopEscalation::serverReplied()
 {
-    if (deadline_.isActive() && !serverAnswered_ && !closing_) {
+    if (deadline_.isActive() && !serverAnswered_ && !closing_ && !committing_) {
         serverAnswered_ = true;
         emit serverUndoing();
     }
@@ -70,10 +71,11 @@ void StopEscalation::ask()
             cut();
             return;
         }
-        if (!serverAnswered_) {
+        if (!serverAnswered_ && !committing_) {
             serverAnswered_ = true;
             emit serverUndoing();
         }
+        serverAnswered_ = true;
         nextQuestion_.start();
     });
 }

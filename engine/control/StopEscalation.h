@@ -22,6 +22,9 @@ public:
     // Where the server is, its password scrambled, for the questions.
     void setProbeSettings(const ConnectionSettings& settings) { probeSettings_ = settings; }
     void setClosing() { closing_ = true; }
+    // The work's commit is on its way: a server that answers is no longer
+    // said to undo what the work did (it may have made it).
+    void setCommitting() { committing_ = true; }
 
     // "Arrêter" was pressed; a second press changes nothing.
     void begin();
@@ -51,6 +54,7 @@ private:
     std::function<bool()> workRunning_;
     ConnectionSettings probeSettings_;
     bool closing_ = false;
+    bool committing_ = false;
     bool serverAnswered_ = false;
     QTimer silence_;
     QTimer deadline_;

@@ -3,6 +3,7 @@
 #include "JobStops.h"
 #include "Journal.h"
 #include "Monitoring.h"
+#include "ToolConnection.h"
 #include "SessionLink.h"
 #include "Transaction.h"
 
@@ -14,9 +15,10 @@ LostCommitSettlement::LostCommitSettlement(SessionLink& link, JobStops& stops, s
 }
 
 void LostCommitSettlement::expect(Work work, const duplication::CopyRecord& run, std::int64_t workTransaction,
-                                  long long attachment)
+                                  long long attachment, std::chrono::steady_clock::time_point sentAt)
 {
     work_ = work;
+    sentAt_ = sentAt;
     unresolved_ = run;
     workTransaction_ = workTransaction;
     attachment_ = attachment;
@@ -57,8 +59,10 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
     // Once the lost attachment is ended, the server rolls its work back
     // within moments.
     constexpr auto kAfterEnding = std::chrono::seconds(10);
-    auto deadline = Clock::now() + limit;
+    // The limit runs from the moment the commit was sent.
+    auto deadline = sentAt_ + limit;
     bool ended = false;
+    bool idleEnded = false;
     const bool stoppedBefore = stops_.stopRequested();
     db::Transaction& transaction = link_.transaction();
     while (unresolved_ && (stoppedBefore || !stops_.stopRequested())) {
@@ -81,6 +85,16 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
                     settled.undone = unresolved_->journalId;
                 unresolved_.reset();
                 return settled;
+            }
+            if (active && !idleEnded) {
+                // An attachment the server works for no longer (its commit
+                // never arrived, its link cut) will never commit: ended now,
+                // its work rolled back, the outcome read at once.
+                db::TransactionScope ending(transaction, db::TransactionOptions::noWait());
+                idleEnded = duplication::endIdleAttachment(transaction, attachment_);
+                ending.commit();
+                if (idleEnded)
+                    continue;
             }
             if (Clock::now() >= deadline && !ended) {
                 // Still not committed at the limit: the server is made to

@@ -19,7 +19,9 @@ class SessionLink;
 // transaction has ended. While that transaction is still active the server
 // may still be working on it: it is waited for within the limit, then its
 // attachment is ended, which rolls back what is not yet committed, and the
-// outcome read. A stop gives up, unless it came during the commit itself.
+// outcome read; an attachment the server works for no longer (the commit
+// never reached it) is ended at once. A stop gives up, unless it came during
+// the commit itself.
 class LostCommitSettlement {
 public:
     // reconnect: connects again when the link is lost (and prepares).
@@ -29,7 +31,9 @@ public:
     // record's), or the undo of that run in that transaction; and the
     // attachment it ran on.
     enum class Work { Copy, Undo };
-    void expect(Work work, const duplication::CopyRecord& run, std::int64_t workTransaction, long long attachment);
+    // sentAt: when its commit was sent; the limit runs from there.
+    void expect(Work work, const duplication::CopyRecord& run, std::int64_t workTransaction, long long attachment,
+                std::chrono::steady_clock::time_point sentAt);
 
     struct Settled {
         LostCommit found;
@@ -50,5 +54,6 @@ private:
     Work work_ = Work::Copy;
     std::optional<duplication::CopyRecord> unresolved_;
     std::int64_t workTransaction_ = 0;
+    std::chrono::steady_clock::time_point sentAt_;
     long long attachment_ = 0;
 };

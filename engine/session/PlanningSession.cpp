@@ -12,7 +12,7 @@
 PlanningSession::PlanningSession()
     : stops_(link_.connection()),
       procedureScript_(std::make_unique<duplication::ScriptRunner>(link_.transaction(), duplication::procedureScript())),
-      settlement_(link_, stops_, [this] { reconnectIfLost(); })
+      settlement_(link_, stops_, [this] { reconnectIfLost(kSettlingConnectSeconds); })
 {
 }
 
@@ -62,11 +62,11 @@ Preparation PlanningSession::prepare()
     return found;
 }
 
-std::optional<Preparation> PlanningSession::reconnectIfLost()
+std::optional<Preparation> PlanningSession::reconnectIfLost(int timeoutSeconds)
 {
     if (!link_.lost() && link_.connected())
         return std::nullopt;
-    link_.reopen();
+    link_.reopen(timeoutSeconds);
     return prepare();
 }
 
@@ -108,6 +108,8 @@ auto PlanningSession::inRunTransaction(Work&& work)
 
 void PlanningSession::commitRun(db::TransactionScope& run)
 {
+    if (notify_)
+        notify_(SessionNotice::Committing);
     try {
         run.commit();
     } catch (const db::ServerError& error) {
@@ -164,10 +166,12 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         work = makeCopies(link_.transaction(), {request, pendingLocalCentre_, choices, journal_.available(), author_},
                           stops_);
         const long long attachment = link_.attachmentId();
+        const auto sentAt = std::chrono::steady_clock::now();
         try {
             commitRun(run);
         } catch (const CommitOutcomeUnknown&) {
-            settlement_.expect(LostCommitSettlement::Work::Copy, work.record, work.record.transaction, attachment);
+            settlement_.expect(LostCommitSettlement::Work::Copy, work.record, work.record.transaction, attachment,
+                               sentAt);
             throw;
         }
         return true;
@@ -219,10 +223,11 @@ UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& k
         waitForTurn();
         const UndoWork work = undoRun(link_.transaction(), known, journalId, author_);
         const long long attachment = link_.attachmentId();
+        const auto sentAt = std::chrono::steady_clock::now();
         try {
             commitRun(run);
         } catch (const CommitOutcomeUnknown&) {
-            settlement_.expect(LostCommitSettlement::Work::Undo, work.record, work.transaction, attachment);
+            settlement_.expect(LostCommitSettlement::Work::Undo, work.record, work.transaction, attachment, sentAt);
             throw;
         }
         return work.counted;

@@ -9,6 +9,7 @@
 #include "SessionErrors.h"
 #include "SessionLink.h"
 #include "SessionResults.h"
+#include "ToolConnection.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
     // The server's number of the session's attachment, from any thread; 0
     // when not connected.
     long long attachmentId() const { return link_.attachmentId(); }
+    // How long the call now on its way to the server has waited, from any
+    // thread; none between calls.
+    std::optional<std::chrono::milliseconds> callWaitingFor() const { return link_.callWaitingFor(); }
 
     // Whether the journal of runs is to be used (the settings may say no),
     // and who makes the runs; before prepare().
@@ -74,7 +78,10 @@ public:
     // After a lost connection: connects again with the last settings and
     // prepares again. Empty when the connection was not lost; throws when
     // connecting fails.
-    std::optional<Preparation> reconnectIfLost();
+    std::optional<Preparation> reconnectIfLost(int timeoutSeconds = kConnectTimeoutSeconds);
+    // Settling a lost commit asks again rather than waiting long on a
+    // server that does not answer.
+    static constexpr int kSettlingConnectSeconds = 5;
 
     // A run, in two steps around the user's answer. The first counts what the
     // run will do, in a read-only transaction that ends before the question;

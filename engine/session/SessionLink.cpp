@@ -19,6 +19,11 @@ SessionLink::~SessionLink()
     connection_.reset();
 }
 
+std::optional<std::chrono::milliseconds> SessionLink::callWaitingFor() const
+{
+    return connection_->callWaitingFor();
+}
+
 bool SessionLink::connected() const
 {
     return connection_->connected();
@@ -35,13 +40,13 @@ void SessionLink::open(const ConnectionSettings& settings)
     lost_ = false;
 }
 
-void SessionLink::reopen()
+void SessionLink::reopen(int timeoutSeconds)
 {
     close();
     ConnectionSettings again = settings_;
     again.password = scrambleBytes(settings_.password);
     try {
-        openToolConnection(*connection_, again);
+        openToolConnection(*connection_, again, timeoutSeconds);
     } catch (...) {
         db::wipe(again.password);
         throw;

@@ -3,6 +3,8 @@
 #include "ConnectionSettings.h"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <exception>
 #include <memory>
 
@@ -25,8 +27,9 @@ public:
     // Connects (openToolConnection()); throws on failure. Does nothing when
     // already connected.
     void open(const ConnectionSettings& settings);
-    // Connects again with the settings of the last open(); throws on failure.
-    void reopen();
+    // Connects again with the settings of the last open(), giving up on a
+    // server silent for that long; throws on failure.
+    void reopen(int timeoutSeconds);
     // Commits an active transaction, then disconnects. Errors are dropped;
     // true when the connection is closed afterwards.
     bool close() noexcept;
@@ -38,6 +41,7 @@ public:
     // The server's number of the attachment, from any thread; 0 when not
     // connected.
     long long attachmentId() const { return attachmentId_; }
+    std::optional<std::chrono::milliseconds> callWaitingFor() const;
 
     db::Connection& connection() { return *connection_; }
     db::Transaction& transaction() { return *transaction_; }

@@ -40,6 +40,7 @@ struct History {
 enum class SessionNotice {
     WaitingForTurn,  // another workstation's run or undo holds the local centre's turn
     TurnTaken,
+    Committing,  // the work's commit is on its way
 };
 
 

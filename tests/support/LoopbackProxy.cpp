@@ -85,13 +85,13 @@ void LoopbackProxy::acceptLoop()
         const int client = accept(listener_, nullptr, nullptr);
         if (client < 0)
             continue;
-        ++accepted_;
+        const int number = ++accepted_;
         const std::lock_guard guard(threadsGuard_);
-        threads_.emplace_back([this, client] { pump(client); });
+        threads_.emplace_back([this, client, number] { pump(client, number); });
     }
 }
 
-void LoopbackProxy::pump(int client)
+void LoopbackProxy::pump(int client, int number)
 {
     const int generation = cutGeneration_;
     const int halfGeneration = halfCutGeneration_;
@@ -117,15 +117,18 @@ void LoopbackProxy::pump(int client)
             close(server);
             return;
         }
-        if (stalled_) {
+        if (stalled_ || number < stallBefore_) {
             // Nothing moves; both ends stay open.
             poll(nullptr, 0, kLookMs);
             continue;
         }
-        pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        // Answers held: the server's side is not read, what the tool sends
+        // still goes.
+        const bool holding = number < holdAnswersBefore_;
+        pollfd ends[2] = {{client, POLLIN, 0}, {server, static_cast<short>(holding ? 0 : POLLIN), 0}};
         if (poll(ends, 2, kLookMs) <= 0)
             continue;
-        if (stalled_)
+        if (stalled_ || number < stallBefore_)
             continue;
         if ((ends[0].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(client, server, forwarded_))
             break;

@@ -13,8 +13,10 @@ namespace testsupport {
 // while every connection stays open (a stalled network), cut() closes every
 // connection at once (a link cut), halfCut() resets the tool's side of every
 // connection open while the server's side stays open and hears nothing more
-// (a half-open link). Each connection is served by a thread of
-// its own; nothing waits longer than a tenth of a second between looks at
+// (a half-open link). holdAnswers() keeps forwarding what the tool sends on
+// the connections open now but holds every answer (the socket stays open),
+// stallOpen() stalls the connections open now only: new ones pass.
+// Each connection is served by a thread of its own; nothing waits longer than a tenth of a second between looks at
 // the switches.
 class LoopbackProxy {
 public:
@@ -25,7 +27,14 @@ public:
 
     int port() const { return port_; }
     void stall() { stalled_ = true; }
-    void resume() { stalled_ = false; }
+    void resume()
+    {
+        stalled_ = false;
+        holdAnswersBefore_ = 0;
+        stallBefore_ = 0;
+    }
+    void holdAnswers() { holdAnswersBefore_ = accepted_ + 1; }
+    void stallOpen() { stallBefore_ = accepted_ + 1; }
     void cut();
     void halfCut();
     // Bytes forwarded so far, both ways, and connections accepted.
@@ -34,7 +43,7 @@ public:
 
 private:
     void acceptLoop();
-    void pump(int client);
+    void pump(int client, int number);
 
     int targetPort_;
     int listener_ = -1;
@@ -45,6 +54,9 @@ private:
     std::atomic<int> accepted_{0};
     std::atomic<int> cutGeneration_{0};
     std::atomic<int> halfCutGeneration_{0};
+    // Connections numbered below these hold answers, or stall.
+    std::atomic<int> holdAnswersBefore_{0};
+    std::atomic<int> stallBefore_{0};
     std::mutex threadsGuard_;
     std::vector<std::thread> threads_;
     std::thread acceptor_;

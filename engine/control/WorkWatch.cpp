@@ -1,0 +1,103 @@
+#include "WorkWatch.h"
+
+#include "AnswerWatch.h"
+#include "ProgressWatch.h"
+#include "ServerProbe.h"
+#include "StopEscalation.h"
+
+WorkWatch::WorkWatch(Work work, QObject* parent)
+    : QObject(parent), work_(std::move(work)), escalation_(new StopEscalation(work_.running, this)),
+      progress_(new ProgressWatch([this] { return escalation_->underWay(); }, this)),
+      answers_(new AnswerWatch(work_.waitingFor, this))
+{
+    connect(progress_, &ProgressWatch::progressed, this, &WorkWatch::progressed);
+    connect(progress_, &ProgressWatch::readingArrived, escalation_, &StopEscalation::serverReplied);
+    connect(progress_, &ProgressWatch::readingArrived, answers_, &AnswerWatch::readingArrived);
+    connect(escalation_, &StopEscalation::serverUndoing, this, &WorkWatch::serverUndoing);
+    connect(escalation_, &StopEscalation::cutLink, this, &WorkWatch::cutLink);
+    connect(answers_, &AnswerWatch::answerLost, this, &WorkWatch::answerLost);
+    // No reading for long: the server is asked about the work's attachment
+    // on a connection of its own (the readings' may be held as well).
+    connect(answers_, &AnswerWatch::serverSilent, this, [this] {
+        ServerProbe::lookAt(settings_, work_.attachment(), this, [this](ServerProbe::Seen seen) {
+            if (!work_.running())
+                return;
+            if (seen == ServerProbe::Seen::Busy) {
+                answers_->keepWatching();
+                return;
+            }
+            if (seen == ServerProbe::Seen::Idle) {
+                answerLost();
+                return;
+            }
+            emit outcomeBeingChecked();
+            emit cutLink();
+        });
+    });
+}
+
+void WorkWatch::setSettings(const ConnectionSettings& settings)
+{
+    settings_ = settings;
+    escalation_->setProbeSettings(settings);
+    progress_->setSettings(settings);
+}
+
+void WorkWatch::watchRows(std::int64_t toDo, bool updates)
+{
+    progress_->watch(toDo, updates, work_.attachment);
+    answers_->start();
+}
+
+void WorkWatch::committing()
+{
+    escalation_->setCommitting();
+}
+
+void WorkWatch::stopPressed()
+{
+    escalation_->begin();
+}
+
+void WorkWatch::closing()
+{
+    escalation_->setClosing();
+}
+
+void WorkWatch::watchForSilence()
+{
+    escalation_->watchForSilence();
+}
+
+void WorkWatch::workEnded()
+{
+    escalation_->workEnded();
+    progress_->stopReading();
+    answers_->stop();
+}
+
+void WorkWatch::finished()
+{
+    progress_->finish();
+}
+
+void WorkWatch::forget()
+{
+    progress_->forget();
+}
+
+bool WorkWatch::reading() const
+{
+    return progress_->reading();
+}
+
+// The server works for none of the work's statements while the work waits:
+// its answer is lost on the way. The link is cut, and the attachment left
+// behind on the server ended, its uncommitted work rolled back, so that
+// nothing it holds waits for a link that will not come back.
+void WorkWatch::answerLost()
+{
+    emit outcomeBeingChecked();
+    ServerProbe::endIdleAttachment(settings_, work_.attachment());
+    emit cutLink();
+}

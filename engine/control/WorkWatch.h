@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+#include "ProgressEstimate.h"
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class AnswerWatch;
+class ProgressWatch;
+class StopEscalation;
+
+// Everything that watches the work while the server does it, on
+// connections of the tool's own: how far it has got (ProgressWatch), what
+// "Arrêter" does (StopEscalation), and whether the server still works on the
+// call the work waits for (AnswerWatch). An answer lost, or a server that
+// says nothing, has the link cut: the work fails at once, and what became of
+// it is then found out on a new connection.
+class WorkWatch : public QObject {
+    Q_OBJECT
+public:
+    struct Work {
+        // Whether work is on its way to the server.
+        std::function<bool()> running;
+        // The server's number of the work's attachment, from any thread.
+        std::function<long long()> attachment;
+        // How long the work's call has waited for its answer; none between.
+        std::function<std::optional<std::chrono::milliseconds>()> waitingFor;
+    };
+    WorkWatch(Work work, QObject* parent = nullptr);
+
+    // Where the server is, its password scrambled.
+    void setSettings(const ConnectionSettings& settings);
+    // A copy or an undo begins, toDo rows to insert or to update.
+    void watchRows(std::int64_t toDo, bool updates);
+    // The work's commit is on its way.
+    void committing();
+    // "Arrêter" was pressed; closing: the program closes.
+    void stopPressed();
+    void closing();
+    // Closing the session: the link is cut unless the server answers soon.
+    void watchForSilence();
+    // The work ended: whatever watched it stops; its progress said full
+    // when it went to its end (finished).
+    void workEnded();
+    void finished();
+    void forget();
+    // A reading of the progress is on its way.
+    bool reading() const;
+
+signals:
+    void progressed(const Progress& progress);
+    // After "Arrêter": the server answers, busy undoing what the work did.
+    void serverUndoing();
+    // The link no longer answers for the work: what became of it is checked.
+    void outcomeBeingChecked();
+    void cutLink();
+
+private:
+    void answerLost();
+
+    Work work_;
+    ConnectionSettings settings_;
+    StopEscalation* escalation_;
+    ProgressWatch* progress_;
+    AnswerWatch* answers_;
+};
