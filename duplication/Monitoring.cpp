@@ -36,6 +36,12 @@ bool endIdleAttachment(db::Transaction& transaction, std::int64_t attachment)
     return end.affectedRows() > 0;
 }
 
+void cancelRunningStatements(db::Transaction& transaction, std::int64_t attachment)
+{
+    db::Statement cancel(transaction, statements::cancelRunningStatements());
+    cancel.bind("id", attachment).execute();
+}
+
 void askServer(db::Transaction& transaction)
 {
     db::Statement(transaction, statements::serverAnswers()).firstValue();

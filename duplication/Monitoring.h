@@ -34,6 +34,10 @@ RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment)
 // rolled back. False when it was busy, or gone already.
 bool endIdleAttachment(db::Transaction& transaction, std::int64_t attachment);
 
+// Cancels the statements the server runs for that attachment, from this
+// one: the cancel reaches the server whatever that attachment's link does.
+void cancelRunningStatements(db::Transaction& transaction, std::int64_t attachment);
+
 // The least a server can be asked; throws when it does not answer.
 void askServer(db::Transaction& transaction);
 

@@ -25,13 +25,35 @@ SERVER_BIN=/usr/sbin/firebird
 
 die() { echo "sandbox-server: $*" >&2; exit 1; }
 
+# A free loopback port below the range the kernel draws the local ports of
+# outgoing connections from: no client's connection (nor a client connecting
+# to itself while the server is paused) can ever hold it, so a paused server
+# always gets its port back. The port stays reserved until stop.
+PORTS_RESERVED=${TMPDIR:-/tmp}/duplication-sandbox-ports
 free_port() {
-    python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
+    mkdir -p "$PORTS_RESERVED"
+    python3 - "$PORTS_RESERVED" <<'PY'
+import os, random, socket, sys
+reserved = sys.argv[1]
+with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+    low = int(f.read().split()[0])
+for _ in range(1000):
+    port = random.randrange(10000, max(low, 10001))
+    try:
+        os.mkdir(os.path.join(reserved, str(port)))
+    except FileExistsError:
+        continue
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        os.rmdir(os.path.join(reserved, str(port)))
+        continue
+    finally:
+        s.close()
+    print(port)
+    sys.exit(0)
+sys.exit("no free port")
 PY
 }
 
@@ -47,13 +69,22 @@ launch() {
         setsid "$SERVER_BIN" >"$dir/server.log" 2>&1 </dev/null &
     echo $! >"$dir/server.pid"
 
+    # A minute at most: a loaded machine (a whole suite in parallel) has
+    # seen a restarted server take more than ten seconds to listen.
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 600); do
         if (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
         kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { cat "$dir/server.log" >&2; die "server exited at start"; }
         sleep 0.1
     done
-    (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { stop "$dir"; die "server did not listen on port $port"; }
+    if ! (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        # What was in the way, for whoever reads the failure.
+        ps -eo pid,stat,etime,wchan:24,args | grep '[f]irebird' >&2 || true
+        ss -tanp 2>/dev/null | grep ":$port " >&2 || true
+        cat "$dir/server.log" >&2
+        stop "$dir"
+        die "server did not listen on port $port"
+    fi
 }
 
 start() {
@@ -123,6 +154,13 @@ ENV
     echo "Connect with: isql-fb -user SYSDBA 127.0.0.1/$port:Q7_Gestion (password in $dir/env)"
 }
 
+# Whether a process has ended (a zombie no one reaps has: its sockets are closed).
+gone() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+    [[ -z $state || $state == Z ]]
+}
+
 # Ends the server process, leaving the sandbox as it is.
 halt() {
     local dir=$1
@@ -132,8 +170,14 @@ halt() {
         if kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             local i
-            for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
+            for i in $(seq 1 50); do gone "$pid" && break; sleep 0.1; done
+            if ! gone "$pid"; then
+                # A server held in a request ignores the polite stop: killed,
+                # and waited for, so that its port is free for a restart
+                # (one that finds it taken waits ten seconds to try again).
+                kill -9 "$pid" 2>/dev/null || true
+                for i in $(seq 1 100); do gone "$pid" && break; sleep 0.1; done
+            fi
         fi
         rm -f "$dir/server.pid"
     fi
@@ -142,6 +186,11 @@ halt() {
 stop() {
     local dir=$1
     halt "$dir"
+    if [[ -f $dir/env ]]; then
+        local port
+        port=$(sed -n 's/^FB_SANDBOX_PORT=//p' "$dir/env")
+        [[ -n $port ]] && rmdir "$PORTS_RESERVED/$port" 2>/dev/null || true
+    fi
     rm -f "$dir/env"
 }
 

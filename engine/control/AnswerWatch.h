@@ -11,7 +11,8 @@
 // three seconds while two readings in a row find the server working for
 // none of the attachment's statements has lost its answer (held on the way,
 // or the request never arrived); one that has waited eight seconds with no
-// reading at all for as long meets a silent server. Each is said once per
+// reading at all for as long meets a silent server (or readings held with
+// the work's), asked then on a connection of its own. Each is said once per
 // work.
 class AnswerWatch : public QObject {
     Q_OBJECT

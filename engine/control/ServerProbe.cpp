@@ -1,6 +1,7 @@
 #include "ServerProbe.h"
 
 #include "Connection.h"
+#include "Errors.h"
 #include "Monitoring.h"
 #include "PasswordFile.h"
 #include "ToolConnection.h"
@@ -21,7 +22,7 @@ std::atomic<int> questions{0};
 
 // The server asked on a connection of its own; about an attachment when
 // one is named.
-Seen question(ConnectionSettings settings, long long attachment)
+Seen question(ConnectionSettings settings, long long attachment, bool cancel)
 {
     settings.password = scrambleBytes(settings.password);
     try {
@@ -30,6 +31,11 @@ Seen question(ConnectionSettings settings, long long attachment)
         db::wipe(settings.password);
         db::Transaction transaction(connection);
         bool busy = true;
+        if (cancel && attachment != 0) {
+            db::TransactionScope cancelling(transaction, db::TransactionOptions::noWait());
+            duplication::cancelRunningStatements(transaction, attachment);
+            cancelling.commit();
+        }
         {
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
             if (attachment != 0)
@@ -39,19 +45,27 @@ Seen question(ConnectionSettings settings, long long attachment)
         }
         connection.close();
         return busy ? Seen::Busy : Seen::Idle;
+    } catch (const ConnectionRefused& refused) {
+        db::wipe(settings.password);
+        // Refused (a trigger on connect, a limit): the server answers, but
+        // cannot be asked about the work; it is taken to be working on it.
+        return refused.serverSilent || refused.connectionLost() ? Seen::Silent : Seen::Busy;
+    } catch (const db::ServerError& error) {
+        db::wipe(settings.password);
+        return error.connectionLost() ? Seen::Silent : Seen::Busy;
     } catch (...) {
         db::wipe(settings.password);
         return Seen::Silent;
     }
 }
 
-void answer(const ConnectionSettings& settings, long long attachment, QObject* receiver,
+void answer(const ConnectionSettings& settings, long long attachment, bool cancel, QObject* receiver,
             std::function<void(Seen)> done)
 {
     ++questions;
     QPointer<QObject> guarded(receiver);
-    std::thread([settings, attachment, guarded, done = std::move(done)]() mutable {
-        const Seen seen = question(std::move(settings), attachment);
+    std::thread([settings, attachment, cancel, guarded, done = std::move(done)]() mutable {
+        const Seen seen = question(std::move(settings), attachment, cancel);
         // Through the application, which outlives the receiver: the receiver
         // is looked at on its own thread only.
         if (QCoreApplication* application = QCoreApplication::instance())
@@ -92,13 +106,13 @@ void endIdleAttachment(const ConnectionSettings& settings, long long attachment)
 
 void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool)> done)
 {
-    answer(settings, 0, receiver, [done = std::move(done)](Seen seen) { done(seen != Seen::Silent); });
+    answer(settings, 0, false, receiver, [done = std::move(done)](Seen seen) { done(seen != Seen::Silent); });
 }
 
 void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
-            std::function<void(Seen)> done)
+            std::function<void(Seen)> done, bool cancelFirst)
 {
-    answer(settings, attachment, receiver, std::move(done));
+    answer(settings, attachment, cancelFirst, receiver, std::move(done));
 }
 
 int inFlight()

@@ -19,10 +19,14 @@ inline constexpr int kAnswerSeconds = 5;
 void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool answered)> done);
 
 // What the server says of an attachment: nothing in time, that it works for
-// it (a statement or a commit running), or that it does not (idle, or gone).
+// it (a statement or a commit running, or a refusal of the question: it
+// answers, but cannot be asked), or that it does not (idle, or gone).
+// cancelFirst: the attachment's running statements are cancelled first,
+// from that connection (what "Arrêter" sends through the work's own link
+// may never arrive).
 enum class Seen { Silent, Busy, Idle };
 void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
-            std::function<void(Seen)> done);
+            std::function<void(Seen)> done, bool cancelFirst = false);
 
 // Ends that attachment, on a short connection of its own, if the server
 // works for none of its statements; never waited for, nothing said.

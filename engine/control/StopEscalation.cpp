@@ -2,8 +2,9 @@
 
 #include "ServerProbe.h"
 
-StopEscalation::StopEscalation(std::function<bool()> workRunning, QObject* parent)
-    : QObject(parent), workRunning_(std::move(workRunning))
+StopEscalation::StopEscalation(std::function<bool()> workRunning, std::function<long long()> attachment,
+                               QObject* parent)
+    : QObject(parent), workRunning_(std::move(workRunning)), attachment_(std::move(attachment))
 {
     silence_.setSingleShot(true);
     silence_.setInterval(kSilenceMs);
@@ -32,6 +33,8 @@ void StopEscalation::begin()
     if (deadline_.isActive())
         return;
     serverAnswered_ = false;
+    idleLooks_ = 0;
+    asked_ = false;
     silence_.start();
     deadline_.start();
     ask();
@@ -64,20 +67,41 @@ void StopEscalation::ask()
 {
     if (!workRunning_())
         return;
-    ServerProbe::ask(probeSettings_, this, [this, round = round_](bool answered) {
+    // The first question also cancels the work server-side, unless it is
+    // committing (a commit is never cut short from outside).
+    const bool cancel = !asked_ && !committing_ && !closing_;
+    asked_ = true;
+    const long long attachment = attachment_();
+    ServerProbe::lookAt(probeSettings_, attachment, this, [this, round = round_, attachment](ServerProbe::Seen seen) {
         if (round != round_ || !workRunning_() || closing_)
             return;
-        if (!answered) {
+        if (seen == ServerProbe::Seen::Silent) {
             cut();
             return;
         }
+        // Idle once may be the moment its answer is on its way; twice, a
+        // second apart, it is not coming.
+        if (seen == ServerProbe::Seen::Idle && ++idleLooks_ >= 2) {
+            deadline_.stop();
+            nextQuestion_.stop();
+            emit answerLost(attachment);
+            return;
+        }
+        if (seen == ServerProbe::Seen::Idle) {
+            QTimer::singleShot(1000, this, [this, round] {
+                if (round == round_)
+                    ask();
+            });
+            return;
+        }
+        idleLooks_ = 0;
         if (!serverAnswered_ && !committing_) {
             serverAnswered_ = true;
             emit serverUndoing();
         }
         serverAnswered_ = true;
         nextQuestion_.start();
-    });
+    }, cancel);
 }
 
 void StopEscalation::cut()

@@ -6,28 +6,35 @@
 #include "StopEscalation.h"
 
 WorkWatch::WorkWatch(Work work, QObject* parent)
-    : QObject(parent), work_(std::move(work)), escalation_(new StopEscalation(work_.running, this)),
+    : QObject(parent), work_(std::move(work)),
+      escalation_(new StopEscalation(work_.running, work_.attachment, this)),
       progress_(new ProgressWatch([this] { return escalation_->underWay(); }, this)),
       answers_(new AnswerWatch(work_.waitingFor, this))
 {
     connect(progress_, &ProgressWatch::progressed, this, &WorkWatch::progressed);
     connect(progress_, &ProgressWatch::readingArrived, escalation_, &StopEscalation::serverReplied);
     connect(progress_, &ProgressWatch::readingArrived, answers_, &AnswerWatch::readingArrived);
+    connect(progress_, &ProgressWatch::readingArrived, this, [this] {
+        ++readings_;
+        ++readingsSinceStop_;
+    });
     connect(escalation_, &StopEscalation::serverUndoing, this, &WorkWatch::serverUndoing);
     connect(escalation_, &StopEscalation::cutLink, this, &WorkWatch::cutLink);
-    connect(answers_, &AnswerWatch::answerLost, this, &WorkWatch::answerLost);
+    connect(escalation_, &StopEscalation::answerLost, this, &WorkWatch::answerLost);
+    connect(answers_, &AnswerWatch::answerLost, this, [this] { answerLost(work_.attachment()); });
     // No reading for long: the server is asked about the work's attachment
     // on a connection of its own (the readings' may be held as well).
     connect(answers_, &AnswerWatch::serverSilent, this, [this] {
-        ServerProbe::lookAt(settings_, work_.attachment(), this, [this](ServerProbe::Seen seen) {
-            if (!work_.running())
+        const long long attachment = work_.attachment();
+        ServerProbe::lookAt(settings_, attachment, this, [this, attachment](ServerProbe::Seen seen) {
+            if (!work_.running() || work_.attachment() != attachment)
                 return;
             if (seen == ServerProbe::Seen::Busy) {
                 answers_->keepWatching();
                 return;
             }
             if (seen == ServerProbe::Seen::Idle) {
-                answerLost();
+                answerLost(attachment);
                 return;
             }
             emit outcomeBeingChecked();
@@ -45,6 +52,7 @@ void WorkWatch::setSettings(const ConnectionSettings& settings)
 
 void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 {
+    readings_ = 0;
     progress_->watch(toDo, updates, work_.attachment);
     answers_->start();
 }
@@ -57,6 +65,17 @@ void WorkWatch::committing()
 void WorkWatch::stopPressed()
 {
     escalation_->begin();
+    readingsSinceStop_ = 0;
+    QTimer::singleShot(kReadingsAfterStopMs, this, &WorkWatch::linksSilentSinceStop);
+}
+
+// Readings came, and none since "Arrêter": the tool's links to the server
+// are held or stalled, whatever a fresh connection finds. Said at once: the
+// outcome is found out as the links are cut.
+void WorkWatch::linksSilentSinceStop()
+{
+    if (work_.running() && readings_ > 0 && readingsSinceStop_ == 0)
+        emit outcomeBeingChecked();
 }
 
 void WorkWatch::closing()
@@ -95,9 +114,13 @@ bool WorkWatch::reading() const
 // its answer is lost on the way. The link is cut, and the attachment left
 // behind on the server ended, its uncommitted work rolled back, so that
 // nothing it holds waits for a link that will not come back.
-void WorkWatch::answerLost()
+void WorkWatch::answerLost(long long attachment)
 {
+    // Said of an attachment the work has left since (connected again): too
+    // late to act on.
+    if (attachment == 0 || work_.attachment() != attachment)
+        return;
     emit outcomeBeingChecked();
-    ServerProbe::endIdleAttachment(settings_, work_.attachment());
+    ServerProbe::endIdleAttachment(settings_, attachment);
     emit cutLink();
 }

@@ -4,6 +4,7 @@
 #include "ProgressEstimate.h"
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,8 @@ public:
     // A reading of the progress is on its way.
     bool reading() const;
 
+    static constexpr int kReadingsAfterStopMs = 4000;
+
 signals:
     void progressed(const Progress& progress);
     // After "Arrêter": the server answers, busy undoing what the work did.
@@ -60,11 +63,15 @@ signals:
     void cutLink();
 
 private:
-    void answerLost();
+    void answerLost(long long attachment);
+    void linksSilentSinceStop();
 
     Work work_;
     ConnectionSettings settings_;
     StopEscalation* escalation_;
     ProgressWatch* progress_;
     AnswerWatch* answers_;
+    // Readings since "Arrêter", and before it during this work.
+    int readingsSinceStop_ = 0;
+    int readings_ = 0;
 };

@@ -28,7 +28,7 @@ void openToolConnection(db::Connection& connection, const ConnectionSettings& se
         db::wipe(options.password);
         // The client says only that the connection was rejected.
         const bool silent = std::chrono::steady_clock::now() - start >= std::chrono::seconds(timeoutSeconds);
-        throw ConnectionRefused(error, connectionFix(error, settings, silent ? timeoutSeconds : 0));
+        throw ConnectionRefused(error, connectionFix(error, settings, silent ? timeoutSeconds : 0), silent);
     }
     db::wipe(options.password);
 }

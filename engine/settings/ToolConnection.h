@@ -16,8 +16,14 @@ class Connection;
 // the security the server offers.
 class ConnectionRefused : public db::ServerError {
 public:
-    ConnectionRefused(const db::ServerError& error, std::string fix) : db::ServerError(error), fix(std::move(fix)) {}
+    ConnectionRefused(const db::ServerError& error, std::string fix, bool serverSilent)
+        : db::ServerError(error), fix(std::move(fix)), serverSilent(serverSilent)
+    {
+    }
     std::string fix;
+    // Nothing came back within the time limit (the client then says only
+    // that the connection was rejected).
+    bool serverSilent;
 };
 
 // How the tool attaches, the window and the terminal alike: within a time

@@ -348,6 +348,46 @@ TEST(CopyController, EveryOutcomeIsSaidWithoutPressingAnything)
     }
 }
 
+// "Arrêter" while only the run's links are stalled (the cancel sent on them
+// never arrives): the server is told on a connection of its own, the user
+// that the server does not answer for the copy and that its outcome is
+// checked, then that nothing was copied, which is so.
+TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
+{
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+    for (const std::string& sql : testsupport::holdInsertAt(20000))
+        arrange.push_back(sql);
+    Started s("stop_stalled", arrange, proxy.port());
+    ASSERT_TRUE(s.started);
+    s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
+    ASSERT_TRUE(s.recorder.waitFor(2));
+    s.controller.confirmCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= 20000; },
+                                testsupport::kAsLongAsItTakes));
+    // Readings of the progress come before the links stall.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.recorder.progressions.isEmpty(); }, testsupport::kAsLongAsItTakes));
+    proxy.stallOpen();
+    s.controller.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    const QString said = s.recorder.said.join('|');
+    EXPECT_TRUE(said.contains("outcome being checked")) << said.toStdString();
+    EXPECT_EQ(s.recorder.last(), "failed: Le serveur ne répond plus : rien n'a été copié.") << said.toStdString();
+    proxy.resume();
+    DatabaseSession reader(s.db.connectionString);
+    EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_ID > 100000500"), "0");
+    reader.commit();
+    // The run's attachment, left behind on the server, is ended (nothing
+    // else of the tool's stays): on its own connection, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            DatabaseSession watcher(s.db.connectionString);
+            return watcher.value(std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") +
+                                 testsupport::kToolAttachment + " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") == "0";
+        },
+        testsupport::kAsLongAsItTakes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -46,6 +46,8 @@ struct Recorder {
                          [this](bool waiting) { said << (waiting ? "waiting for the turn" : "turn taken"); });
         QObject::connect(&controller, &CopyController::copied, [this](const CopyResult& result) { made = result; });
         QObject::connect(&controller, &CopyController::serverUndoing, [this] { said << "server undoing"; });
+        QObject::connect(&controller, &CopyController::outcomeBeingChecked,
+                         [this] { said << "outcome being checked"; });
         QObject::connect(&controller, &CopyController::progressed,
                          [this](const Progress& progress) { progressions << progress; });
     }

@@ -3,6 +3,7 @@
 #include "Connection.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 #ifndef PROJECT_SOURCE_DIR
@@ -19,6 +21,29 @@
 namespace testsupport {
 
 namespace {
+
+// std::system(), but the shell gets none of this process's descriptors
+// beyond the first three: a child that inherits one on which the client
+// library holds the lock of the shared Firebird log would hold that lock
+// for as long as it runs, and a server started meanwhile waits for it
+// before it listens.
+int runShell(const std::string& command)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::close_range(3, ~0U, 0);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
 
 std::string requireEnv(const char* name)
 {
@@ -67,7 +92,7 @@ std::string createDatabaseAt(const Sandbox& s, const std::string& path, Database
         command += " --date-columns";
     command += " --env '" + s.dir + "/env'";
     command += " '" + path + "' >/dev/null";
-    const int rc = std::system(command.c_str());
+    const int rc = runShell(command);
     if (rc != 0)
         throw std::runtime_error("could not create the test database " + path);
     return s.host + "/" + std::to_string(s.port) + ":" + path;
@@ -101,7 +126,7 @@ std::string validationErrors(const std::string& connectionString, const std::str
     const std::string command = "ISC_USER=SYSDBA ISC_PASSWORD='" + password + "' fbsvcmgr '" +
                                 connectionString.substr(0, colon) + ":service_mgr' action_validate dbname '" +
                                 connectionString.substr(colon + 1) + "' >'" + name + "' 2>&1";
-    const int rc = std::system(command.c_str());
+    const int rc = runShell(command);
     std::ifstream in(name);
     std::string found, line;
     bool finished = false;
@@ -123,7 +148,7 @@ void runSandboxScript(const std::string& command, const std::string& dir, const 
 {
     const std::string line = std::string("'") + PROJECT_SOURCE_DIR + "/scripts/sandbox-server.sh' " + command + " '" +
                              dir + "'" + options + " >/dev/null";
-    if (std::system(line.c_str()) != 0)
+    if (runShell(line) != 0)
         throw std::runtime_error("sandbox-server.sh " + command + " failed for " + dir);
 }
 
