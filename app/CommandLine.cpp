@@ -2,6 +2,7 @@
 
 #include "DeploymentCheck.h"
 #include "HistoryReport.h"
+#include "Installation.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
 #include "ToolConnection.h"
@@ -25,6 +26,10 @@ ProgramMode modeOf(const char* option)
         return ProgramMode::Check;
     if (!std::strcmp(option, "--historique"))
         return ProgramMode::History;
+    if (!std::strcmp(option, "--installer"))
+        return ProgramMode::Install;
+    if (!std::strcmp(option, "--script-installation"))
+        return ProgramMode::InstallationScript;
     return ProgramMode::Unknown;
 }
 
@@ -60,7 +65,9 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         std::cout << SettingsTexts::programVersion(programVersion(), procedureVersion()) << "\n";
         return 0;
     case ProgramMode::Check:
-    case ProgramMode::History: {
+    case ProgramMode::History:
+    case ProgramMode::Install:
+    case ProgramMode::InstallationScript: {
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
@@ -68,7 +75,16 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         std::vector<std::string> folders;
         for (const QString& folder : settingsFolders())
             folders.push_back(folder.toStdString());
-        return mode == ProgramMode::Check ? checkDeployment(folders, std::cout) : printHistory(folders, std::cout);
+        switch (mode) {
+        case ProgramMode::Check:
+            return checkDeployment(folders, std::cout);
+        case ProgramMode::Install:
+            return installForSite(folders, std::cout);
+        case ProgramMode::InstallationScript:
+            return printInstallationScript(folders, std::cout);
+        default:
+            return printHistory(folders, std::cout);
+        }
     }
     default:
         for (int i = 1; i < argc; ++i) {

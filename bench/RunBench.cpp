@@ -4,11 +4,13 @@
 // call, procedure, count of the rows made, commit), without and with its
 // journal row, and with its progress read from a second attachment, against
 // the procedure and its commit alone, the rows made compared after every
-// run. Prints medians, spreads and ratios.
+// run, and the last as a planner holding only the tool's role. Prints
+// medians, spreads and ratios.
 #include "BenchDatabases.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
 #include "PasswordFile.h"
+#include "Planner.h"
 #include "PlanningSession.h"
 #include "Rounds.h"
 #include "RunMonitor.h"
@@ -91,6 +93,9 @@ int main(int argc, char** argv)
         installer.open(settingsFor(server, base));
         installer.prepare();
     }
+    // The role and its rights travel with the database file; the planner is
+    // the server's.
+    testsupport::installForPlanner(base);
     const std::string basePath = base.substr(base.find(':') + 1);
     const std::string roundPath = basePath.substr(0, basePath.size() - 4) + "_round.fdb";
     const std::string roundDatabase = server.host + "/" + std::to_string(server.port) + ":" + roundPath;
@@ -116,11 +121,15 @@ int main(int argc, char** argv)
     const duplication::CopyRequest request{"2", {2019, 1, 7}, 1, {2040, 1, 2}, kCopies};
     // A run as the window makes it: the journal created at start-up, before
     // the clock runs; its progress read on a second attachment when asked.
-    const auto journaledRun = [&](bool readProgress) {
+    const auto journaledRun = [&](bool readProgress, bool asPlanner = false) {
         freshCopy();
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        const ConnectionSettings settings = settingsFor(server, roundDatabase);
+        ConnectionSettings settings = settingsFor(server, roundDatabase);
+        if (asPlanner) {
+            settings.user = testsupport::planner().name;
+            settings.password = testsupport::planner().password;
+        }
         session.open(settings);
         if (!session.prepare().journal.available())
             std::abort();
@@ -171,7 +180,9 @@ int main(int argc, char** argv)
                 }},
                {"whole run of the tool, its journal kept", [&] { return journaledRun(false); }},
                {"whole run of the tool, its journal kept and its progress read twice a second",
-                [&] { return journaledRun(true); }}},
+                [&] { return journaledRun(true); }},
+               {"the same as a planner (the role PLG_DUPLICATION only), not SYSDBA",
+                [&] { return journaledRun(true, true); }}},
               kRunRounds));
     std::filesystem::remove(roundPath);
     return 0;

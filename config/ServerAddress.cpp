@@ -62,4 +62,9 @@ std::string readReducedSecurityKey(const IniFile& ini)
     return ini.readString(kSection, "SecuriteReduite", "");
 }
 
+std::string readUserKey(const IniFile& ini)
+{
+    return ini.readString(kSection, "Utilisateur", "");
+}
+
 }  // namespace config

@@ -40,6 +40,10 @@ PortSetting readPortSetting(const IniFile& settings);
 // and wire encryption is accepted; empty when missing.
 std::string readReducedSecurityKey(const IniFile& settings);
 
+// The value of the optional key Utilisateur of the section "Serveur0": the
+// database user the tool connects as; empty when missing.
+std::string readUserKey(const IniFile& settings);
+
 // The value of the optional key JoursFeries of the section "Duplication":
 // which public holidays the question names; empty when missing.
 std::string readHolidaysKey(const IniFile& settings);

@@ -110,6 +110,8 @@ std::vector<unsigned char> Connection::parameterBlock(const ConnectionOptions& o
         text(isc_dpb_user_name, options.user);
         text(isc_dpb_password, options.password);
         text(isc_dpb_lc_ctype, options.characterSet);
+        if (!options.role.empty())
+            text(isc_dpb_sql_role_name, options.role);
         if (options.connectTimeoutSeconds > 0) {
             builder->insertInt(&status, isc_dpb_connect_timeout, options.connectTimeoutSeconds);
             status.check();

@@ -22,6 +22,9 @@ struct ConnectionOptions {
     std::string database;
     std::string user = "SYSDBA";
     std::string password;
+    // The role whose rights the attachment takes; empty: none. A role the
+    // user was not granted leaves it with its own rights only.
+    std::string role;
     std::string characterSet = "ISO8859_1";
     // Gives up on a server that does not answer; 0 leaves the client's own limit.
     int connectTimeoutSeconds = 0;

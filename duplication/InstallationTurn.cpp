@@ -76,7 +76,7 @@ private:
 
 }  // namespace
 
-void installTakingTurns(db::Transaction& transaction, const std::function<bool()>& inPlace,
+bool installTakingTurns(db::Transaction& transaction, const std::function<bool()>& inPlace,
                         const std::function<void()>& install)
 {
     if (transaction.active())
@@ -87,7 +87,7 @@ void installTakingTurns(db::Transaction& transaction, const std::function<bool()
         try {
             if (turn.mine() || Clock::now() >= deadline) {
                 install();
-                break;
+                return true;
             }
         } catch (const db::ServerError& error) {
             // Every step rolled back its own transaction on the way out.
@@ -96,6 +96,7 @@ void installTakingTurns(db::Transaction& transaction, const std::function<bool()
         }
         pause();
     }
+    return false;
 }
 
 }  // namespace duplication

@@ -38,8 +38,8 @@ auto inInstallationTransaction(db::Transaction& transaction, Work&& work)
 // while the others wait for its result. A collision that still happens rolls
 // back and comes round again, within about eight seconds; after that the
 // attachment installs in any case. install() must leave no transaction
-// running.
-void installTakingTurns(db::Transaction& transaction, const std::function<bool()>& inPlace,
+// running. True when this attachment ran install().
+bool installTakingTurns(db::Transaction& transaction, const std::function<bool()>& inPlace,
                         const std::function<void()>& install);
 
 }  // namespace duplication

@@ -42,8 +42,9 @@ std::vector<std::string> missingJournalObjects(db::Transaction& transaction)
     return missing;
 }
 
-void installJournal(db::Transaction& transaction)
+std::vector<std::string> installJournal(db::Transaction& transaction)
 {
+    std::vector<std::string> made;
     const auto missing = [&] {
         return inInstallationTransaction(transaction, [&] { return missingJournalObjects(transaction); });
     };
@@ -51,14 +52,18 @@ void installJournal(db::Transaction& transaction)
         transaction, [&] { return missing().empty(); },
         [&] {
             // All together or none: one transaction makes every missing one.
+            made.clear();
             inInstallationTransaction(transaction, [&] {
                 const std::vector<std::string> lacking = missingJournalObjects(transaction);
                 for (const JournalObject& object : journalObjects()) {
-                    if (std::find(lacking.begin(), lacking.end(), object.name) != lacking.end())
+                    if (std::find(lacking.begin(), lacking.end(), object.name) != lacking.end()) {
                         db::executeImmediate(transaction, object.definition);
+                        made.push_back(object.name);
+                    }
                 }
             });
         });
+    return made;
 }
 
 }  // namespace duplication

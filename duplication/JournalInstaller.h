@@ -26,8 +26,9 @@ std::vector<std::string> missingJournalObjects(db::Transaction& transaction);
 // take turns, nothing is sent when everything is in place), those of the
 // journal's objects the database lacks, all in one transaction: all of them
 // or none. No transaction is left running. Throws the server's error when
-// the database refuses one of them.
-void installJournal(db::Transaction& transaction);
+// the database refuses one of them. Gives the objects this attachment made;
+// none when all were in place.
+std::vector<std::string> installJournal(db::Transaction& transaction);
 
 // The journal's script, compiled into the program.
 const std::string& journalScript();

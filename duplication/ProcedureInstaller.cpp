@@ -55,11 +55,17 @@ bool duplicationProcedureExists(db::Transaction& transaction)
     return stored.firstInteger().value_or(0) > 0;
 }
 
-void installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script)
+bool duplicationProcedureInPlace(db::Transaction& transaction, ScriptRunner& script)
+{
+    const std::string source = script.statements().empty() ? std::string() : procedureSource(script.statements()[0]);
+    return !source.empty() && storedSourceIs(transaction, source);
+}
+
+bool installDuplicationProcedure(db::Transaction& transaction, ScriptRunner& script)
 {
     requireSupportedServer(transaction.connection());
     const std::string source = script.statements().empty() ? std::string() : procedureSource(script.statements()[0]);
-    installTakingTurns(
+    return installTakingTurns(
         transaction,
         [&] {
             return !source.empty() &&

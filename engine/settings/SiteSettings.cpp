@@ -61,6 +61,11 @@ void readKeys(SiteSettings& site, const config::IniFile& ini)
         site.journalWanted = *wanted;
     else
         site.errors.push_back(SettingsTexts::valueNotAmong("Journal", file, journal, "oui et non"));
+    const std::string user = config::readUserKey(ini);
+    if (const auto named = databaseUserNamed(user))
+        site.connection.user = *named;
+    else
+        site.errors.push_back(SettingsTexts::userNotValid(file, user));
     const std::string reduced = config::readReducedSecurityKey(ini);
     if (const auto accepted = yesOrNo(reduced, false))
         site.connection.reducedSecurity = *accepted;
@@ -104,7 +109,7 @@ std::string SiteSettings::passwordFile() const
     return (std::filesystem::path(folder) / kPasswordFileName).string();
 }
 
-SiteSettings readSiteSettings(const std::vector<std::string>& folders)
+SiteSettings readSiteSettings(const std::vector<std::string>& folders, bool passwordNeeded)
 {
     SiteSettings site;
     site.searched = folders;
@@ -124,7 +129,8 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders)
         readPort(site, ini);
         readKeys(site, ini);
     }
-    readPassword(site);
+    if (passwordNeeded)
+        readPassword(site);
     site.connection.settingsFile = site.found ? site.configurationFile() : std::string();
     site.connection.passwordFile = site.passwordFile();
     return site;

@@ -31,7 +31,9 @@ struct SiteSettings {
     std::string passwordFile() const;
 };
 
-SiteSettings readSiteSettings(const std::vector<std::string>& folders);
+// passwordNeeded: false where the password file is not read (an
+// administrator's installation asks for its own).
+SiteSettings readSiteSettings(const std::vector<std::string>& folders, bool passwordNeeded = true);
 
 // The folders where the two files are looked for, in order: next to the
 // program, the user's configuration folder ($XDG_CONFIG_HOME, or

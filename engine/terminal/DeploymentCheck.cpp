@@ -11,7 +11,9 @@
 #include "Monitoring.h"
 #include "SettingsTexts.h"
 #include "SiteSettings.h"
+#include "InstallationTexts.h"
 #include "TerminalText.h"
+#include "ToolRights.h"
 #include "ToolConnection.h"
 #include "Transaction.h"
 #include "Wipe.h"
@@ -20,22 +22,46 @@
 
 namespace {
 
-std::string journalStatus(db::Transaction& transaction, bool wanted)
+// readable: the journal may be read (an administrator, or a user granted
+// what the tool needs); otherwise only whether it is there is said.
+std::string journalStatus(db::Transaction& transaction, bool wanted, bool readable)
 {
     if (!wanted)
         return std::string(SettingsTexts::kJournalDisabled) + SettingsTexts::kNoTurnsWithoutJournal;
     if (!duplication::missingJournalObjects(transaction).empty())
-        return SettingsTexts::kJournalMissing;
+        return readable ? SettingsTexts::kJournalMissing : SettingsTexts::kJournalMissingToInstall;
+    if (!readable)
+        return SettingsTexts::kJournalPresentUnread;
     return SettingsTexts::journalPresent(duplication::journalRunCount(transaction));
 }
 
-std::string procedureStatus(db::Transaction& transaction)
+std::string procedureStatus(db::Transaction& transaction, bool mayInstall)
 {
     const std::string source = duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
     if (duplication::storedSourceIs(transaction, source))
         return SettingsTexts::kProcedureIsTheTools;
-    return duplication::duplicationProcedureExists(transaction) ? SettingsTexts::kProcedureOther
-                                                                 : SettingsTexts::kProcedureMissing;
+    const bool exists = duplication::duplicationProcedureExists(transaction);
+    if (!mayInstall)
+        return exists ? SettingsTexts::kProcedureOtherToInstall : SettingsTexts::kProcedureMissingToInstall;
+    return exists ? SettingsTexts::kProcedureOther : SettingsTexts::kProcedureMissing;
+}
+
+// For a user other than an administrator: each right it lacks, with what
+// grants it. True when it lacks none.
+bool rightsHeld(db::Transaction& transaction, const std::string& user, bool journal, std::ostream& out)
+{
+    namespace I = InstallationTexts;
+    const char* role = duplication::kToolRole;
+    const std::vector<duplication::ToolRight> missing = duplication::missingRights(transaction, user, role, journal);
+    if (missing.empty()) {
+        out << SettingsTexts::checkHeading("Droits", I::kAllRights) << "\n";
+        return true;
+    }
+    if (!duplication::roleGrantedTo(transaction, role, user))
+        out << I::roleNotGranted(role, user, duplication::roleGrantStatement(role, user)) << "\n";
+    for (const duplication::ToolRight& right : missing)
+        out << I::rightMissing(duplication::rightName(right), duplication::grantStatement(right, role)) << "\n";
+    return false;
 }
 
 }  // namespace
@@ -99,19 +125,38 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
         const duplication::LinkDescription link = duplication::describeLink(transaction);
         print << T::checkHeading("Connexion", T::linkDescription(link.authentication, link.encrypted)) << "\n";
-        const std::string local = duplication::findLocalCentre(transaction);
-        print << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
-        std::string sources;
-        if (!local.empty())
-            duplication::listSourceCentres(transaction, local, [&](const std::string& centre) {
-                sources += (sources.empty() ? "" : ", ") + centre;
-            });
-        print << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources) << "\n";
-        print << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedureStatus(transaction)) << "\n";
-        print << T::checkHeading("Journal des copies", journalStatus(transaction, site.journalWanted)) << "\n";
+        const std::string user = duplication::connectedUser(transaction);
+        const bool administrator = duplication::mayInstall(transaction);
+        print << T::checkHeading("Utilisateur", InstallationTexts::userDescription(
+                                                    user, administrator ? std::string() : roleFor(user)))
+              << "\n";
+        // A user who may not install is told first what an administrator must do.
+        const std::string procedure = procedureStatus(transaction, administrator);
+        const bool journalMissing = site.journalWanted && !duplication::missingJournalObjects(transaction).empty();
+        const bool installed =
+            administrator || (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out) &&
+                              !journalMissing && procedure == T::kProcedureIsTheTools);
+        std::string local;
+        if (installed) {
+            local = duplication::findLocalCentre(transaction);
+            print << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
+            std::string sources;
+            if (!local.empty())
+                duplication::listSourceCentres(transaction, local, [&](const std::string& centre) {
+                    sources += (sources.empty() ? "" : ", ") + centre;
+                });
+            print << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources)
+                  << "\n";
+        }
+        print << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedure) << "\n";
+        print << T::checkHeading("Journal des copies",
+                                 journalStatus(transaction, site.journalWanted, administrator || installed))
+              << "\n";
         connection.close();
         if (!duplication::isSupportedServer(version))
             return refuse(T::kCheckServerTooOld);
+        if (!installed)
+            return refuse(InstallationTexts::checkInstallationNeeded(user));
         if (local.empty())
             return refuse(T::kCheckNoLocalCentre);
     } catch (const std::exception& error) {

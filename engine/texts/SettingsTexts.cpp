@@ -45,6 +45,13 @@ std::string valueNotAmong(const std::string& key, const std::string& file, const
     return keyValue(key, file, value) + " : les valeurs possibles sont " + allowed + ".";
 }
 
+std::string userNotValid(const std::string& file, const std::string& value)
+{
+    return keyValue("Utilisateur", file, value) +
+           " : un nom d'utilisateur de la base a au plus 31 caractères, lettres sans accent, chiffres, « _ » ou "
+           "« $ », et commence par une lettre.";
+}
+
 std::string settingsUnreadable(const std::string& file, const std::string& why)
 {
     return "Le fichier de paramètres " + quoted(file) + " ne peut pas être lu : " + why + ".";
@@ -257,9 +264,20 @@ std::string unknownGroup(const std::string& group)
     return "Le groupe " + quoted(group) + " n'existe pas : rien n'a été écrit.";
 }
 
-std::string passwordWritten(const std::string& file, const std::string& group)
+std::string passwordPrompt(const std::string& user)
 {
-    return quoted(file) + " écrit" +
+    return user == "SYSDBA" ? std::string(kPasswordPrompt) : "Mot de passe de l'utilisateur " + user + " : ";
+}
+
+std::string userOptionNotValid(const std::string& value)
+{
+    return quoted(value) + " n'est pas un nom d'utilisateur de la base : au plus 31 caractères, lettres sans "
+                           "accent, chiffres, « _ » ou « $ », une lettre d'abord.";
+}
+
+std::string passwordWritten(const std::string& file, const std::string& group, const std::string& user)
+{
+    return quoted(file) + " écrit (mot de passe de " + user + ")" +
            (group.empty() ? std::string(", lisible par son seul propriétaire.")
                           : ", lisible par son propriétaire et par le groupe " + quoted(group) + ".");
 }

@@ -22,6 +22,7 @@ std::string portOutOfRange(const std::string& file, const std::string& value);
 std::string valueNotAmong(const std::string& key, const std::string& file, const std::string& value,
                           const std::string& allowed);
 std::string settingsUnreadable(const std::string& file, const std::string& why);
+std::string userNotValid(const std::string& file, const std::string& value);
 // Why a file could not be read ("accès refusé", …).
 inline constexpr const char* kNotAFile = "ce n'est pas un fichier";
 inline constexpr const char* kAccessDenied = "accès refusé";
@@ -92,6 +93,14 @@ inline constexpr const char* kProcedureMissing = "absente (l'outil l'installe à
 inline constexpr const char* kProcedureOther = "une autre version (l'outil la remplace à son démarrage)";
 inline constexpr const char* kJournalDisabled = "désactivé (Journal=non dans oltrixq7.conf)";
 inline constexpr const char* kJournalMissing = "absent (l'outil le crée à son démarrage)";
+// The same for a user who may not install: an administrator must.
+inline constexpr const char* kProcedureMissingToInstall =
+    "absente (un administrateur doit lancer duplication-semaine --installer)";
+inline constexpr const char* kProcedureOtherToInstall =
+    "une autre version (un administrateur doit lancer duplication-semaine --installer)";
+inline constexpr const char* kJournalPresentUnread = "présent";
+inline constexpr const char* kJournalMissingToInstall =
+    "absent (un administrateur doit lancer duplication-semaine --installer)";
 inline constexpr const char* kNoTurnsWithoutJournal =
     " ; sans journal, les postes ne prennent pas leur tour : deux copies faites en même temps vers le même centre "
     "peuvent faire deux fois les mêmes entrées";
@@ -108,7 +117,8 @@ std::string historyUnreadable(const std::string& why, const std::string& setting
 
 // The programs' options.
 inline constexpr const char* kProgramUsage =
-    "Usage : duplication-semaine [--check | --historique | --version | --help]\n"
+    "Usage : duplication-semaine [--check | --historique | --installer | --script-installation | --version |\n"
+    "                             --help]\n"
     "Copie des semaines de planning dans la base Firebird du site.\n"
     "\n"
     "Sans option, ouvre la fenêtre.\n"
@@ -117,6 +127,12 @@ inline constexpr const char* kProgramUsage =
     "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
     "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
     "              des copies de la base ; n'écrit rien dans la base.\n"
+    "  --installer pour un administrateur de la base : demande son nom et son mot de passe (sans\n"
+    "              l'afficher), installe ou met à jour la procédure et le journal, donne au rôle\n"
+    "              PLG_DUPLICATION les droits d'une copie et ce rôle à l'utilisateur que nomme\n"
+    "              Utilisateur dans oltrixq7.conf ; dit ce qu'il a changé. N'écrit aucun fichier.\n"
+    "  --script-installation\n"
+    "              écrit la même installation en SQL, pour un administrateur qui la passe avec isql.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
     "  --help      affiche cette aide.\n"
     "\n"
@@ -127,11 +143,14 @@ std::string programVersion(const std::string& version, const std::string& proced
 std::string unknownOption(const std::string& option);
 inline constexpr const char* kOneOptionAtATime = "Une seule option à la fois.";
 inline constexpr const char* kPasswordHelperUsage =
-    "Usage : duplication-semaine-password [--fichier FICHIER [--groupe GROUPE]] [--help]\n"
-    "Fait la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de passe SYSDBA brouillé, en\n"
-    "base64. Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ; sinon, le lit\n"
-    "sur la première ligne de l'entrée standard.\n"
+    "Usage : duplication-semaine-password [--utilisateur NOM] [--fichier FICHIER [--groupe GROUPE]] [--help]\n"
+    "Fait la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de passe de l'utilisateur de la\n"
+    "base avec lequel les postes se connectent (SYSDBA, ou celui que nomme Utilisateur dans oltrixq7.conf)\n"
+    "brouillé, en base64. Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ;\n"
+    "sinon, le lit sur la première ligne de l'entrée standard.\n"
     "\n"
+    "  --utilisateur NOM  l'utilisateur dont c'est le mot de passe, celui de Utilisateur (SYSDBA par\n"
+    "                     défaut) : le nom que le programme demande et dit.\n"
     "  --fichier FICHIER  écrit le fichier lui-même, seulement quand les deux saisies sont les mêmes,\n"
     "                     d'un seul coup (jamais vide ni à moitié écrit), lisible par son seul\n"
     "                     propriétaire (chmod 600).\n"
@@ -151,7 +170,11 @@ inline constexpr const char* kPasswordIsEmpty = "Le mot de passe est vide : rien
 inline constexpr const char* kGroupWithoutFile = "--groupe ne va qu'avec --fichier.";
 std::string passwordNotWritten(const std::string& file, const std::string& why);
 std::string unknownGroup(const std::string& group);
-std::string passwordWritten(const std::string& file, const std::string& group);
+std::string passwordWritten(const std::string& file, const std::string& group, const std::string& user);
+// The helper's prompt for that user's password; userNotValid: a value of
+// --utilisateur that names no database user.
+std::string passwordPrompt(const std::string& user);
+std::string userOptionNotValid(const std::string& value);
 std::string optionWithoutValue(const std::string& option);
 
 }  // namespace SettingsTexts

@@ -3,11 +3,14 @@
 // can run and nothing needs fixing.
 #include "DatabaseFixture.h"
 #include "JournalInstaller.h"
+#include "Planner.h"
 #include "InstalledProgram.h"
 #include "SettingsFolder.h"
 #include "SilentServer.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -216,6 +219,65 @@ TEST(Check, AServerOfferingLessIsRefusedUnlessTheSettingsAcceptIt)
 // Texts the journal keeps reach the terminal as text only: an escape
 // sequence or a line break in a user's or a workstation's name is shown as
 // "?". With Journal=non, --historique says that new runs are not recorded.
+// Least privilege from the terminal: --check as a planner names each right
+// it lacks and what grants it; an administrator's --installer (its name and
+// password on standard input, no file written) installs and grants them and
+// says so, changes nothing the second time, and refuses a wrong password.
+TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
+{
+    DatabaseFixture db("check_planner", {.sampleData = true});
+    db.commit();
+    InstalledProgram program(db.connectionString, 0, testsupport::planner().password);
+    program.addSettings("Utilisateur=" + testsupport::planner().name + "\r\n");
+    const std::string user = testsupport::planner().name;
+    const std::string admin = "SYSDBA\n" + testsupport::sandbox().password + "\n";
+    struct Step {
+        const char* option;
+        std::string input;
+        int exitCode;
+        std::vector<std::string> said;
+    } steps[] = {
+        {"--check", "", 1,
+         {"Utilisateur : " + user + " (rôle PLG_DUPLICATION)",
+          "Le rôle PLG_DUPLICATION n'est pas accordé à " + user + " — GRANT PLG_DUPLICATION TO USER \"" + user +
+              "\" (ou lancez « duplication-semaine --installer »).",
+          "Droit manquant : UPDATE (PLAN_SUPPRIME) ON PLANNING — GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING TO ROLE "
+          "PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
+          "Procédure PLG_DUPLIQUER_SEMAINE : absente (un administrateur doit lancer duplication-semaine --installer)",
+          "Aucune copie n'est possible : l'outil n'est pas installé dans cette base pour l'utilisateur " + user}},
+        {"--installer", "SYSDBA\nmauvais\n", 1,
+         {"L'installation n'a pas pu se faire : le serveur refuse le nom ou le mot de passe de SYSDBA."}},
+        {"--installer", admin, 0,
+         {"Installation dans ", "  procédure PLG_DUPLIQUER_SEMAINE installée\n",
+          "  journal des copies : PLG_DUPLICATION_TOUR créé\n", "  rôle PLG_DUPLICATION créé\n",
+          "  droit accordé au rôle PLG_DUPLICATION : UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL\n",
+          "  rôle PLG_DUPLICATION accordé à " + user + "\n", "Installation terminée.\n"}},
+        {"--installer", admin, 0, {"Rien à changer : tout était déjà en place.\n"}},
+        {"--check", "", 0,
+         {"Droits : tous ceux dont l'outil a besoin\n", "Journal des copies : présent, 0 copie enregistrée\n",
+          "Une copie peut être faite.\n"}},
+        {"--script-installation", "", 0, {"-- Installation de duplication-semaine", "GRANT PLG_DUPLICATION TO USER"}},
+    };
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(program.dir))
+            names.insert(entry.path().filename().string());
+        names.erase("sortie.txt");
+        names.erase("entree.txt");
+        return names;
+    };
+    const std::set<std::string> before = files();
+    for (const Step& step : steps) {
+        const auto [code, output] = program.run({step.option}, step.input);
+        EXPECT_EQ(code, step.exitCode) << step.option << "\n" << output;
+        for (const std::string& line : step.said)
+            EXPECT_NE(output.find(line), std::string::npos) << step.option << ": " << line << "\n" << output;
+        // The password typed is never shown.
+        EXPECT_EQ(output.find(testsupport::sandbox().password), std::string::npos) << step.option;
+    }
+    EXPECT_EQ(files(), before);
+}
+
 TEST(History, PrintsTheJournalAsTextOnly)
 {
     DatabaseFixture db("history_terminal", {.sampleData = true});

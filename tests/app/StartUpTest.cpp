@@ -233,6 +233,65 @@ private slots:
         // What failed was rolled back: nothing stays open.
         QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
+
+    // A planner's workstation (a user holding only the tool's role) sends no
+    // definition of its own: whatever is missing or outdated is said, with
+    // the command an administrator runs, and GO stays disabled.
+    void aPlannerWorkstationNeverInstalls_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("arrange");  // as SYSDBA, once the installation is done
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("nothing installed")
+            << false << QString()
+            << "la procédure PLG_DUPLIQUER_SEMAINE manque ; le journal des copies manque (PLG_DUPLICATION_JOURNAL_NUM, "
+               "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_PLAGES, PLG_DUPLICATION_TOUR) ; des droits manquent : SELECT "
+               "ON CENTRE, SELECT ON PLANNING, INSERT ON PLANNING, UPDATE (PLAN_SUPPRIME) ON PLANNING, USAGE ON "
+               "SEQUENCE IDGENERIQUE, EXECUTE ON PROCEDURE PLG_DUPLIQUER_SEMAINE, EXECUTE ON PROCEDURE "
+               "CONTEXT_ACTIVATION";
+        QTest::newRow("the procedure of another version")
+            << true
+            << "CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT DOM_DATE NOT NULL, "
+               "NBSEMAINES INTEGER NOT NULL, DSTCDEBUT DOM_DATE NOT NULL, NBCOPIES INTEGER NOT NULL) AS BEGIN END"
+            << "la procédure PLG_DUPLIQUER_SEMAINE n'est pas celle de cette version de l'outil";
+        QTest::newRow("a right taken back") << true << "REVOKE UPDATE (PLAN_SUPPRIME) ON PLANNING FROM ROLE PLG_DUPLICATION"
+                                            << "un droit manque : UPDATE (PLAN_SUPPRIME) ON PLANNING";
+    }
+    void aPlannerWorkstationNeverInstalls()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, arrange);
+        QFETCH(QString, missing);
+        DatabaseFixture db("planner_uninstalled", {.sampleData = true});
+        // Every definition tried, whatever became of it.
+        db.exec("CREATE TABLE DDL_TENTEES (QUOI VARCHAR(8000))");
+        db.exec("GRANT ALL ON DDL_TENTEES TO PUBLIC");
+        db.commit();
+        db.exec("CREATE TRIGGER DDL_TENTEES_T BEFORE ANY DDL STATEMENT AS BEGIN IN AUTONOMOUS TRANSACTION DO INSERT "
+                "INTO DDL_TENTEES VALUES (CURRENT_USER || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT')); END");
+        db.commit();
+        if (installed)
+            installForPlanner(db.connectionString);
+        if (!arrange.isEmpty()) {
+            db.exec(arrange.toStdString());
+            db.commit();
+        }
+        db.exec("DELETE FROM DDL_TENTEES");
+        db.commit();
+        SettingsFolder folder(aliasOf(db.connectionString));
+        folder.write(aliasOf(db.connectionString), sandbox().port, sandbox().password, true);
+        WindowUnderTest tool(folder.folder());
+        QVERIFY(tool.start());
+        QCOMPARE(tool.window.state(), MainWindow::State::Unprepared);
+        QCOMPARE(tool.dialogs.shown, QStringList{"error: Erreur : L'outil n'est pas installé dans cette base pour "
+                                                 "l'utilisateur " + QString::fromStdString(planner().name) + " : " +
+                                                 missing + ". Un administrateur de la base doit lancer « "
+                                                 "duplication-semaine --installer » (ou faire passer le script de « "
+                                                 "duplication-semaine --script-installation ») ; ce poste n'installe "
+                                                 "rien lui-même."});
+        QVERIFY(!tool.controls.copyButton->isEnabled());
+        QCOMPARE(db.rows("SELECT QUOI FROM DDL_TENTEES"), Rows{});
+    }
 };
 
 QTEST_MAIN(StartUpTest)

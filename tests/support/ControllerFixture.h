@@ -72,8 +72,9 @@ struct Started {
             db.exec(sql);
             db.commit();
         }
+        prepareForPlanner(db.connectionString);
         controller.start();
-        started = recorder.waitFor(1) && recorder.last() == "ready 1";
+        started = recorder.waitFor(1) && recorder.last() == "ready 1" && toolConnectedAsPlanner(db.connectionString);
     }
     // Copies the sample's week of 02/03/2026 of centre 1 to the given Monday.
     bool copyWeekTo(db::CalendarDate destination)

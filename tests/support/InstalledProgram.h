@@ -69,7 +69,8 @@ struct InstalledProgram {
 
     // Starts it with these options; its output, when asked for, goes to a
     // file of the folder.
-    pid_t start(const std::vector<std::string>& options = {}, bool captureOutput = false) const
+    pid_t start(const std::vector<std::string>& options = {}, bool captureOutput = false,
+                const std::string& input = {}) const
     {
         std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen"};
         for (char** e = environ; *e; ++e) {
@@ -101,6 +102,11 @@ struct InstalledProgram {
             posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
         }
+        const std::string typed = (dir / "entree.txt").string();
+        if (!input.empty()) {
+            std::ofstream(typed) << input;
+            posix_spawn_file_actions_addopen(&actions, 0, typed.c_str(), O_RDONLY, 0);
+        }
         pid_t pid = 0;
         const int failed = posix_spawnp(&pid, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -108,9 +114,10 @@ struct InstalledProgram {
     }
 
     // Runs it to its end with these options: its exit code and what it printed.
-    std::pair<int, std::string> run(const std::vector<std::string>& options) const
+    // input: what its standard input holds (a file, not a terminal).
+    std::pair<int, std::string> run(const std::vector<std::string>& options, const std::string& input = {}) const
     {
-        const pid_t pid = start(options, true);
+        const pid_t pid = start(options, true, input);
         int status = -1;
         if (pid <= 0 || waitpid(pid, &status, 0) != pid)
             return {-1, {}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PasswordFile.h"
+#include "Planner.h"
 #include "Sandbox.h"
 
 #include <QDir>
@@ -18,11 +19,17 @@ struct SettingsFolder {
     {
         write(alias, port, password);
     }
-    void write(const std::string& alias, int port, const std::string& password)
+    // planner: as the test program's planner (Planner.h), also when the
+    // tests do not run as one; otherwise as one on the sandbox server's own
+    // databases when they do.
+    void write(const std::string& alias, int port, const std::string& password, bool asThePlanner = false)
     {
-        std::ofstream(path("oltrixq7.conf")) << "[Serveur0]\r\nIpServeur=" << sandbox().host
-                                             << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias << "\r\n";
-        std::ofstream(path("oltrixq7.pwd")) << passwordFileLine(password) << "\r\n";
+        const bool planner = asThePlanner || (asPlanner() && password == sandbox().password);
+        std::ofstream(path("oltrixq7.conf"))
+            << "[Serveur0]\r\nIpServeur=" << sandbox().host << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias
+            << "\r\n" << (planner ? "Utilisateur=" + testsupport::planner().name + "\r\n" : std::string());
+        std::ofstream(path("oltrixq7.pwd")) << passwordFileLine(planner ? testsupport::planner().password : password)
+                                            << "\r\n";
         // As the README says to keep it: readable by its owner only.
         std::filesystem::permissions(path("oltrixq7.pwd"), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write);

@@ -4,6 +4,7 @@
 #include "DatabaseFixture.h"
 #include "FakeDialogs.h"
 #include "MainWindow.h"
+#include "Planner.h"
 #include "Sandbox.h"
 #include "SettingsFolder.h"
 #include "WindowFixture.h"
@@ -78,7 +79,10 @@ struct StartedWindow {
             db.exec(sql);
             db.commit();
         }
-        started = tool.start();
+        const bool planner = &server == &sandbox();
+        if (planner)
+            prepareForPlanner(db.connectionString);
+        started = tool.start() && (!planner || toolConnectedAsPlanner(db.connectionString));
     }
     bool idle(int milliseconds = kAsLongAsItTakes) { return waitUntilIdle(window, controller, milliseconds); }
     // Closes as the close box does, and waits until the session is closed.

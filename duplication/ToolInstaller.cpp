@@ -1,0 +1,98 @@
+#include "ToolInstaller.h"
+
+#include "ExecuteImmediate.h"
+#include "InstallationTurn.h"
+#include "JournalInstaller.h"
+#include "ProcedureInstaller.h"
+#include "ScriptRunner.h"
+#include "ToolRights.h"
+#include "Transaction.h"
+
+namespace duplication {
+
+namespace {
+
+constexpr const char* kRole = kToolRole;
+
+// Single quotes doubled: a statement as the text of EXECUTE STATEMENT.
+std::string quotedText(const std::string& sql)
+{
+    std::string out = "'";
+    for (const char c : sql) {
+        out.push_back(c);
+        if (c == '\'')
+            out.push_back('\'');
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRunner& procedure, bool journal,
+                                          const std::string& siteUser,
+                                          const std::function<void(const InstallationStep&)>& done)
+{
+    using Kind = InstallationStep::Kind;
+    std::vector<InstallationStep> steps;
+    const auto step = [&](Kind kind, const std::string& name) {
+        steps.push_back({kind, name});
+        if (done)
+            done(steps.back());
+    };
+    if (installDuplicationProcedure(transaction, procedure))
+        step(Kind::Procedure, "PLG_DUPLIQUER_SEMAINE");
+    if (journal) {
+        for (const std::string& object : installJournal(transaction))
+            step(Kind::JournalObject, object);
+    }
+    if (inInstallationTransaction(transaction, [&] {
+            if (roleExists(transaction, kRole))
+                return false;
+            db::executeImmediate(transaction, std::string("CREATE ROLE ") + kRole);
+            return true;
+        }))
+        step(Kind::Role, kRole);
+    // Each grant committed on its own: what is said done is done.
+    const std::vector<ToolRight> lacking =
+        inInstallationTransaction(transaction, [&] { return missingRights(transaction, kRole, kRole, journal); });
+    for (const ToolRight& right : lacking) {
+        inInstallationTransaction(transaction, [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
+        step(Kind::Right, rightName(right));
+    }
+    if (siteUser != kAdministrator &&
+        !inInstallationTransaction(transaction, [&] { return roleGrantedTo(transaction, kRole, siteUser); })) {
+        inInstallationTransaction(transaction,
+                                  [&] { db::executeImmediate(transaction, roleGrantStatement(kRole, siteUser)); });
+        step(Kind::RoleToUser, siteUser);
+    }
+    return steps;
+}
+
+std::string installationScript(bool journal, const std::string& siteUser)
+{
+    std::string script = procedureScript();
+    if (script.empty() || script.back() != '\n')
+        script += "\n";
+    script += "COMMIT;\n\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
+    if (journal) {
+        for (const JournalObject& object : journalObjects()) {
+            const bool table = object.kind == "TABLE";
+            script += std::string("  IF (NOT EXISTS (SELECT 1 FROM ") +
+                      (table ? "RDB$RELATIONS WHERE RDB$RELATION_NAME" : "RDB$GENERATORS WHERE RDB$GENERATOR_NAME") +
+                      " = '" + object.name + "')) THEN\n    EXECUTE STATEMENT " + quotedText(object.definition) +
+                      ";\n";
+        }
+    }
+    script += std::string("  IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = '") + kRole +
+              "')) THEN\n    EXECUTE STATEMENT 'CREATE ROLE " + kRole + "';\nEND^\nSET TERM ; ^\nCOMMIT;\n\n";
+    // A right granted again changes nothing.
+    for (const ToolRight& right : toolRights()) {
+        if (journal || !right.journal)
+            script += grantStatement(right, kRole) + ";\n";
+    }
+    if (siteUser != kAdministrator)
+        script += roleGrantStatement(kRole, siteUser) + ";\n";
+    return script + "COMMIT;\n";
+}
+
+}  // namespace duplication

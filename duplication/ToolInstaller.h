@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace db {
+class Transaction;
+}
+
+namespace duplication {
+
+class ScriptRunner;
+
+// One thing the installation changed.
+struct InstallationStep {
+    enum class Kind { Procedure, JournalObject, Role, Right, RoleToUser };
+    Kind kind;
+    std::string name;  // the object, the right ("SELECT ON CENTRE") or the user
+};
+
+// What an administrator's installation does, connected as one (SYSDBA, the
+// database's owner or RDB$ADMIN): the procedure where it is absent or of
+// another source, the journal's missing objects (when kept), the tool's role
+// where it is missing, each right the role lacks, and the role to the site's
+// user unless that user is SYSDBA. Each in a transaction of its own,
+// committed; nothing is sent for what is in place, so a second run changes
+// nothing and gives no step.
+// Each step is told as it is done (what a failure leaves is known).
+std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRunner& procedure, bool journal,
+                                          const std::string& siteUser,
+                                          const std::function<void(const InstallationStep&)>& done = {});
+
+// The same as one SQL script for isql, for a database administrator to run:
+// whatever is in place is left as it is, so it may be run again.
+std::string installationScript(bool journal, const std::string& siteUser);
+
+}  // namespace duplication

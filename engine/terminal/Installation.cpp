@@ -1,0 +1,125 @@
+#include "Installation.h"
+
+#include "Connection.h"
+#include "InstallationTexts.h"
+#include "InstallationTurn.h"
+#include "ScriptRunner.h"
+#include "SettingsTexts.h"
+#include "SiteSettings.h"
+#include "TerminalInput.h"
+#include "TerminalText.h"
+#include "ToolConnection.h"
+#include "ToolInstaller.h"
+#include "ToolRights.h"
+#include "Transaction.h"
+#include "Wipe.h"
+
+#include <ibase.h>
+#include <iostream>
+
+namespace {
+
+namespace T = InstallationTexts;
+
+constexpr const char* kInstallerProcessName = "duplication-semaine (installation)";
+
+std::string said(const duplication::InstallationStep& step)
+{
+    using Kind = duplication::InstallationStep::Kind;
+    switch (step.kind) {
+    case Kind::Procedure:
+        return T::kProcedureInstalled;
+    case Kind::JournalObject:
+        return T::journalObjectMade(step.name);
+    case Kind::Role:
+        return T::roleMade(step.name);
+    case Kind::Right:
+        return T::rightGranted(step.name, duplication::kToolRole);
+    case Kind::RoleToUser:
+        return T::roleGranted(duplication::kToolRole, step.name);
+    }
+    return step.name;
+}
+
+// The settings the installation reads, their problems said as --check does.
+bool readableSettings(const SiteSettings& site, std::ostream& out)
+{
+    out << printable(SettingsTexts::checkHeading("Paramètres", site.described()), true) << "\n";
+    for (const std::string& error : site.errors)
+        out << printable(error, true) << "\n";
+    return site.errors.empty();
+}
+
+}  // namespace
+
+int installForSite(const std::vector<std::string>& settingsFolders, std::ostream& out)
+{
+    SiteSettings site = readSiteSettings(settingsFolders, false);
+    if (!readableSettings(site, out))
+        return 1;
+    std::string name;
+    std::string password;
+    if (!askShown(T::kAdministratorPrompt, name) ||
+        !askHidden(T::administratorPasswordPrompt(name.empty() ? duplication::kAdministrator : name).c_str(),
+                   password)) {
+        db::wipe(password);
+        out << T::kNothingRead << "\n";
+        return 1;
+    }
+    const std::optional<std::string> administrator = databaseUserNamed(name);
+    if (!administrator) {
+        db::wipe(password);
+        out << printable(T::administratorNotValid(name), true) << "\n";
+        return 1;
+    }
+    ConnectionSettings admin = site.connection;
+    admin.user = *administrator;
+    // An administrator by RDB$ADMIN has its powers only with that role.
+    admin.role = *administrator == duplication::kAdministrator ? std::string() : std::string("RDB$ADMIN");
+    admin.password = password;
+    db::wipe(password);
+    const std::string& siteUser = site.connection.user;
+    db::Connection connection;
+    try {
+        openToolConnection(connection, admin, kConnectTimeoutSeconds, kInstallerProcessName);
+        db::wipe(admin.password);
+    } catch (const ConnectionRefused& refused) {
+        db::wipe(admin.password);
+        const std::string fix = refused.has(isc_login) ? T::administratorRefused(admin.user) : refused.fix;
+        out << printable(T::installationFailed(fix), true) << "\n" << SettingsTexts::indented(refused.what());
+        return 1;
+    }
+    try {
+        db::Transaction transaction(connection);
+        if (!duplication::inInstallationTransaction(transaction, [&] { return duplication::mayInstall(transaction); })) {
+            out << T::notAnAdministrator(admin.user) << "\n";
+            return 1;
+        }
+        out << T::installingFor(site.connection.server.connectionString(), siteUser) << "\n";
+        duplication::ScriptRunner procedure(transaction, duplication::procedureScript());
+        const std::vector<duplication::InstallationStep> steps = duplication::installTool(
+            transaction, procedure, site.journalWanted, siteUser,
+            [&](const duplication::InstallationStep& step) { out << "  " << said(step) << "\n" << std::flush; });
+        if (siteUser == duplication::kAdministrator)
+            out << "  " << T::kSiteUserIsAdministrator << "\n";
+        out << (steps.empty() ? T::kNothingToChange : T::kInstalled) << "\n";
+        connection.close();
+    } catch (const std::exception& error) {
+        out << printable(T::installationFailed(error.what()), true) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int printInstallationScript(const std::vector<std::string>& settingsFolders, std::ostream& out)
+{
+    SiteSettings site = readSiteSettings(settingsFolders, false);
+    if (!site.errors.empty()) {
+        for (const std::string& error : site.errors)
+            std::cerr << printable(error, true) << "\n";
+        return 1;
+    }
+    out << T::scriptHeading(site.connection.server.connectionString(), site.connection.user)
+        << duplication::installationScript(site.journalWanted, site.connection.user);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// "--installer": an administrator's step apart from use. Reads the site's
+// settings (the server, Utilisateur, Journal; no password file), asks on the
+// terminal the administrator's name and password (not shown; off a terminal,
+// the next two lines of standard input), connects as that administrator and
+// installs or updates the procedure and the journal, the tool's role and its
+// rights, and grants the role to the site's user; says what it changed, or
+// that nothing had to. Writes no file. Exit code 0 when done, 1 otherwise.
+int installForSite(const std::vector<std::string>& settingsFolders, std::ostream& out);
+
+// "--script-installation": the same as an SQL script for isql, printed for a
+// database administrator to run; connects to nothing. Exit code 0, or 1 when
+// the settings are invalid.
+int printInstallationScript(const std::vector<std::string>& settingsFolders, std::ostream& out);

@@ -1,0 +1,123 @@
+#include "InstallationTexts.h"
+
+namespace InstallationTexts {
+
+namespace {
+
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::string orInstall()
+{
+    return std::string(" (ou lancez « ") + kInstallCommand + " »)";
+}
+
+}  // namespace
+
+std::string journalMissing(const std::vector<std::string>& objects)
+{
+    return "le journal des copies manque (" + listed(objects) + ")";
+}
+
+std::string rightsMissing(const std::vector<std::string>& rights)
+{
+    return (rights.size() == 1 ? "un droit manque : " : "des droits manquent : ") + listed(rights);
+}
+
+std::string installationNeeded(const std::string& user, const std::vector<std::string>& missing)
+{
+    std::string text = "L'outil n'est pas installé dans cette base pour l'utilisateur " + user + " : ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : " ; ") + missing[i];
+    return text + ". Un administrateur de la base doit lancer « " + kInstallCommand + " » (ou faire passer le "
+           "script de « " + kScriptCommand + " ») ; ce poste n'installe rien lui-même.";
+}
+
+std::string administratorPasswordPrompt(const std::string& administrator)
+{
+    return "Mot de passe de " + administrator + " : ";
+}
+
+std::string administratorNotValid(const std::string& name)
+{
+    return "« " + name + " » n'est pas un nom d'utilisateur de la base (au plus 31 caractères, lettres sans "
+           "accent, chiffres, « _ » ou « $ », une lettre d'abord) : rien n'a été installé.";
+}
+
+std::string installingFor(const std::string& server, const std::string& siteUser)
+{
+    return "Installation dans " + server + " pour l'utilisateur " + siteUser + " :";
+}
+
+std::string notAnAdministrator(const std::string& user)
+{
+    return "L'utilisateur " + user + " ne peut pas installer l'outil : il faut SYSDBA, le propriétaire de la base "
+           "ou un utilisateur qui a le rôle RDB$ADMIN. Rien n'a été installé.";
+}
+
+std::string journalObjectMade(const std::string& object)
+{
+    return "journal des copies : " + object + " créé";
+}
+
+std::string roleMade(const std::string& role)
+{
+    return "rôle " + role + " créé";
+}
+
+std::string rightGranted(const std::string& right, const std::string& role)
+{
+    return "droit accordé au rôle " + role + " : " + right;
+}
+
+std::string roleGranted(const std::string& role, const std::string& user)
+{
+    return "rôle " + role + " accordé à " + user;
+}
+
+std::string installationFailed(const std::string& why)
+{
+    return "L'installation n'a pas pu se faire : " + why;
+}
+
+std::string administratorRefused(const std::string& administrator)
+{
+    return "le serveur refuse le nom ou le mot de passe de " + administrator + ".";
+}
+
+std::string scriptHeading(const std::string& server, const std::string& siteUser)
+{
+    return "-- Installation de duplication-semaine dans " + server + " pour l'utilisateur " + siteUser +
+           " : la procédure\n-- PLG_DUPLIQUER_SEMAINE, le journal des copies, le rôle PLG_DUPLICATION et ses "
+           "droits.\n-- À passer par un administrateur de la base, par exemple :\n--   isql-fb -user SYSDBA -i "
+           "installation.sql " + server + "\n-- Ce qui est déjà en place est laissé tel quel : le script peut "
+           "être repassé.\n\n";
+}
+
+std::string userDescription(const std::string& user, const std::string& role)
+{
+    return role.empty() ? user : user + " (rôle " + role + ")";
+}
+
+std::string rightMissing(const std::string& right, const std::string& grant)
+{
+    return "Droit manquant : " + right + " — " + grant + orInstall() + ".";
+}
+
+std::string roleNotGranted(const std::string& role, const std::string& user, const std::string& grant)
+{
+    return "Le rôle " + role + " n'est pas accordé à " + user + " — " + grant + orInstall() + ".";
+}
+
+std::string checkInstallationNeeded(const std::string& user)
+{
+    return "l'outil n'est pas installé dans cette base pour l'utilisateur " + user +
+           " : un administrateur de la base doit lancer « " + kInstallCommand + " ».";
+}
+
+}  // namespace InstallationTexts

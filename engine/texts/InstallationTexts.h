@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The French texts of the installation apart from use: what an
+// administrator's "--installer" asks and did, what a workstation that may
+// not install says when something is missing, what "--check" says of the
+// rights of the user it connects as. UTF-8.
+namespace InstallationTexts {
+
+inline constexpr const char* kInstallCommand = "duplication-semaine --installer";
+inline constexpr const char* kScriptCommand = "duplication-semaine --script-installation";
+
+// What a workstation that may not install lacks, one each.
+inline constexpr const char* kProcedureMissing = "la procédure PLG_DUPLIQUER_SEMAINE manque";
+inline constexpr const char* kProcedureOutdated =
+    "la procédure PLG_DUPLIQUER_SEMAINE n'est pas celle de cette version de l'outil";
+std::string journalMissing(const std::vector<std::string>& objects);
+std::string rightsMissing(const std::vector<std::string>& rights);
+// "L'outil n'est pas installé dans cette base pour l'utilisateur PLANIF : …
+// Un administrateur de la base doit lancer « duplication-semaine --installer »."
+std::string installationNeeded(const std::string& user, const std::vector<std::string>& missing);
+
+// "--installer".
+inline constexpr const char* kAdministratorPrompt = "Administrateur de la base [SYSDBA] : ";
+std::string administratorPasswordPrompt(const std::string& administrator);
+inline constexpr const char* kNothingRead = "Aucun nom ni mot de passe d'administrateur lu : rien n'a été installé.";
+std::string administratorNotValid(const std::string& name);
+std::string installingFor(const std::string& server, const std::string& siteUser);
+std::string notAnAdministrator(const std::string& user);
+inline constexpr const char* kProcedureInstalled = "procédure PLG_DUPLIQUER_SEMAINE installée";
+std::string journalObjectMade(const std::string& object);
+std::string roleMade(const std::string& role);
+std::string rightGranted(const std::string& right, const std::string& role);
+std::string roleGranted(const std::string& role, const std::string& user);
+inline constexpr const char* kSiteUserIsAdministrator =
+    "Utilisateur=SYSDBA (ou absent) dans oltrixq7.conf : les postes se connectent en SYSDBA, aucun rôle à "
+    "accorder.";
+inline constexpr const char* kNothingToChange = "Rien à changer : tout était déjà en place.";
+inline constexpr const char* kInstalled = "Installation terminée.";
+std::string installationFailed(const std::string& why);
+std::string administratorRefused(const std::string& administrator);
+// "--script-installation": the script's first lines, comments for isql.
+std::string scriptHeading(const std::string& server, const std::string& siteUser);
+
+// "--check", for a user other than SYSDBA.
+std::string userDescription(const std::string& user, const std::string& role);
+inline constexpr const char* kAllRights = "tous ceux dont l'outil a besoin";
+std::string rightMissing(const std::string& right, const std::string& grant);
+std::string roleNotGranted(const std::string& role, const std::string& user, const std::string& grant);
+std::string checkInstallationNeeded(const std::string& user);
+
+}  // namespace InstallationTexts

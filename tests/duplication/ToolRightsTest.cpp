@@ -1,0 +1,135 @@
+// Least privilege: what the installation grants the tool's role, and what a
+// planner holding only that role may and may not do, on the sandbox server.
+#include "DatabaseFixture.h"
+#include "Errors.h"
+#include "Planner.h"
+#include "ScriptRunner.h"
+#include "ToolInstaller.h"
+#include "ToolRights.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::DatabaseFixture;
+using testsupport::DatabaseSession;
+
+std::vector<std::string> namesOf(const std::vector<duplication::ToolRight>& rights)
+{
+    std::vector<std::string> names;
+    for (const duplication::ToolRight& right : rights)
+        names.push_back(duplication::rightName(right));
+    return names;
+}
+
+std::vector<std::string> plannerLacks(const std::string& database)
+{
+    DatabaseSession admin(database);
+    admin.begin();
+    return namesOf(duplication::missingRights(*admin.transaction, testsupport::planner().name,
+                                              duplication::kToolRole, true));
+}
+
+// The installation an administrator runs and the script a database
+// administrator passes with isql give the planner every right, and nothing
+// changes the second time.
+TEST(ToolRights, EitherInstallationGrantsEverythingAndTheSecondChangesNothing)
+{
+    for (const bool script : {false, true}) {
+        DatabaseFixture db(script ? "rights_script" : "rights_installer", {.sampleData = true});
+        db.commit();
+        EXPECT_EQ(plannerLacks(db.connectionString).size(), duplication::toolRights().size()) << script;
+        for (int round = 0; round < 2; ++round) {
+            if (script) {
+                const std::string file = "/tmp/installation_" + std::to_string(::getpid()) + ".sql";
+                std::ofstream(file) << duplication::installationScript(true, testsupport::planner().name);
+                const std::string command = "isql-fb -q -user SYSDBA -password '" + testsupport::sandbox().password +
+                                            "' -i '" + file + "' '" + db.connectionString + "' >/dev/null 2>&1";
+                EXPECT_EQ(std::system(command.c_str()), 0);
+                std::remove(file.c_str());
+            } else {
+                DatabaseSession admin(db.connectionString);
+                duplication::ScriptRunner procedure(*admin.transaction, duplication::procedureScript());
+                const auto steps =
+                    duplication::installTool(*admin.transaction, procedure, true, testsupport::planner().name);
+                EXPECT_EQ(steps.size(), round == 0 ? 1 + 4 + 1 + duplication::toolRights().size() + 1 : 0u);
+            }
+            EXPECT_EQ(plannerLacks(db.connectionString), std::vector<std::string>{}) << script << " " << round;
+        }
+    }
+}
+
+// Connected as the planner with the tool's role: what a copy, an undo, the
+// journal and the turns need works; anything more fails on the server.
+TEST(ToolRights, APlannerMayDoWhatACopyNeedsAndNothingMore)
+{
+    DatabaseFixture db("rights_planner", {.sampleData = true});
+    db.commit();
+    testsupport::installForPlanner(db.connectionString);
+    const struct {
+        const char* sql;
+        bool allowed;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM CENTRE", true},
+        {"SELECT COUNT(*) FROM PLANNING", true},
+        {"EXECUTE PROCEDURE CONTEXT_ACTIVATION(0, 1, 'OUTILS')", true},
+        {"EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(1, '2026-03-02', 1, '2026-03-16', 1)", true},
+        {"INSERT INTO PLANNING (PLAN_ID, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (NEXT VALUE FOR IDGENERIQUE, 1, 0)",
+         true},
+        {"UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_ID < 0", true},
+        {"SELECT NEXT VALUE FOR PLG_DUPLICATION_JOURNAL_NUM FROM RDB$DATABASE", true},
+        {"UPDATE PLG_DUPLICATION_JOURNAL SET JRN_ANNULEE_LE = CURRENT_TIMESTAMP WHERE JRN_ID < 0", true},
+        {"UPDATE OR INSERT INTO PLG_DUPLICATION_TOUR (TOUR_CENTRE) VALUES (1) MATCHING (TOUR_CENTRE)", true},
+        {"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION", true},
+        {"DELETE FROM PLANNING WHERE PLAN_ID < 0", false},
+        {"UPDATE PLANNING SET PLAN_DEBUT = PLAN_DEBUT WHERE PLAN_ID < 0", false},
+        {"UPDATE PLANNING SET PLAN_CREATION_IDCTR = 1 WHERE PLAN_ID < 0", false},
+        {"UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = 0 WHERE JRN_ID < 0", false},
+        {"DELETE FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID < 0", false},
+        {"DELETE FROM CENTRE WHERE CTR_ID < 0", false},
+        {"SELECT GEN_ID(GEN_CONTEXT_ACTIVATION_LOG, 0) FROM RDB$DATABASE", false},
+        {"SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG", false},
+        {"DROP TABLE PLANNING", false},
+        {"ALTER TABLE PLANNING ADD PIRATE INTEGER", false},
+        {"DROP PROCEDURE PLG_DUPLIQUER_SEMAINE", false},
+        {"ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT DOM_DATE NOT NULL, NBSEMAINES "
+         "INTEGER NOT NULL, DSTCDEBUT DOM_DATE NOT NULL, NBCOPIES INTEGER NOT NULL) AS BEGIN END",
+         false},
+        {"GRANT DELETE ON PLANNING TO PUBLIC", false},
+        {"CREATE USER PIRATE PASSWORD 'pirate'", false},
+        {"ALTER USER SYSDBA PASSWORD 'pirate'", false},
+    };
+    auto connection = std::make_unique<db::Connection>();
+    db::ConnectionOptions options;
+    options.database = db.connectionString;
+    options.user = testsupport::planner().name;
+    options.password = testsupport::planner().password;
+    options.role = duplication::kToolRole;
+    connection->open(options);
+    db::Transaction transaction(*connection);
+    for (const auto& c : cases) {
+        db::TransactionScope trying(transaction, db::TransactionOptions::noWait());
+        std::string refused;
+        try {
+            db::Statement statement(transaction, c.sql);
+            statement.execute();
+            // What must fail may do so only at the commit (the users' own
+            // database is written then); what may run is rolled back.
+            if (!c.allowed)
+                trying.commit();
+        } catch (const db::ServerError& error) {
+            refused = error.what();
+        }
+        EXPECT_EQ(refused.empty(), c.allowed) << c.sql << ": " << refused;
+    }
+    // The security database: the planner sees itself only.
+    db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+    db::Statement users(transaction, "SELECT COUNT(*) FROM SEC$USERS");
+    EXPECT_EQ(users.firstInteger(), 1);
+}
+
+}  // namespace
