@@ -150,6 +150,17 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
     } else {
         box->defaultButton()->setObjectName(QStringLiteral("copyAll"));
     }
+    if (question.offerReplace) {
+        // Beside what the question offers already, left of "Annuler".
+        QAbstractButton* cancel = box->escapeButton();
+        const bool cancelDefault = box->defaultButton() == cancel;
+        box->removeButton(cancel);
+        box->addButton(WindowTexts::replace(), QMessageBox::ActionRole)->setObjectName(QStringLiteral("replace"));
+        box->addButton(cancel, QMessageBox::ActionRole);
+        box->setEscapeButton(cancel);
+        if (cancelDefault)
+            box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    }
     if (question.offerSkipHolidays)
         box->setCheckBox(new QCheckBox(WindowTexts::skipHolidays()));
     return box;
@@ -166,6 +177,8 @@ CopyAnswer QtDialogs::askCopy(const Question& question)
             answer.choice = CopyAnswer::Choice::CopyAll;
         else if (clicked->objectName() == QStringLiteral("copyMissing"))
             answer.choice = CopyAnswer::Choice::CopyMissing;
+        else if (clicked->objectName() == QStringLiteral("replace"))
+            answer.choice = CopyAnswer::Choice::Replace;
     }
     answer.skipHolidays = box->checkBox() && box->checkBox()->isChecked();
     return answer;

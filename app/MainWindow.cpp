@@ -217,7 +217,8 @@ void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const d
     if (ending())
         return;
     setState(State::Asking);
-    const CopyAnswer answer = dialogs_.askCopy(RunTexts::copyQuestion(request, preview, options_.today(), holidays));
+    const CopyAnswer answer = dialogs_.askCopy(RunTexts::copyQuestion(
+        request, preview, options_.today(), holidays, form_.localCentre()));
     if (ending())
         return;
     if (answer.choice == CopyAnswer::Choice::Cancel) {

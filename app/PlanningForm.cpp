@@ -177,6 +177,11 @@ void PlanningForm::showLocalCentre(const QString& centre)
     localCentreLabel->move(scaled(kLocalCentreRightEdge) - localCentreLabel->width(), localCentreLabel->y());
 }
 
+std::string PlanningForm::localCentre() const
+{
+    return localCentreLabel->text().toStdString();
+}
+
 void PlanningForm::showCentres(const QString& localCentre, const QStringList& sourceCentres)
 {
     showLocalCentre(localCentre);

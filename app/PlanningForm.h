@@ -37,6 +37,8 @@ public:
     double scale() const { return scale_; }
     // Right-aligned on its design edge, sized to its text.
     void showLocalCentre(const QString& centre);
+    // The local centre shown top right, as the question names it.
+    std::string localCentre() const;
     // The local centre top right, and the centres offered: the local one
     // first. The centre typed or chosen stays shown (after a reconnection too)
     // until an item is selected.

@@ -46,6 +46,7 @@ inline QString stop() { return QStringLiteral("Arrêter"); }
 inline QString close() { return QStringLiteral("Fermer"); }
 inline QString copyMissing() { return QStringLiteral("Copier les manquantes"); }
 inline QString copyAll() { return QStringLiteral("Tout copier"); }
+inline QString replace() { return QStringLiteral("Remplacer"); }
 inline QString skipHolidays() { return QStringLiteral("Ne pas copier sur les jours fériés"); }
 
 // The work the window starts.

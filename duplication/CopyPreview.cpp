@@ -76,6 +76,7 @@ CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request
     counts.closeResult();
     if (preview.overlaps > 0)
         listDoubleBookings(transaction, request, localCentre, preview);
+    preview.destination = countDestinationEntries(transaction, request, localCentre);
     if (!holidays.empty())
         preview.onHolidays = countCopiesOnHolidays(transaction, request, holidays);
     return preview;

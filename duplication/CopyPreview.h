@@ -37,6 +37,9 @@ struct CopyPreview {
     // them, in the order of their start.
     std::int64_t overlaps = 0;
     std::vector<DoubleBooking> overlapsListed;
+    // What stands in the copies' span: the live entries of the local centre
+    // (replacing marks them deleted) and of other centres (never touched).
+    DestinationEntries destination;
 };
 
 // holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.

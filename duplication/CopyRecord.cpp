@@ -117,7 +117,9 @@ RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record)
     if (width != record.created)
         return RecordFault::RangesWiderThanMade;
     db::Statement check(transaction, statements::checkMadeRange());
-    for (const IdRange& range : record.ranges) {
+    std::vector<IdRange> all = record.ranges;
+    all.insert(all.end(), record.replaced.begin(), record.replaced.end());
+    for (const IdRange& range : all) {
         check.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction).execute();
         check.fetch();
         const std::int64_t older = check.integerOrZero("OLDER");
@@ -138,6 +140,28 @@ std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRec
         marked += static_cast<std::int64_t>(mark.affectedRows());
     }
     return marked;
+}
+
+std::int64_t countReplacedChanged(db::Transaction& transaction, const CopyRecord& record)
+{
+    std::int64_t changed = 0;
+    db::Statement count(transaction, statements::countReplacedChangedInRange());
+    for (const IdRange& range : record.replaced) {
+        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction);
+        changed += count.firstInteger().value_or(0);
+    }
+    return changed;
+}
+
+std::int64_t restoreReplaced(db::Transaction& transaction, const CopyRecord& record)
+{
+    std::int64_t restored = 0;
+    db::Statement restore(transaction, statements::restoreReplacedInRange());
+    for (const IdRange& range : record.replaced) {
+        restore.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction).execute();
+        restored += static_cast<std::int64_t>(restore.affectedRows());
+    }
+    return restored;
 }
 
 }  // namespace duplication

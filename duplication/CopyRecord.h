@@ -41,6 +41,9 @@ struct CopyRecord {
     // transaction before its commit: they keep them whoever changes them
     // since, wherever they are moved.
     std::vector<IdRange> ranges;
+    // Those of the entries a replacing run marked deleted at the destination,
+    // in its transaction: its undo brings them back, fenced by both.
+    std::vector<IdRange> replaced;
     // The run's number in the journal; 0 when it has none.
     std::int64_t journalId = 0;
 };
@@ -61,8 +64,8 @@ std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& 
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record);
 
 // Why a record cannot be the truth of the planning, if it cannot: its ranges
-// hold more identifiers than the run made, or entries written before the
-// run was. None when it can.
+// hold more identifiers than the run made, or (those of what it made or
+// replaced) entries written before the run was. None when it can.
 enum class RecordFault { None, RangesWiderThanMade, EntriesOlderThanRun };
 RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record);
 
@@ -74,5 +77,12 @@ std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& re
 // (PLAN_SUPPRIME = 1), range by range; rows changed since the run, and any
 // row outside its ranges, are left alone. Returns how many were marked.
 std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRecord& record);
+
+// Of the entries a replacing run marked deleted: those someone changed since
+// (an undo leaves them as they are), and bringing back those still as the
+// run left them (PLAN_SUPPRIME = 0), range by range, fenced by the ranges and
+// the run's transaction; returns how many came back.
+std::int64_t countReplacedChanged(db::Transaction& transaction, const CopyRecord& record);
+std::int64_t restoreReplaced(db::Transaction& transaction, const CopyRecord& record);
 
 }  // namespace duplication

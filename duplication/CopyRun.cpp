@@ -86,4 +86,36 @@ void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, c
     insert.execute();
 }
 
+DestinationEntries countDestinationEntries(db::Transaction& transaction, const CopyRequest& request,
+                                           const std::string& localCentre)
+{
+    db::Statement count(transaction, statements::countDestinationEntries());
+    bindCopyParameters(count, {request, localCentre});
+    count.execute();
+    DestinationEntries found;
+    if (count.fetch()) {
+        found.local = count.integerOrZero("LOCAL_ENTRIES");
+        found.otherCentres = count.integerOrZero("OTHER_ENTRIES");
+    }
+    count.closeResult();
+    return found;
+}
+
+std::vector<IdRange> markDestinationReplaced(db::Transaction& transaction, const CopyRequest& request,
+                                             const std::string& localCentre)
+{
+    db::Statement mark(transaction, statements::markDestinationReplaced());
+    bindCopyParameters(mark, {request, localCentre});
+    mark.execute();
+    std::vector<IdRange> ranges;
+    if (mark.affectedRows() == 0)
+        return ranges;
+    db::Statement read(transaction, statements::replacedRanges());
+    bindCopyParameters(read, {request, localCentre});
+    read.execute();
+    while (read.fetch())
+        ranges.push_back({read.integerOrZero("FIRST_ID"), read.integerOrZero("LAST_ID")});
+    return ranges;
+}
+
 }  // namespace duplication

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CalendarDate.h"
+#include "CopyRecord.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace db {
 class Statement;
@@ -69,7 +71,12 @@ struct CopyChoices {
     // ",YYYY-MM-DD,YYYY-MM-DD," — the holidays whose copies are not made;
     // empty: none left out.
     std::string holidaysLeftOut;
+    // In place of what stands at the destination: the live entries of the
+    // local centre in the copies' span are marked deleted, in the run's
+    // transaction (never with missingOnly).
+    bool replace = false;
 
+    // Whether copies are left out: the tool's own statement makes them.
     bool any() const { return missingOnly || !holidaysLeftOut.empty(); }
 };
 
@@ -78,6 +85,22 @@ struct CopyChoices {
 // again, and the statement sees none of its own rows. Does not commit.
 void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, const std::string& localCentre,
                      const CopyChoices& choices);
+
+// What stands in the copies' span: the live entries of the local centre,
+// and of the other centres.
+struct DestinationEntries {
+    std::int64_t local = 0;
+    std::int64_t otherCentres = 0;
+};
+DestinationEntries countDestinationEntries(db::Transaction& transaction, const CopyRequest& request,
+                                           const std::string& localCentre);
+
+// A replacing run's last step, once its copies are made: the live entries of
+// the local centre in the copies' span, the copies aside, marked deleted
+// (PLAN_SUPPRIME = 1), and the ranges of their identifiers, read back in the
+// run's transaction. Does not commit.
+std::vector<IdRange> markDestinationReplaced(db::Transaction& transaction, const CopyRequest& request,
+                                             const std::string& localCentre);
 
 // The copies of the request already at the destination.
 std::int64_t countCopiesAlreadyThere(db::Transaction& transaction, const CopyRequest& request,

@@ -33,6 +33,7 @@ JournalEntry entryOf(const db::Statement& row)
     entry.removed = row.integerOrZero("JRN_SUPPRIMEES");
     entry.kept = row.integerOrZero("JRN_GARDEES");
     entry.deletedElsewhere = row.integerOrZero("JRN_DISPARUES");
+    entry.replaced = row.integerOrZero("REMPLACEES");
     return entry;
 }
 
@@ -41,6 +42,8 @@ JournalEntry entryOf(const db::Statement& row)
 RunKind runKindOf(const CopyChoices& choices)
 {
     const bool holidays = !choices.holidaysLeftOut.empty();
+    if (choices.replace)
+        return holidays ? RunKind::ReplaceWithoutHolidays : RunKind::Replace;
     if (choices.missingOnly)
         return holidays ? RunKind::MissingWithoutHolidays : RunKind::MissingOnly;
     return holidays ? RunKind::WithoutHolidays : RunKind::All;
@@ -55,6 +58,10 @@ std::string runKindCode(RunKind kind)
         return "SANS_FERIES";
     case RunKind::MissingWithoutHolidays:
         return "MANQUANTES_SANS_FERIES";
+    case RunKind::Replace:
+        return "REMPLACER";
+    case RunKind::ReplaceWithoutHolidays:
+        return "REMPLACER_SANS_FERIES";
     case RunKind::All:
         break;
     }
@@ -63,7 +70,8 @@ std::string runKindCode(RunKind kind)
 
 RunKind runKindFromCode(const std::string& code)
 {
-    for (const RunKind kind : {RunKind::MissingOnly, RunKind::WithoutHolidays, RunKind::MissingWithoutHolidays}) {
+    for (const RunKind kind : {RunKind::MissingOnly, RunKind::WithoutHolidays, RunKind::MissingWithoutHolidays,
+                               RunKind::Replace, RunKind::ReplaceWithoutHolidays}) {
         if (runKindCode(kind) == code)
             return kind;
     }
@@ -76,7 +84,8 @@ std::int64_t drawJournalNumber(db::Transaction& transaction)
     return next.firstInteger().value_or(0);
 }
 
-void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges)
+void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges,
+                       const std::vector<IdRange>& replaced)
 {
     db::Statement insert(transaction, statements::insertJournalEntry());
     insert.bind("numero", entry.id)
@@ -98,6 +107,11 @@ void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, 
     for (const IdRange& made : ranges) {
         range.bind("numero", entry.id).bind("premier", made.first).bind("dernier", made.last).execute();
     }
+    if (replaced.empty())
+        return;
+    db::Statement was(transaction, statements::insertReplacedRange());
+    for (const IdRange& marked : replaced)
+        was.bind("numero", entry.id).bind("premier", marked.first).bind("dernier", marked.last).execute();
 }
 
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit)
@@ -123,10 +137,12 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
     return entry;
 }
 
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
-                                    std::vector<std::int64_t>* writtenBy)
+namespace {
+
+std::vector<IdRange> readRanges(db::Transaction& transaction, const std::string& sql, std::int64_t id,
+                                std::vector<std::int64_t>* writtenBy)
 {
-    db::Statement read(transaction, statements::readMadeRanges());
+    db::Statement read(transaction, sql);
     read.bind("numero", id).execute();
     std::vector<IdRange> ranges;
     while (read.fetch()) {
@@ -135,6 +151,20 @@ std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t i
             writtenBy->push_back(read.integerOrZero("WRITTEN_BY"));
     }
     return ranges;
+}
+
+}  // namespace
+
+std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
+                                    std::vector<std::int64_t>* writtenBy)
+{
+    return readRanges(transaction, statements::readMadeRanges(), id, writtenBy);
+}
+
+std::vector<IdRange> readReplacedRanges(db::Transaction& transaction, std::int64_t id,
+                                        std::vector<std::int64_t>* writtenBy)
+{
+    return readRanges(transaction, statements::readReplacedRanges(), id, writtenBy);
 }
 
 bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts)

@@ -16,8 +16,9 @@ class Transaction;
 namespace duplication {
 
 // What a run copied: everything, or leaving out the copies already there,
-// those on holidays, or both.
-enum class RunKind { All, MissingOnly, WithoutHolidays, MissingWithoutHolidays };
+// those on holidays, or both; or everything in place of what stood at the
+// destination, leaving out holidays or not.
+enum class RunKind { All, MissingOnly, WithoutHolidays, MissingWithoutHolidays, Replace, ReplaceWithoutHolidays };
 RunKind runKindOf(const CopyChoices& choices);
 // The kind as the journal keeps it ("TOUT", "MANQUANTES", …), and back.
 std::string runKindCode(RunKind kind);
@@ -42,6 +43,9 @@ struct JournalEntry {
     std::int64_t created = 0;
     std::int64_t existingLeftOut = 0;
     std::int64_t holidaysLeftOut = 0;
+    // The entries of the local centre a replacing run marked deleted at its
+    // destination.
+    std::int64_t replaced = 0;
     std::int64_t transaction = 0;
     // False for a run made in the database a backup of this one was restored
     // from: transaction numbers start again after a restore.
@@ -64,9 +68,11 @@ struct JournalEntry {
 // the journal's generator survives a lost connection.
 std::int64_t drawJournalNumber(db::Transaction& transaction);
 
-// Writes the run's row and the ranges of its identifiers, in the run's own
-// transaction. entry.moment, transaction and sameDatabase are the server's.
-void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges);
+// Writes the run's row, the ranges of its identifiers and those of the
+// entries it replaced, in the run's own transaction. entry.moment,
+// transaction and sameDatabase are the server's.
+void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges,
+                       const std::vector<IdRange>& replaced = {});
 
 // The latest runs of the local centre, newest first.
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit);
@@ -76,6 +82,9 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
 // transaction that wrote each (the run's own, unless edited since).
 std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
                                     std::vector<std::int64_t>* writtenBy = nullptr);
+// The same for the entries a replacing run marked deleted.
+std::vector<IdRange> readReplacedRanges(db::Transaction& transaction, std::int64_t id,
+                                        std::vector<std::int64_t>* writtenBy = nullptr);
 
 // What an undo did, as the journal keeps it.
 struct UndoCounts {

@@ -13,6 +13,10 @@
    PLG_DUPLICATION_PLAGES: the identifiers of the entries each run made, as
    ranges of consecutive PLAN_ID.
 
+   PLG_DUPLICATION_REMPLACEES: the identifiers of the entries a replacing run
+   marked deleted at its destination, as ranges of consecutive PLAN_ID among
+   them, so that its undo brings exactly them back.
+
    PLG_DUPLICATION_TOUR: one row per local centre, locked by a run or an
    undo from before it reads what is already there until its commit, so that
    two workstations take turns. */
@@ -51,6 +55,13 @@ CREATE TABLE PLG_DUPLICATION_PLAGES (
     PLG_PREMIER BIGINT NOT NULL,
     PLG_DERNIER BIGINT NOT NULL,
     CONSTRAINT PK_PLG_DUPLICATION_PLAGES PRIMARY KEY (JRN_ID, PLG_PREMIER)
+);
+
+CREATE TABLE PLG_DUPLICATION_REMPLACEES (
+    JRN_ID BIGINT NOT NULL,
+    PLG_PREMIER BIGINT NOT NULL,
+    PLG_DERNIER BIGINT NOT NULL,
+    CONSTRAINT PK_PLG_DUPLICATION_REMPLACEES PRIMARY KEY (JRN_ID, PLG_PREMIER)
 );
 
 CREATE TABLE PLG_DUPLICATION_TOUR (

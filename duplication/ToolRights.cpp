@@ -47,6 +47,8 @@ const std::vector<ToolRight>& toolRights()
         {"UPDATE", "TABLE", "PLG_DUPLICATION_JOURNAL", "JRN_DISPARUES", true},
         {"SELECT", "TABLE", "PLG_DUPLICATION_PLAGES", nullptr, true},
         {"INSERT", "TABLE", "PLG_DUPLICATION_PLAGES", nullptr, true},
+        {"SELECT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, true},
+        {"INSERT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, true},
         {"SELECT", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},
         {"INSERT", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},
         {"UPDATE", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},

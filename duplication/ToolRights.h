@@ -29,7 +29,8 @@ struct ToolRight {
 
 // Every right, in the order they are granted: copying (the procedure, the
 // missing ones and leaving out holidays insert themselves), marking a run's
-// entries deleted (PLAN_SUPPRIME only), the journal, its ranges, the turns.
+// entries deleted and bringing replaced ones back (PLAN_SUPPRIME only), the
+// journal, its ranges, the turns.
 const std::vector<ToolRight>& toolRights();
 
 // "GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING TO ROLE PLG_DUPLICATION".

@@ -24,11 +24,13 @@ struct Question {
     // add the check box "Ne pas copier sur les jours fériés".
     bool offerMissingOnly = false;
     bool offerSkipHolidays = false;
+    // Entries of the local centre at the destination offer "Remplacer".
+    bool offerReplace = false;
 };
 
 // The answer to the question before a copy.
 struct CopyAnswer {
-    enum class Choice { Cancel, CopyAll, CopyMissing };
+    enum class Choice { Cancel, CopyAll, CopyMissing, Replace };
     Choice choice = Choice::Cancel;
     bool skipHolidays = false;
 };

@@ -16,6 +16,8 @@ struct RunSummary {
     duplication::CopyRequest request;
     // Its number in the journal; 0 when it has none.
     std::int64_t journalId = 0;
+    // The entries of the local centre it replaced at the destination.
+    std::int64_t replaced = 0;
 
     static RunSummary fromJournal(const duplication::JournalEntry& entry)
     {
@@ -26,6 +28,7 @@ struct RunSummary {
                                QTime(moment.hour, moment.minute, moment.second));
         run.request = entry.request;
         run.journalId = entry.id;
+        run.replaced = entry.replaced;
         return run;
     }
 };

@@ -10,6 +10,7 @@ duplication::CopyChoices choicesFor(const CopyAnswer& answer, const std::string&
 {
     duplication::CopyChoices choices;
     choices.missingOnly = answer.choice == CopyAnswer::Choice::CopyMissing;
+    choices.replace = answer.choice == CopyAnswer::Choice::Replace;
     if (answer.skipHolidays)
         choices.holidaysLeftOut = holidays;
     return choices;
@@ -45,7 +46,7 @@ RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request,
     if (!end.lostCommit) {
         verdict.copied = end.made;
         if (end.made.created > 0)
-            verdict.undoable = RunSummary{end.made.created, now, request, end.journalId};
+            verdict.undoable = RunSummary{end.made.created, now, request, end.journalId, end.made.replaced};
         return verdict;
     }
     const LostCommit& lost = *end.lostCommit;

@@ -18,6 +18,7 @@ duplication::JournalEntry journalEntryOf(const CopyWork& work, const CopyOrder& 
     entry.created = work.result.created;
     entry.existingLeftOut = work.result.existingLeftOut;
     entry.holidaysLeftOut = work.result.holidaysLeftOut;
+    entry.replaced = work.result.replaced;
     return entry;
 }
 
@@ -46,6 +47,12 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     duplication::finishRecord(transaction, work.record);
     CopyResult& made = work.result;
     made.created = work.record.created;
+    if (choices.replace) {
+        work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
+        for (const duplication::IdRange& range : work.record.replaced)
+            made.replaced += range.last - range.first + 1;
+        stops.throwIfStopped();
+    }
     if (choices.missingOnly) {
         made.holidaysLeftOut = onHolidays;
         made.existingLeftOut = std::max<std::int64_t>(0, planned - made.created - onHolidays);
@@ -53,7 +60,8 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
         made.holidaysLeftOut = std::max<std::int64_t>(0, planned - made.created);
     }
     if (work.record.journalId != 0)
-        duplication::writeJournalEntry(transaction, journalEntryOf(work, order), work.record.ranges);
+        duplication::writeJournalEntry(transaction, journalEntryOf(work, order), work.record.ranges,
+                                       work.record.replaced);
     stops.throwIfStopped();
     return work;
 }

@@ -51,12 +51,17 @@ struct CopyResult {
     std::int64_t created = 0;
     std::int64_t existingLeftOut = 0;
     std::int64_t holidaysLeftOut = 0;
+    std::int64_t replaced = 0;  // entries of the local centre marked deleted at the destination
 };
 
 struct UndoResult {
     std::int64_t deleted = 0;
     std::int64_t kept = 0;              // changed since the run and still live, left as they are
     std::int64_t deletedElsewhere = 0;  // deleted since by someone else
+    // A replacing run's: the entries it replaced brought back, and those
+    // changed since, left as they are.
+    std::int64_t restored = 0;
+    std::int64_t restoreKept = 0;
 };
 
 // What became of a run or an undo whose commit went unanswered, found out on

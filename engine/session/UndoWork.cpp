@@ -24,8 +24,10 @@ duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int
     record.created = entry->created;
     std::vector<std::int64_t> writtenBy;
     record.ranges = duplication::readMadeRanges(transaction, journalId, &writtenBy);
+    record.replaced = duplication::readReplacedRanges(transaction, journalId, &writtenBy);
     record.journalId = journalId;
-    // The ranges were written in the run's own transaction, and never since.
+    // The ranges, of what it made and of what it replaced, were written in
+    // the run's own transaction, and never since.
     for (const std::int64_t writer : writtenBy) {
         if (writer != record.transaction)
             throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesRewritten);
@@ -55,6 +57,9 @@ UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::
     counted.kept = duplication::countChangedRows(transaction, record);
     counted.deleted = duplication::markRecordedRowsDeleted(transaction, record);
     counted.deletedElsewhere = std::max<std::int64_t>(0, record.created - counted.deleted - counted.kept);
+    // What it replaced comes back in the same transaction.
+    counted.restoreKept = duplication::countReplacedChanged(transaction, record);
+    counted.restored = duplication::restoreReplaced(transaction, record);
     if (journalId != 0 &&
         !duplication::markJournalUndone(transaction, journalId, author,
                                         {counted.deleted, counted.kept, counted.deletedElsewhere}))

@@ -11,7 +11,9 @@
 // have undone it just before; a run made before a restore is refused), or
 // as this session made it when it has no journal row; the tool's context
 // declared; the run's rows still as it made them marked deleted, those
-// changed since kept and counted; the journal row said undone. Throws
+// changed since kept and counted; the entries a replacing run marked deleted
+// and still as it left them brought back, those changed since kept and
+// counted; the journal row said undone. Throws
 // AlreadyUndone or MadeBeforeRestore, having changed nothing. Does not
 // commit.
 struct UndoWork {

@@ -60,8 +60,13 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         if (!site.journalWanted)
             out << T::kHistoryNotRecorded << "\n";
         History history;
-        if (!duplication::missingJournalObjects(transaction).empty()) {
+        const std::vector<std::string> missing = duplication::missingJournalObjects(transaction);
+        if (missing.size() == duplication::journalObjects().size()) {
             out << T::kHistoryNoJournal << "\n";
+        } else if (!missing.empty()) {
+            // A journal made by an earlier version: the program adds what it
+            // lacks at its next start, or the installation does.
+            out << T::historyJournalIncomplete(missing) << "\n";
         } else {
             history.journal.state = JournalStatus::State::Available;
             history.entries = duplication::readJournal(transaction, local, CopyController::kHistoryLength);

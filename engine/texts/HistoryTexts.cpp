@@ -57,6 +57,12 @@ Question undoQuestion(const RunSummary& run)
     question.text = run.created == 1
                         ? QStringLiteral("Supprimer l'entrée créée par %1 ?").arg(runName(run))
                         : QStringLiteral("Supprimer les %1 entrées créées par %2 ?").arg(number(run.created), runName(run));
+    if (run.replaced > 0) {
+        question.text.chop(2);  // " ?"
+        question.text += run.replaced == 1 ? QStringLiteral(", et remettre l'entrée qu'elle a remplacée ?")
+                                           : QStringLiteral(", et remettre les %1 entrées qu'elle a remplacées ?")
+                                                 .arg(number(run.replaced));
+    }
     question.cancelByDefault = true;
     return question;
 }
@@ -64,12 +70,22 @@ Question undoQuestion(const RunSummary& run)
 QString undone(const UndoResult& result)
 {
     QString text = QStringLiteral("Copie annulée : %1").arg(plural(result.deleted, "entrée supprimée.", "entrées supprimées."));
+    if (result.restored > 0) {
+        text.chop(1);
+        text += QStringLiteral(", ") + (result.restored == 1 ? QStringLiteral("1 remise.")
+                                                              : QStringLiteral("%1 remises.").arg(number(result.restored)));
+    }
     if (result.kept > 0)
         text += QLatin1Char('\n') + plural(result.kept, "entrée modifiée depuis la copie a été gardée.",
                                            "entrées modifiées depuis la copie ont été gardées.");
     if (result.deletedElsewhere > 0)
         text += QLatin1Char('\n') + plural(result.deletedElsewhere, "entrée supprimée entre-temps ailleurs.",
                                            "entrées supprimées entre-temps ailleurs.");
+    if (result.restoreKept > 0)
+        text += QLatin1Char('\n') + plural(result.restoreKept,
+                                           "entrée remplacée par la copie, modifiée depuis, a été laissée telle quelle.",
+                                           "entrées remplacées par la copie, modifiées depuis, ont été laissées telles "
+                                           "quelles.");
     return text;
 }
 
@@ -152,6 +168,10 @@ QString runKind(duplication::RunKind kind)
         return QStringLiteral("Tout copier, sans les jours fériés");
     case duplication::RunKind::MissingWithoutHolidays:
         return QStringLiteral("Copier les manquantes, sans les jours fériés");
+    case duplication::RunKind::Replace:
+        return QStringLiteral("Remplacer");
+    case duplication::RunKind::ReplaceWithoutHolidays:
+        return QStringLiteral("Remplacer, sans les jours fériés");
     case duplication::RunKind::All:
         break;
     }
@@ -180,11 +200,13 @@ QStringList historyRow(const duplication::JournalEntry& entry)
     if (entry.holidaysLeftOut > 0)
         leftOut << number(entry.holidaysLeftOut) + QStringLiteral(" un jour férié");
     const bool one = entry.existingLeftOut + entry.holidaysLeftOut == 1;
-    const QString made = leftOut.isEmpty() ? number(entry.created)
-                                           : QStringLiteral("%1 (non %2 : %3)")
-                                                 .arg(number(entry.created), one ? QStringLiteral("copiée")
-                                                                                 : QStringLiteral("copiées"),
-                                                      leftOut.join(QStringLiteral(", ")));
+    QString made = leftOut.isEmpty() ? number(entry.created)
+                                     : QStringLiteral("%1 (non %2 : %3)")
+                                           .arg(number(entry.created), one ? QStringLiteral("copiée")
+                                                                           : QStringLiteral("copiées"),
+                                                leftOut.join(QStringLiteral(", ")));
+    if (entry.replaced > 0)
+        made += QStringLiteral(", ") + plural(entry.replaced, "remplacée", "remplacées");
     // To the second: two runs of one minute stay apart.
     const QDateTime moment = serverMoment(entry.moment);
     return {QString::number(entry.id),

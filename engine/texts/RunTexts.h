@@ -41,8 +41,11 @@ QString entries(std::int64_t count);
 // "Copier le planning ?", and below it the source, the copies and warnings.
 // Copies already there offer to copy the missing ones only; holidays in the
 // destination span are named with the copies that fall on them.
+// Entries of the local centre at the destination are counted, with those of
+// other centres, and offer to replace them.
 Question copyQuestion(const duplication::CopyRequest& request, const duplication::CopyPreview& preview,
-                      const QDate& today, const std::vector<Holiday>& holidays = {});
+                      const QDate& today, const std::vector<Holiday>& holidays = {},
+                      const std::string& localCentre = {});
 // When the source weeks hold nothing to copy.
 QString nothingToCopy(const duplication::CopyRequest& request);
 // Below "Copie terminée".

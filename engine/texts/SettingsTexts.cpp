@@ -287,4 +287,13 @@ std::string optionWithoutValue(const std::string& option)
     return "L'option " + option + " attend une valeur.";
 }
 
+std::string historyJournalIncomplete(const std::vector<std::string>& missing)
+{
+    std::string names;
+    for (const std::string& name : missing)
+        names += (names.empty() ? "" : ", ") + name;
+    return "Le journal des copies de cette base vient d'une version plus ancienne de l'outil (il lui manque " + names +
+           ") : ouvrez le programme une fois, ou faites lancer duplication-semaine --installer, puis recommencez.";
+}
+
 }  // namespace SettingsTexts

@@ -110,6 +110,7 @@ std::string journalPresent(std::int64_t runs);
 inline constexpr const char* kHistoryNoJournal =
     "Aucune copie enregistrée : le journal des copies n'existe pas encore dans cette base.";
 inline constexpr const char* kHistoryNoRun = "Aucune copie enregistrée pour ce centre.";
+std::string historyJournalIncomplete(const std::vector<std::string>& missing);
 inline constexpr const char* kHistoryNotRecorded =
     "Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées ; les copies plus anciennes "
     "restent dans le journal.";

@@ -147,11 +147,29 @@ private slots:
     // Copies already there: "Copier les manquantes", "Tout copier" and
     // "Annuler", left to right, "Annuler" the default and Escape; holidays
     // add their check box; the list of double bookings goes under Détails.
+    void theCopyQuestionOffersItsChoices_data()
+    {
+        QTest::addColumn<bool>("missingOnly");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("byDefault");
+        QTest::newRow("copies there") << true << false
+                                      << QStringList{"Copier les manquantes", "Tout copier", "Annuler"} << "Annuler";
+        QTest::newRow("copies there, and replacing")
+            << true << true << QStringList{"Copier les manquantes", "Tout copier", "Remplacer", "Annuler"} << "Annuler";
+        QTest::newRow("entries there, none a copy") << false << true << QStringList{"OK", "Remplacer", "Annuler"}
+                                                    << "OK";
+    }
     void theCopyQuestionOffersItsChoices()
     {
+        QFETCH(bool, missingOnly);
+        QFETCH(bool, replace);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, byDefault);
         Question question = Question::plain("Copier le planning ?");
-        question.cancelByDefault = true;
-        question.offerMissingOnly = true;
+        question.cancelByDefault = missingOnly;
+        question.offerMissingOnly = missingOnly;
+        question.offerReplace = replace;
         question.offerSkipHolidays = true;
         question.more = "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00";
         std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));
@@ -168,8 +186,8 @@ private slots:
         QStringList texts;
         for (QAbstractButton* b : choices)
             texts << b->text();
-        QCOMPARE(texts, (QStringList{"Copier les manquantes", "Tout copier", "Annuler"}));
-        QCOMPARE(box->defaultButton()->text(), QString("Annuler"));
+        QCOMPARE(texts, buttons);
+        QCOMPARE(box->defaultButton()->text(), byDefault);
         QCOMPARE(box->escapeButton()->text(), QString("Annuler"));
         QVERIFY(box->checkBox());
         QCOMPARE(box->checkBox()->text(), QString("Ne pas copier sur les jours fériés"));
@@ -223,7 +241,7 @@ private slots:
     void theWorstQuestionFitsASmallScreen()
     {
         const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
-        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}};
+        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}, {}};
         for (int k = 0; k < 50; ++k)
             preview.overlapsListed.push_back({601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11},
                                               {{2027, 7, 5}, 13}, 1});

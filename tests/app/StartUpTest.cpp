@@ -245,7 +245,8 @@ private slots:
         QTest::newRow("nothing installed")
             << false << QString()
             << "la procédure PLG_DUPLIQUER_SEMAINE manque ; le journal des copies manque (PLG_DUPLICATION_JOURNAL_NUM, "
-               "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_PLAGES, PLG_DUPLICATION_TOUR) ; des droits manquent : SELECT "
+               "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_PLAGES, PLG_DUPLICATION_REMPLACEES, PLG_DUPLICATION_TOUR) ; des "
+               "droits manquent : SELECT "
                "ON CENTRE, SELECT ON PLANNING, INSERT ON PLANNING, UPDATE (PLAN_SUPPRIME) ON PLANNING, USAGE ON "
                "SEQUENCE IDGENERIQUE, EXECUTE ON PROCEDURE PLG_DUPLIQUER_SEMAINE, EXECUTE ON PROCEDURE "
                "CONTEXT_ACTIVATION";

@@ -55,6 +55,51 @@ private slots:
         QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
     }
 
+    // "Remplacer": the destination week made exactly like the source, what
+    // stood there of the local centre marked deleted in the run's
+    // transaction and recorded; other centres' entries untouched; the undo
+    // brings back exactly what was replaced, in one transaction.
+    void aReplacingRunIsUndoneWithWhatItReplaced()
+    {
+        StartedWindow s("copy_replace", {}, kToday);
+        const WindowControls& c = s.controls;
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        const std::string localInSpan = "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
+                                        "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
+        const std::string othersInSpan = "SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_CREATION_IDCTR <> 1 "
+                                         "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
+        const Rows before = reader.rows(localInSpan);
+        const Rows others = reader.rows(othersInSpan);
+        reader.commit();
+        QVERIFY(before.size() >= 2);
+        s.dialogs.copyAnswer = CopyAnswer{CopyAnswer::Choice::Replace, false};
+        QVERIFY(copyWeek(s));
+        QVERIFY(s.dialogs.questions[0].offerReplace);
+        QVERIFY(s.dialogs.questions[0].details.contains(
+            QString("La destination contient déjà %1 entrées du centre 1.").arg(before.size())));
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
+        // Standing in the week now: the 4 copies alone, the others' as they were.
+        QCOMPARE(reader.rows(localInSpan),
+                 reader.rows("SELECT PLAN_ID FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999 ORDER BY 1"));
+        QCOMPARE(reader.rows(othersInSpan), others);
+        QCOMPARE(reader.rows("SELECT JRN_GENRE, (SELECT SUM(PLG_DERNIER - PLG_PREMIER + 1) FROM "
+                             "PLG_DUPLICATION_REMPLACEES) FROM PLG_DUPLICATION_JOURNAL"),
+                 (Rows{{"REMPLACER", std::to_string(before.size())}}));
+        reader.commit();
+
+        s.dialogs.shown.clear();
+        c.undoButton->click();
+        QVERIFY(s.idle());
+        QVERIFY2(s.dialogs.questions.last().text.endsWith(
+                     QString(", et remettre les %1 entrées qu'elle a remplacées ?").arg(before.size())),
+                 qPrintable(s.dialogs.questions.last().text));
+        QCOMPARE(s.dialogs.shown.last(),
+                 QString("information: Copie annulée : 4 entrées supprimées, %1 remises.").arg(before.size()));
+        QCOMPARE(reader.rows(localInSpan), before);
+        QCOMPARE(reader.rows(othersInSpan), others);
+    }
+
     void undoKeepsWhatWasChangedSinceAndAnswersNo()
     {
         StartedWindow s("copy_undo_kept", {}, kToday);

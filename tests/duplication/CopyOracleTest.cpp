@@ -3,8 +3,12 @@
 // equal what the copies themselves meet, looked up one by one after they are
 // made (a brute-force reference, rolled back), and each kind of run (all,
 // missing only, without holidays, both) makes exactly the copies the
-// reference says it should, no more, no less.
+// reference says it should, no more, no less; a replacing run (leaving out
+// holidays or not) marks deleted exactly the live entries of the local
+// centre that start within the copies' span, makes what the plain run would,
+// and its undo brings back exactly what it marked.
 #include "CopyPreview.h"
+#include "CopyRecord.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
 #include "Holidays.h"
@@ -61,7 +65,21 @@ const char* kReference =
 
 // The copies a run made, as a planner tells them apart.
 const char* kMade = "SELECT CAST(PLAN_DEBUT AS VARCHAR(24)), PLAN_NOTES, PLAN_CREATION_IDCTR FROM PLANNING "
-                    "WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION ORDER BY 1, 2";
+                    "WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND PLAN_SUPPRIME = 0 ORDER BY 1, 2";
+
+// What stands at the destination: the live entries, by centre, whose start
+// lies within the copies' span.
+std::string standing(const duplication::CopyRequest& r, bool local)
+{
+    const auto day = [](const db::CalendarDate& d) {
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return std::string(text);
+    };
+    return "SELECT PLAN_NOTES FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_CREATION_IDCTR " +
+           std::string(local ? "= 1" : "<> 1") + " AND PLAN_DEBUT >= '" + day(r.destinationStart) +
+           "' AND PLAN_DEBUT < '" + day(r.destinationEnd()) + "' AND RDB$RECORD_VERSION <> CURRENT_TRANSACTION ORDER BY 1";
+}
 
 // The copies the reference keeps for a kind of run.
 std::string kept(bool missingOnly, bool skipHolidays)
@@ -122,7 +140,8 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
         {"deleted entries and other centres'",
          {{2, "10", "2026-03-02 08:00", "2026-03-02 09:00"}, {2, "10", "2026-03-03 08:00", "2026-03-03 09:00", 1},
           {1, "10", "2026-03-09 08:00", "2026-03-09 09:00", 1}, {3, "10", "2026-03-09 08:00", "2026-03-09 09:00"},
-          {1, "10", "2026-03-16 08:00", "2026-03-16 09:00", 0, 12}},
+          {1, "10", "2026-03-16 08:00", "2026-03-16 09:00", 0, 12}, {1, "15", "2026-03-08 22:00", "2026-03-09 06:00"},
+          {1, "15", "2026-03-23 00:00", "2026-03-23 02:00"}},
          weekToNext},
         {"a destination over the source weeks, the source centre the local one",
          {{1, "11", "2026-03-02 08:00", "2026-03-02 10:00"}, {1, "11", "2026-03-05 08:00", "2026-03-05 10:00"},
@@ -202,6 +221,45 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
         }
         EXPECT_EQ(static_cast<long long>(expected[1].size()), number(0) - number(1)) << f.name;
         EXPECT_EQ(static_cast<long long>(expected[3].size()), number(0) - number(4)) << f.name;
+
+        // Replacing, holidays left out or not: the same copies as the run
+        // without replacing, and exactly the local entries of the span
+        // marked deleted; other centres' never. Undone, they are back.
+        db.begin();
+        const Rows toReplace = rowsOf(*db.transaction, standing(r, true));
+        const Rows others = rowsOf(*db.transaction, standing(r, false));
+        db.commit();
+        EXPECT_EQ(question.destination.local, static_cast<std::int64_t>(toReplace.size())) << f.name;
+        EXPECT_EQ(question.destination.otherCentres, static_cast<std::int64_t>(others.size())) << f.name;
+        for (const bool skipHolidays : {false, true}) {
+            db.begin();
+            duplication::CopyRecord record;
+            record.transaction = duplication::currentTransaction(*db.transaction);
+            if (skipHolidays)
+                duplication::copyWithChoices(*db.transaction, r, "1", {false, holidays, true});
+            else
+                duplication::callDuplicationProcedure(*db.transaction, r);
+            record.replaced = duplication::markDestinationReplaced(*db.transaction, r, "1");
+            EXPECT_EQ(rowsOf(*db.transaction, kMade), expected[skipHolidays ? 2 : 0]) << f.name << ", replacing";
+            EXPECT_EQ(rowsOf(*db.transaction, "SELECT PLAN_NOTES FROM PLANNING WHERE PLAN_SUPPRIME = 1 AND "
+                                              "RDB$RECORD_VERSION = CURRENT_TRANSACTION ORDER BY 1"),
+                      toReplace)
+                << f.name << ", replacing";
+            db.commit();
+            db.begin();
+            EXPECT_EQ(rowsOf(*db.transaction, standing(r, false)), others) << f.name << ", replacing";
+            EXPECT_EQ(duplication::countReplacedChanged(*db.transaction, record), 0) << f.name;
+            EXPECT_EQ(duplication::restoreReplaced(*db.transaction, record),
+                      static_cast<std::int64_t>(toReplace.size()))
+                << f.name;
+            db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_ID < 400000000");  // the copies, as an undo
+            EXPECT_EQ(rowsOf(*db.transaction, "SELECT PLAN_NOTES FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND "
+                                              "PLAN_CREATION_IDCTR = 1 AND RDB$RECORD_VERSION = CURRENT_TRANSACTION "
+                                              "ORDER BY 1"),
+                      toReplace)
+                << f.name << ", undone";
+            db.commit();
+        }
     }
 }
 

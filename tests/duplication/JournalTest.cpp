@@ -39,6 +39,7 @@ TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
     EXPECT_EQ(logged(f), (Rows{{"CREATE SEQUENCE PLG_DUPLICATION_JOURNAL_NUM"},
                                {"CREATE TABLE PLG_DUPLICATION_JOURNAL"},
                                {"CREATE TABLE PLG_DUPLICATION_PLAGES"},
+                               {"CREATE TABLE PLG_DUPLICATION_REMPLACEES"},
                                {"CREATE TABLE PLG_DUPLICATION_TOUR"}}));
     duplication::installJournal(*f.transaction);
     EXPECT_EQ(logged(f), Rows{});
@@ -73,7 +74,7 @@ TEST(JournalInstallation, ADatabaseThatRefusesItSaysWhy)
     }
     EXPECT_FALSE(f.transaction->active());
     f.begin();
-    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction).size(), 4u);
+    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction).size(), duplication::journalObjects().size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // planner holding only that role may and may not do, on the sandbox server.
 #include "DatabaseFixture.h"
 #include "Errors.h"
+#include "JournalInstaller.h"
 #include "Planner.h"
 #include "ScriptRunner.h"
 #include "ToolInstaller.h"
@@ -56,7 +57,9 @@ TEST(ToolRights, EitherInstallationGrantsEverythingAndTheSecondChangesNothing)
                 duplication::ScriptRunner procedure(*admin.transaction, duplication::procedureScript());
                 const auto steps =
                     duplication::installTool(*admin.transaction, procedure, true, testsupport::planner().name);
-                EXPECT_EQ(steps.size(), round == 0 ? 1 + 4 + 1 + duplication::toolRights().size() + 1 : 0u);
+                EXPECT_EQ(steps.size(), round == 0 ? 1 + duplication::journalObjects().size() + 1 +
+                                                         duplication::toolRights().size() + 1
+                                                   : 0u);
             }
             EXPECT_EQ(plannerLacks(db.connectionString), std::vector<std::string>{}) << script << " " << round;
         }

@@ -67,14 +67,14 @@ private slots:
     {
         const duplication::CopyRequest request{"1", {2008, 4, 21}, 1, {2008, 4, 28}, 1};
         const auto one = holidaysBetween(HolidayCalendar::Metropole, QDate(2008, 4, 28), QDate(2008, 5, 5));
-        const Question question = RunTexts::copyQuestion(request, {4, 0, 1, 0, {}}, QDate(2008, 4, 1), one);
+        const Question question = RunTexts::copyQuestion(request, {4, 0, 1, 0, {}, {}}, QDate(2008, 4, 1), one);
         QVERIFY2(question.details.endsWith("Jours fériés : 01/05/2008 (Fête du Travail, Ascension) — 1 copie tombe "
                                            "ce jour-là."),
                  qPrintable(question.details));
         QCOMPARE(holidayList(one), std::string(",2008-05-01,"));
         const auto many = holidaysBetween(HolidayCalendar::Metropole, QDate(2008, 4, 28), QDate(2008, 5, 26));
         const Question summed = RunTexts::copyQuestion({"1", {2008, 4, 21}, 1, {2008, 4, 28}, 4},
-                                                           {4, 0, 3, 0, {}}, QDate(2008, 4, 1), many);
+                                                           {4, 0, 3, 0, {}, {}}, QDate(2008, 4, 1), many);
         QVERIFY2(summed.details.endsWith("Jours fériés : 3 jours, du 01/05/2008 au 12/05/2008 — 3 copies tombent "
                                          "ces jours-là."),
                  qPrintable(summed.details));
@@ -143,7 +143,7 @@ private slots:
              "environ " + RunTexts::number(count + 2) + " minutes restantes");
         const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 2};
         if (count > 0) {
-            const Question question = RunTexts::copyQuestion(request, {4, count, 0, count, {}}, QDate(2026, 3, 1));
+            const Question question = RunTexts::copyQuestion(request, {4, count, 0, count, {}, {}}, QDate(2026, 3, 1));
             says(question.details, n + (many ? " de ces entrées existent déjà" : " de ces entrées existe déjà"));
             says(question.details, n + (many ? " copies chevauchent" : " copie chevauche"));
         }
@@ -165,7 +165,7 @@ private slots:
     void theDoubleBookingsSayHowManyShowAndWhere()
     {
         const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 1};
-        duplication::CopyPreview preview{4, 0, 0, 61, {}};
+        duplication::CopyPreview preview{4, 0, 0, 61, {}, {}};
         for (int k = 0; k < 50; ++k)
             preview.overlapsListed.push_back({601, {{2026, 3, 9}, 8}, {{2026, 3, 9}, 12}, {{2026, 3, 9}, 11},
                                               {{2026, 3, 9}, 13}, 2});
@@ -193,7 +193,7 @@ private slots:
     void theQuestionOfARunOfThreeCopies()
     {
         const duplication::CopyRequest request{"2", {2026, 11, 2}, 2, {2026, 12, 21}, 3};
-        const Question question = RunTexts::copyQuestion(request, {412, 1, 0, 0, {}}, QDate(2026, 11, 20));
+        const Question question = RunTexts::copyQuestion(request, {412, 1, 0, 0, {}, {}}, QDate(2026, 11, 20));
         const QString thin(QChar(0x202F));
         QCOMPARE(question.text, QString("Copier le planning ?"));
         QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
