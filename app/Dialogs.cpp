@@ -246,9 +246,9 @@ void QtDialogs::setProgress(const QString& text, std::int64_t done, std::int64_t
     progress_->setValue(value(std::min(done, toDo)));
 }
 
-std::optional<int> QtDialogs::showHistory(const HistoryTable& table)
+std::optional<int> QtDialogs::showHistory(const HistoryTable& table, HistoryStates* states)
 {
-    HistoryDialog dialog(table);
+    HistoryDialog dialog(table, states);
     centreOnceShown(dialog);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.chosenRow();

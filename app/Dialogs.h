@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HistoryTable.h"
+
+class HistoryStates;
 #include "Question.h"
 
 #include <QDate>
@@ -53,7 +55,8 @@ public:
     // "Historique des copies": the runs, newest first; the row of the run
     // whose undo the user asked for ("Annuler cette copie"), none when the
     // dialog was closed.
-    virtual std::optional<int> showHistory(const HistoryTable& table) = 0;
+    // states: where the state of the run shown is asked for, and comes.
+    virtual std::optional<int> showHistory(const HistoryTable& table, HistoryStates* states = nullptr) = 0;
 };
 
 class QMessageBox;
@@ -89,7 +92,7 @@ public:
     void setProgress(const QString& text, std::int64_t done, std::int64_t toDo) override;
     void showStopping(const QString& text) override;
     void hideProgress() override;
-    std::optional<int> showHistory(const HistoryTable& table) override;
+    std::optional<int> showHistory(const HistoryTable& table, HistoryStates* states = nullptr) override;
 
 private:
     // The box belongs to the window it shows over, which may go first.

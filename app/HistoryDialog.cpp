@@ -1,5 +1,6 @@
 #include "HistoryDialog.h"
 
+#include "HistoryChoice.h"
 #include "WindowTexts.h"
 
 #include <QGuiApplication>
@@ -14,8 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent, QRect screen)
-    : QDialog(parent), table_(table), list_(new QTableWidget(this)),
+HistoryDialog::HistoryDialog(const HistoryTable& table, HistoryStates* states, QWidget* parent, QRect screen)
+    : QDialog(parent), table_(table), states_(states), asked_(table.rows.size(), false), list_(new QTableWidget(this)),
       undoButton_(new QPushButton(WindowTexts::undoThisRun(), this))
 {
     setObjectName(QStringLiteral("dlgHistorique"));
@@ -32,15 +33,9 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent, QRect s
     list_->setHorizontalHeaderLabels(table.header);
     list_->setRowCount(static_cast<int>(table.rows.size()));
     for (int row = 0; row < table.rows.size(); ++row) {
-        // Whichever cell has the focus, the run is read in full.
-        QStringList said;
-        for (int column = 0; column < table.rows[row].size() && column < table.header.size(); ++column)
-            said << table.header[column] + QStringLiteral(" : ") + table.rows[row][column];
-        for (int column = 0; column < table.rows[row].size(); ++column) {
-            auto* item = new QTableWidgetItem(table.rows[row][column]);
-            item->setData(Qt::AccessibleDescriptionRole, said.join(QStringLiteral(" ; ")));
-            list_->setItem(row, column, item);
-        }
+        for (int column = 0; column < table.rows[row].size(); ++column)
+            list_->setItem(row, column, new QTableWidgetItem(table.rows[row][column]));
+        describe(row);
     }
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -67,6 +62,8 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, QWidget* parent, QRect s
     layout->addLayout(buttons);
 
     connect(list_, &QTableWidget::itemSelectionChanged, this, &HistoryDialog::updateUndoButton);
+    if (states_)
+        connect(states_, &HistoryStates::known, this, &HistoryDialog::showState);
     connect(undoButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     if (!table.rows.isEmpty())
@@ -122,8 +119,36 @@ std::optional<int> HistoryDialog::chosenRow() const
     return row;
 }
 
+// Whichever cell has the focus, the run is read in full.
+void HistoryDialog::describe(int row)
+{
+    QStringList said;
+    for (int column = 0; column < table_.rows[row].size() && column < table_.header.size(); ++column)
+        said << table_.header[column] + QStringLiteral(" : ") + table_.rows[row][column];
+    for (int column = 0; column < table_.rows[row].size(); ++column)
+        list_->item(row, column)->setData(Qt::AccessibleDescriptionRole, said.join(QStringLiteral(" ; ")));
+}
+
+// The run shown has its state read, once; its undo waits for it.
 void HistoryDialog::updateUndoButton()
 {
     const std::optional<int> row = chosenRow();
+    if (row && states_ && table_.stateToRead.value(*row) && !asked_[*row]) {
+        asked_[*row] = true;
+        states_->ask(*row);
+    }
     undoButton_->setEnabled(row && table_.undoable[*row]);
+}
+
+void HistoryDialog::showState(int row, const QString& state, bool undoable)
+{
+    if (row < 0 || row >= table_.rows.size() || table_.stateColumn < 0)
+        return;
+    table_.undoable[row] = undoable;
+    if (!state.isEmpty()) {
+        table_.rows[row][table_.stateColumn] = state;
+        list_->item(row, table_.stateColumn)->setText(state);
+        describe(row);
+    }
+    updateUndoButton();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <optional>
 
+class HistoryStates;
 class QPushButton;
 class QTableWidget;
 
@@ -18,15 +19,22 @@ class HistoryDialog : public QDialog {
     Q_OBJECT
 public:
     // screen: the room it has; the primary screen's when empty.
-    explicit HistoryDialog(const HistoryTable& table, QWidget* parent = nullptr, QRect screen = QRect());
+    // states: where the state of the run selected is asked for, when the
+    // list does not hold it yet; none: the states stay as listed.
+    explicit HistoryDialog(const HistoryTable& table, HistoryStates* states = nullptr, QWidget* parent = nullptr,
+                           QRect screen = QRect());
 
     std::optional<int> chosenRow() const;
 
 private:
     void updateUndoButton();
+    void showState(int row, const QString& state, bool undoable);
+    void describe(int row);
     void fitWithin(const QRect& screen);
 
     HistoryTable table_;
+    HistoryStates* states_;
+    QList<bool> asked_;
     QTableWidget* list_;
     QPushButton* undoButton_;
 };

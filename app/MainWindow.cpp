@@ -267,7 +267,7 @@ void MainWindow::onHistoryRead(const History& history)
         return;
     }
     setState(State::Asking);
-    const std::optional<RunSummary> run = chooseRunToUndo(dialogs_, history, [this] { return ending(); });
+    const std::optional<RunSummary> run = chooseRunToUndo(dialogs_, history, controller_, [this] { return ending(); });
     if (ending())
         return;
     if (!run) {

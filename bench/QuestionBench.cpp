@@ -8,7 +8,9 @@
 // double-booked. Each with fresh index statistics and with those of the
 // empty table the indexes were made on. Also the floor of any exact count
 // (a bare count of the rows around the span), the list of double bookings
-// alone, and "Copier les manquantes" where the copy stands. Rounds
+// alone, the count of what stands at the destination (what replacing would
+// mark) alone in each case, and "Copier les manquantes" where the copy
+// stands. Rounds
 // interleaved after a warm-up, each starting from the same state: what a
 // rolled-back round leaves is collected before the next; medians, spreads,
 // ratios to the copy; the counts and the rows made compared every round.
@@ -95,6 +97,18 @@ double question(testsupport::DatabaseSession& db, const duplication::CopyRequest
     }
     *seen = preview;
     return ms;
+}
+
+// What the question adds to offer replacing: the entries standing in the
+// copies' span, counted alone, as the question does.
+double destinationCountAlone(testsupport::DatabaseSession& db, const duplication::CopyRequest& request)
+{
+    db.commit();
+    const auto start = std::chrono::steady_clock::now();
+    db.transaction->start(db::TransactionOptions::readOnly());
+    duplication::countDestinationEntries(*db.transaction, request, "1");
+    db.transaction->commit();
+    return bench::millisecondsSince(start);
 }
 
 // The list of up to 50 double bookings alone, as the question runs it.
@@ -230,6 +244,7 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     for (const Destination& d : destinations) {
         testsupport::DatabaseSession& db = *sessions[d.name];
         contenders.push_back({"question, " + d.name, [&, name = d.name] { return question(db, request, days, &line.seen[name]); }});
+        contenders.push_back({"destination count, " + d.name, [&] { return destinationCountAlone(db, request); }});
     }
     contenders.push_back({"list alone, every copy double-booked",
                           [&] { return listAlone(*sessions["every copy double-booked"], request); }});
@@ -272,7 +287,9 @@ int main()
                 "made |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
-        for (const char* w : {"list alone, every copy double-booked", "bare count, holding the copy",
+        for (const char* w : {"destination count, empty", "destination count, busy", "destination count, holding the copy",
+                              "destination count, every copy double-booked", "list alone, every copy double-booked",
+                              "bare count, holding the copy",
                               "missing only, empty", "without holidays, empty", "both, empty",
                               "missing only, holding the copy"}) {
             const bench::Samples& s = l.samples.at(w);

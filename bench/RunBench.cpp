@@ -4,8 +4,8 @@
 // call, procedure, count of the rows made, commit), without and with its
 // journal row, and with its progress read from a second attachment, against
 // the procedure and its commit alone, the rows made compared after every
-// run, and the last as a planner holding only the tool's role. Prints
-// medians, spreads and ratios.
+// run, and the last as a planner holding only the tool's role; a replacing
+// run against the run and its undo. Prints medians, spreads and ratios.
 #include "BenchDatabases.h"
 #include "CopyRun.h"
 #include "DatabaseFixture.h"
@@ -184,6 +184,57 @@ int main(int argc, char** argv)
                {"the same as a planner (the role PLG_DUPLICATION only), not SYSDBA",
                 [&] { return journaledRun(true, true); }}},
               kRunRounds));
+
+    // Replacing: the destination holding that run's copies (committed once,
+    // in a file of its own), replaced by the same run; against the run on a
+    // clean destination plus an undo of the same size, round by round.
+    const std::string copiedPath = basePath.substr(0, basePath.size() - 4) + "_copied.fdb";
+    {
+        freshCopy();
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        session.open(settingsFor(server, roundDatabase));
+        session.prepare();
+        session.beginCopy(request, "1");
+        session.finishCopy();
+        session.close();
+        std::filesystem::copy_file(roundPath, copiedPath, std::filesystem::copy_options::overwrite_existing);
+    }
+    const auto journaled = [&](const std::string& from, bool undo, const duplication::CopyChoices& choices) {
+        std::filesystem::copy_file(from, roundPath, std::filesystem::copy_options::overwrite_existing);
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        session.open(settingsFor(server, roundDatabase));
+        session.prepare();
+        auto start = std::chrono::steady_clock::now();
+        session.beginCopy(request, "1");
+        const CopyResult made = session.finishCopy(choices);
+        if (undo) {
+            start = std::chrono::steady_clock::now();
+            session.undoLastCopy();
+        }
+        const double ms = bench::millisecondsSince(start);
+        session.close();
+        if (choices.replace && made.replaced != made.created)
+            std::printf("!! replaced %lld entries, made %lld\n", static_cast<long long>(made.replaced),
+                        static_cast<long long>(made.created));
+        return ms;
+    };
+    duplication::CopyChoices replacing;
+    replacing.replace = true;
+    std::vector<bench::Samples> replaced = bench::interleave(
+        {{"whole run of the tool, its journal kept", [&] { return journaled(basePath, false, {}); }},
+         {"its undo", [&] { return journaled(basePath, true, {}); }},
+         {"replacing run onto the destination holding those copies", [&] { return journaled(copiedPath, false, replacing); }}},
+        kRunRounds);
+    bench::Samples both{"the run and its undo, summed", {}};
+    for (std::size_t k = 0; k < replaced[0].ms.size() && k < replaced[1].ms.size(); ++k)
+        both.ms.push_back(replaced[0].ms[k] + replaced[1].ms[k]);
+    replaced.push_back(both);
+    print("Replacing what stands at the destination (1,020,000 entries made, as many marked deleted):", replaced);
+    std::printf("\nThe replacing run against the run and its undo summed, round by round: %s\n",
+                bench::pairedRatio(replaced[2], both).spread().c_str());
+    std::filesystem::remove(copiedPath);
     std::filesystem::remove(roundPath);
     return 0;
 }

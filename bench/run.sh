@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target bench_duplication bench_run bench_typing bench_question
+cmake --build build -j "$(nproc)" --target bench_duplication bench_run bench_typing bench_question \
+    bench_growth
 sandbox=$(pwd)/build/bench-sandbox
 trap 'scripts/sandbox-server.sh stop "$sandbox"' EXIT
 scripts/sandbox-server.sh start "$sandbox" >/dev/null
@@ -22,6 +23,9 @@ build/bench/bench_question
 echo
 echo "== The tool's own work"
 build/bench/bench_run
+echo
+echo "== How the work grows with the planning's history (BENCH_LARGE=1 adds plannings of 5 and 10 million)"
+build/bench/bench_growth
 echo
 echo "== Typing into the source start"
 build/bench/bench_typing

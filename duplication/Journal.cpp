@@ -119,10 +119,8 @@ std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::s
     db::Statement read(transaction, statements::readJournal());
     read.bind("local", localCentre).bind("limite", static_cast<std::int32_t>(limit)).execute();
     std::vector<JournalEntry> entries;
-    while (read.fetch()) {
+    while (read.fetch())
         entries.push_back(entryOf(read));
-        entries.back().stillAsMade = read.integer("ENCORE_EN_PLACE");
-    }
     return entries;
 }
 
@@ -178,6 +176,12 @@ bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunA
         .bind("disparues", counts.deletedElsewhere)
         .execute();
     return mark.affectedRows() == 1;
+}
+
+std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id)
+{
+    db::Statement count(transaction, statements::countStillAsMade());
+    return count.bind("numero", id).firstInteger().value_or(0);
 }
 
 std::int64_t journalRunCount(db::Transaction& transaction)

@@ -57,8 +57,9 @@ struct JournalEntry {
     std::int64_t removed = 0;
     std::int64_t kept = 0;
     std::int64_t deletedElsewhere = 0;
-    // Read with the history, for a run neither undone nor made before a
-    // restore: how many of its entries still stand as it made them.
+    // For a run neither undone nor made before a restore, once read for it
+    // (countStillAsMade()): how many of its entries still stand as it made
+    // them. The history's list reads none.
     std::optional<std::int64_t> stillAsMade;
 
     bool undone() const { return undoneAt.has_value(); }
@@ -74,7 +75,8 @@ std::int64_t drawJournalNumber(db::Transaction& transaction);
 void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges,
                        const std::vector<IdRange>& replaced = {});
 
-// The latest runs of the local centre, newest first.
+// The latest runs of the local centre, newest first: the journal's rows
+// alone.
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit);
 // One run; none when the journal has no such row (a run not made).
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id);
@@ -94,6 +96,10 @@ struct UndoCounts {
 };
 // Says in the run's row that it was undone; false when it was already.
 bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts);
+
+// How many of the run's entries still stand as it made them, looked up
+// through its ranges of identifiers.
+std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id);
 
 // How many runs the journal holds, all centres together.
 std::int64_t journalRunCount(db::Transaction& transaction);

@@ -1,4 +1,5 @@
 #include "CopyController.h"
+#include "CopyControllerJobs.h"
 
 #include "Failures.h"
 #include "OnLiveConnection.h"
@@ -48,26 +49,6 @@ CopyController::CopyController(QStringList settingsFolders, QObject* parent)
 
 CopyController::~CopyController() = default;
 
-template <typename Result>
-void CopyController::run(std::function<Result(PlanningSession&)> job,
-                         std::function<void(const Outcome<Result>&)> done)
-{
-    if (jobs_++ == 0)
-        emit busyChanged(true);
-    lastJob_ = worker_->run<Result>(std::move(job), [this, done = std::move(done)](const Outcome<Result>& outcome) {
-        --jobs_;
-        watch_->workEnded();
-        done(outcome);
-        // Unless what it said started the next work.
-        if (jobs_ == 0)
-            watch_->forget();
-        if (closing_ && !closeStarted_ && jobs_ == 0)
-            closeSession();
-        if (jobs_ == 0)
-            emit busyChanged(false);
-    });
-}
-
 void CopyController::start()
 {
     std::vector<std::string> folders;
@@ -106,19 +87,6 @@ void CopyController::report(const Failure& failure)
 {
     if (!closing_ || failure.aboutTheData)
         emit failed(failure);
-}
-
-template <typename T>
-std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outcome,
-                                       const RunTexts::WorkTexts& texts, const std::string& centre)
-{
-    if (outcome.error) {
-        report(describeFailure(outcome.error, texts, centre));
-        return std::nullopt;
-    }
-    if (!takeReconnection(outcome.value->reconnected))
-        return std::nullopt;
-    return outcome.value->result;
 }
 
 void CopyController::previewCopy(const duplication::CopyRequest& asked)
@@ -238,24 +206,6 @@ void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, 
                 return;
             watch_->finished();
             emit undone(*verdict.undone);
-        });
-}
-
-void CopyController::readHistory()
-{
-    if (closing_)
-        return;
-    using Attempt = OnLiveConnection<History>;
-    run<Attempt>(
-        [localCentre = localCentre_](PlanningSession& session) {
-            return onLiveConnection<History>(session, localCentre, [&](const std::string&) {
-                return session.readHistory(kHistoryLength);
-            });
-        },
-        [this](const Outcome<Attempt>& outcome) {
-            const std::optional<History> history = landed(outcome, RunTexts::historyTexts(), std::string());
-            if (history)
-                emit historyRead(*history);
         });
 }
 

@@ -75,6 +75,9 @@ public:
     void abandonCopy();
     void undo();
     void readHistory();
+    // The state of one run of the history, read from the planning for the
+    // run the history shows (runStateRead()).
+    void readRunState(std::int64_t journalId);
     void undoRun(const RunSummary& run);
     void stop();
     void shutDown();
@@ -104,6 +107,9 @@ signals:
     void copied(const CopyResult& result);
     void undone(const UndoResult& result);
     void historyRead(const History& history);
+    // How many of that run's entries still stand as it made them; none when
+    // it could not be read.
+    void runStateRead(std::int64_t journalId, std::optional<std::int64_t> stillAsMade);
     // Another workstation's run or undo holds the local centre's turn: this
     // one waits (true), or it got the turn (false).
     void waitingForTurn(bool waiting);

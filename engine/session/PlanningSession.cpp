@@ -253,6 +253,18 @@ History PlanningSession::readHistory(int limit)
     return history;
 }
 
+std::int64_t PlanningSession::readStillAsMade(std::int64_t journalId)
+{
+    std::int64_t still = 0;
+    inRunTransaction([&] {
+        db::TransactionScope reading = beginRun(db::TransactionOptions::readOnly());
+        still = duplication::countStillAsMade(link_.transaction(), journalId);
+        reading.commit();
+        return true;
+    });
+    return still;
+}
+
 void PlanningSession::beginJob(std::uint64_t job)
 {
     stops_.begin(job);

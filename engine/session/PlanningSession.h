@@ -118,6 +118,9 @@ public:
     // The latest runs of the local centre, newest first, in a read-only
     // transaction.
     History readHistory(int limit);
+    // How many entries of that run of the journal still stand as it made
+    // them, for the one the history shows.
+    std::int64_t readStillAsMade(std::int64_t journalId);
 
     // Throws StoppedByUser when the running job was asked to stop.
     void throwIfStopped();

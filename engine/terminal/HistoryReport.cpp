@@ -70,10 +70,23 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         } else {
             history.journal.state = JournalStatus::State::Available;
             history.entries = duplication::readJournal(transaction, local, CopyController::kHistoryLength);
-            if (history.entries.empty())
+            if (history.entries.empty()) {
                 out << T::kHistoryNoRun << "\n";
-            else
-                printTable(RunTexts::historyTable(history), out);
+            } else {
+                // As the window's list, no entry of the planning is read: a
+                // run neither undone nor empty is said made.
+                HistoryTable table = RunTexts::historyTable(history);
+                bool unread = false;
+                for (int row = 0; row < table.rows.size(); ++row) {
+                    if (table.stateToRead.value(row)) {
+                        table.rows[row][table.stateColumn] = QString::fromUtf8(T::kHistoryMade);
+                        unread = true;
+                    }
+                }
+                printTable(table, out);
+                if (unread)
+                    out << T::kHistoryStatesInWindow << "\n";
+            }
         }
         connection.close();
     } catch (const ConnectionRefused& refused) {

@@ -189,7 +189,9 @@ QStringList historyRow(const duplication::JournalEntry& entry)
                     .arg(momentText(serverMoment(entry.undoneAt)), who(entry.undoneBy, entry.undoneWorkstation));
     else if (entry.created == 0)
         state = QStringLiteral("aucune entrée créée");
-    else if (entry.stillAsMade && *entry.stillAsMade < entry.created)
+    else if (!entry.stillAsMade)
+        state = QStringLiteral("vérification…");
+    else if (*entry.stillAsMade < entry.created)
         state = plural(entry.created - *entry.stillAsMade, "entrée modifiée depuis", "entrées modifiées depuis");
     else
         state = QStringLiteral("en place");
@@ -223,18 +225,25 @@ QStringList historyRow(const duplication::JournalEntry& entry)
             state};
 }
 
+bool stateToRead(const duplication::JournalEntry& entry)
+{
+    return entry.sameDatabase && !entry.undone() && entry.created > 0 && !entry.stillAsMade;
+}
+
 bool undoable(const duplication::JournalEntry& entry)
 {
-    return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(1) > 0;
+    return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(0) > 0;
 }
 
 HistoryTable historyTable(const History& history)
 {
     HistoryTable table;
     table.header = historyHeader();
+    table.stateColumn = static_cast<int>(table.header.size()) - 1;
     for (const duplication::JournalEntry& entry : history.entries) {
         table.rows << historyRow(entry);
         table.undoable << undoable(entry);
+        table.stateToRead << stateToRead(entry);
     }
     return table;
 }

@@ -101,13 +101,17 @@ QString recordDisagrees(const duplication::JournalEntry& entry, int why);
 // A run of the history, as the dialog's columns and the terminal's table
 // show it: when, workstation and user, source, copies and destination span,
 // entries created, and its state ("en place", "annulée le … par …",
-// "N entrées modifiées depuis", …).
+// "N entrées modifiées depuis", "vérification…" until its entries are read,
+// …).
 QStringList historyHeader();
 // "Tout copier", "Copier les manquantes", "…, sans les jours fériés".
 QString runKind(duplication::RunKind kind);
 QStringList historyRow(const duplication::JournalEntry& entry);
-// Whether an undo of that run may be offered.
+// Whether an undo of that run may be offered: its entries read, some of
+// them still as it made them.
 bool undoable(const duplication::JournalEntry& entry);
+// Whether its state waits for its entries to be read.
+bool stateToRead(const duplication::JournalEntry& entry);
 HistoryTable historyTable(const History& history);
 
 // What became of a run whose commit went unanswered, once found out.

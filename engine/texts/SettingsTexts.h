@@ -111,6 +111,10 @@ inline constexpr const char* kHistoryNoJournal =
     "Aucune copie enregistrée : le journal des copies n'existe pas encore dans cette base.";
 inline constexpr const char* kHistoryNoRun = "Aucune copie enregistrée pour ce centre.";
 std::string historyJournalIncomplete(const std::vector<std::string>& missing);
+inline constexpr const char* kHistoryMade = "faite";
+inline constexpr const char* kHistoryStatesInWindow =
+    "« faite » : ses entrées ne sont pas relues ici ; l'historique de la fenêtre dit, pour la copie choisie, si "
+    "elles sont encore en place ou modifiées depuis.";
 inline constexpr const char* kHistoryNotRecorded =
     "Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées ; les copies plus anciennes "
     "restent dans le journal.";

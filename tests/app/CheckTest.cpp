@@ -291,12 +291,20 @@ TEST(History, PrintsTheJournalAsTextOnly)
             "SELECT 1, CURRENT_TIMESTAMP, 'poste' || ASCII_CHAR(10) || 'faux', 'mar' || ASCII_CHAR(27) || '[31mie', "
             "'1', 1, 2, DATE '2026-03-02', 1, DATE '2026-03-09', 1, 'TOUT', 0, 0, 0, 1, MON$CREATION_DATE "
             "FROM MON$DATABASE");
+    // A run that made entries: said made, none of the planning read for it.
+    db.exec("INSERT INTO PLG_DUPLICATION_JOURNAL (JRN_ID, JRN_MOMENT, JRN_POSTE, JRN_UTILISATEUR, JRN_VERSION, "
+            "JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, JRN_SEMAINES, JRN_DESTINATION_DEBUT, JRN_COPIES, "
+            "JRN_GENRE, JRN_CREEES, JRN_DEJA_PRESENTES, JRN_JOURS_FERIES, JRN_TRANSACTION, JRN_BASE_CREEE_LE) "
+            "SELECT 2, CURRENT_TIMESTAMP, 'poste', 'paul', '1', 1, 2, DATE '2026-03-02', 1, DATE '2026-03-16', 1, "
+            "'REMPLACER', 4, 0, 0, 1, MON$CREATION_DATE FROM MON$DATABASE");
     db.commit();
     InstalledProgram program(db.connectionString);
     auto [code, output] = program.run({"--historique"});
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
     EXPECT_NE(output.find("mar?[31mie (poste?faux)"), std::string::npos) << output;
+    EXPECT_NE(output.find("Remplacer    4        faite\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("« faite » : ses entrées ne sont pas relues ici"), std::string::npos) << output;
     program.addSettings("[Duplication]\r\nJournal=non\r\n");
     std::tie(code, output) = program.run({"--historique"});
     EXPECT_NE(output.find("Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées"),

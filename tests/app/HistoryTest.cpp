@@ -1,6 +1,7 @@
 // "Historique…" through the real window: the runs of the local centre, any of
 // which can be taken back, and the real dialog as a screen reader sees it.
 #include "CopyFixture.h"
+#include "HistoryChoice.h"
 #include "HistoryDialog.h"
 #include "RunTexts.h"
 #include "SessionResults.h"
@@ -58,15 +59,20 @@ private slots:
         const HistoryTable& table = s.dialogs.histories.last();
         QCOMPARE(table.header,
                  (QStringList{"N°", "Date", "Poste", "Source", "Destination", "Genre", "Entrées", "État"}));
+        // The list reads no entry of the planning: the state of the run
+        // shown (the older, picked) is read for it alone, and its undo waits
+        // for it; the other's is not read.
+        QVERIFY(s.dialogs.stateArrived);
         QCOMPARE(table.rows[0].mid(3), (QStringList{"centre 1, du 02/03/2026 au 08/03/2026",
                                                     "1 copie du 16/03/2026 au 22/03/2026", "Tout copier", "4",
-                                                    "en place"}));
+                                                    "vérification…"}));
         QCOMPARE(table.rows[1][4], QString("1 copie du 09/03/2026 au 15/03/2026"));
+        QCOMPARE(table.rows[1].last(), QString("en place"));
         // Two runs of one minute stay apart: their numbers, their seconds.
         QVERIFY(table.rows[0][0] != table.rows[1][0]);
         QVERIFY2(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} à \\d\\d:\\d\\d:\\d\\d$").match(table.rows[0][1]).hasMatch(),
                  qPrintable(table.rows[0][1]));
-        QCOMPARE(table.undoable, (QList<bool>{true, true}));
+        QCOMPARE(table.undoable, (QList<bool>{false, true}));
         QVERIFY2(QRegularExpression("^confirm: Supprimer les 4 entrées créées par la copie (de|du) .*à partir du "
                                     "09/03/2026\\) \\?$")
                      .match(s.dialogs.shown[1])
@@ -133,6 +139,36 @@ private slots:
         QVERIFY(checked);
     }
 
+    // The real dialog on a real history: the list shows at once, the state
+    // of the run selected is read from the planning for it alone, its undo
+    // offered once it is known.
+    void theRealDialogReadsTheStateOfTheRunItShows()
+    {
+        StartedWindow s("history_states", {}, kToday);
+        QVERIFY(copyWeek(s));
+        typeDate(s.controls.destinationStart, "16032026");
+        s.controls.copyButton->click();
+        QVERIFY(s.idle());
+        History history;
+        QObject::connect(&s.controller, &CopyController::historyRead, [&](const History& read) { history = read; });
+        s.controller.readHistory();
+        QVERIFY(QTest::qWaitFor([&] { return history.entries.size() == 2; }, kAsLongAsItTakes));
+        HistoryStates states(history, s.controller);
+        HistoryDialog dialog(RunTexts::historyTable(history), &states, nullptr, QRect(0, 0, 1024, 768));
+        dialog.show();
+        auto* list = dialog.findChild<QTableWidget*>();
+        QPushButton* undo = buttonNamed(dialog, "Annuler cette copie");
+        QVERIFY(list && undo);
+        QVERIFY(QTest::qWaitFor([&] { return list->item(0, 7)->text() == "en place"; }, kAsLongAsItTakes));
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(list->item(1, 7)->text(), QString("vérification…"));
+        list->selectRow(1);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return list->item(1, 7)->text() == "en place"; }, kAsLongAsItTakes));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(list->item(1, 0)->data(Qt::AccessibleDescriptionRole).toString().endsWith("État : en place"));
+    }
+
     // At 1024 × 768, every cell of a run shows without scrolling, as a screen
     // reader finds it, even with the longest texts a run has; the selected
     // run is read in full from any of its cells.
@@ -153,7 +189,7 @@ private slots:
         History history;
         history.entries = {entry, entry};
         const HistoryTable table = RunTexts::historyTable(history);
-        HistoryDialog dialog(table, nullptr, QRect(0, 0, 1024, 768));
+        HistoryDialog dialog(table, nullptr, nullptr, QRect(0, 0, 1024, 768));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY2(dialog.width() <= 1024 && dialog.height() <= 768,

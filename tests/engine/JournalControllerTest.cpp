@@ -78,7 +78,17 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
     b.controller.readHistory();
     ASSERT_TRUE(b.recorder.waitFor(2));
     ASSERT_EQ(b.recorder.last(), "history 1");
-    const duplication::JournalEntry made = b.recorder.history.entries.at(0);
+    duplication::JournalEntry made = b.recorder.history.entries.at(0);
+    // Listed, its entries not read yet; read for it, it is in place.
+    EXPECT_EQ(RunTexts::historyRow(made).last(), QString("vérification…"));
+    EXPECT_FALSE(RunTexts::undoable(made));
+    QObject::connect(&b.controller, &CopyController::runStateRead,
+                     [&](std::int64_t id, std::optional<std::int64_t> still) {
+                         if (id == made.id)
+                             made.stillAsMade = still;
+                     });
+    b.controller.readRunState(made.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made.stillAsMade.has_value(); }, testsupport::kAsLongAsItTakes));
     EXPECT_EQ(RunTexts::historyRow(made).last(), QString("en place"));
     ASSERT_TRUE(RunTexts::undoable(made));
 

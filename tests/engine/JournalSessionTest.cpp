@@ -79,12 +79,28 @@ TEST(Journal, EachRunWritesItsRowAndTheRangesOfWhatItMade)
               (Rows{{"8"}}));
     EXPECT_EQ(db.rows("SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES"),
               (Rows{{"100000101", "100000108"}}));
-    // The history reads them back, newest first, both in place.
+    // The history reads them back, newest first, without reading a row of
+    // the planning (the session's own statistics of PLANNING unchanged);
+    // a run's entries are read for it alone.
+    const auto planningReads = [&] {
+        return db.value("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) FROM "
+                        "MON$TABLE_STATS T JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
+                        "T.MON$STAT_GROUP = 1 AND T.MON$TABLE_NAME = 'PLANNING' AND T.MON$STAT_ID = (SELECT "
+                        "A.MON$STAT_ID FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = " +
+                        std::to_string(s.session.attachmentId()) + ")");
+    };
+    const std::string before = planningReads();
+    db.commit();
     const History history = s.session.readHistory(100);
+    EXPECT_EQ(planningReads(), before);
+    db.commit();
     ASSERT_EQ(history.entries.size(), 2u);
     EXPECT_EQ(history.entries[0].kind, duplication::RunKind::MissingOnly);
     EXPECT_EQ(history.entries[1].created, 8);
-    EXPECT_EQ(history.entries[1].stillAsMade, 8);
+    EXPECT_EQ(history.entries[1].stillAsMade, std::nullopt);
+    EXPECT_EQ(s.session.readStillAsMade(history.entries[1].id), 8);
+    EXPECT_NE(planningReads(), before);
+    db.commit();
     EXPECT_TRUE(history.entries[1].sameDatabase);
 }
 
@@ -105,7 +121,7 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
     db.exec("UPDATE PLANNING SET PLAN_DEBUT = DATEADD(30 DAY TO PLAN_DEBUT) WHERE PLAN_ID = 100000105");
     db.exec("UPDATE PLANNING SET PLAN_CREATION_IDCTR = 2 WHERE PLAN_ID = 100000106");
     db.commit();
-    EXPECT_EQ(s.session.readHistory(100).entries.at(0).stillAsMade, 2);
+    EXPECT_EQ(s.session.readStillAsMade(s.session.readHistory(100).entries.at(0).id), 2);
 
     const UndoResult undone = s.session.undoLastCopy();
     EXPECT_EQ(undone.deleted, 2);

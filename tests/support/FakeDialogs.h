@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "HistoryChoice.h"
+#include "Waits.h"
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 // Answers the window's dialogs at once and remembers what they said, as
@@ -73,10 +76,30 @@ public:
         counted << std::pair{done, toDo};
         countedText = text;
     }
-    std::optional<int> showHistory(const HistoryTable& table) override
+    // As the real dialog does, the state of the run shown (the one to be
+    // picked, or the first) is read before its undo may be asked for; the
+    // table kept is the one the user then sees.
+    std::optional<int> showHistory(const HistoryTable& table, HistoryStates* states) override
     {
         shown << QStringLiteral("history: %1 runs").arg(table.rows.size());
-        histories << table;
+        HistoryTable seen = table;
+        const int row = historyChoice.value_or(0);
+        if (states && row >= 0 && row < seen.rows.size() && seen.stateToRead.value(row)) {
+            bool arrived = false;
+            const QMetaObject::Connection connection = QObject::connect(
+                states, &HistoryStates::known, [&](int known, const QString& state, bool undoable) {
+                    if (known != row)
+                        return;
+                    arrived = true;
+                    if (!state.isEmpty())
+                        seen.rows[known][seen.stateColumn] = state;
+                    seen.undoable[known] = undoable;
+                });
+            states->ask(row);
+            stateArrived = QTest::qWaitFor([&] { return arrived; }, testsupport::kAsLongAsItTakes);
+            QObject::disconnect(connection);
+        }
+        histories << seen;
         return historyChoice;
     }
     void showStopping(const QString& text) override
@@ -108,6 +131,7 @@ public:
     QList<std::pair<std::int64_t, std::int64_t>> counted;  // each progress shown: done, to do
     QString countedText;
     std::optional<int> historyChoice;  // the row whose undo is asked for
+    bool stateArrived = false;         // the state of that run, read while the history showed
     std::function<void()> onConfirm;
     std::function<void()> onInformation;
     std::function<void()> onProgress;

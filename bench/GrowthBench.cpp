@@ -1,0 +1,240 @@
+// How the work grows with what the planning holds, through the tool's own
+// session: a run of one week copied once (1,344 entries) and its undo, on a
+// clean destination and on one holding 1,000,000 entries of the local centre
+// marked deleted (what copies and undos leave behind); the question on both;
+// the history's list of the last 100 runs of a journal of 68,484-entry runs
+// against the bare journal query, against the list as it was (every run's
+// entries read), and the state of the one run shown. With BENCH_LARGE=1, the
+// run and the question also on plannings of 5 and 10 million entries. Rounds
+// interleaved after a warm-up, medians, ratios round by round against the
+// clean case; the rows made compared every round.
+#include "BenchDatabases.h"
+#include "CopyPreview.h"
+#include "DatabaseFixture.h"
+#include "PlanningSession.h"
+#include "Rounds.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kRounds = 7;
+
+ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
+{
+    ConnectionSettings settings;
+    settings.server.host = server.host;
+    settings.server.port = server.port;
+    settings.server.alias = connectionString.substr(connectionString.find(':') + 1);
+    settings.password = server.password;
+    return settings;
+}
+
+std::string pathOf(const std::string& connectionString)
+{
+    return connectionString.substr(connectionString.find(':') + 1);
+}
+
+// Each odd line against the one before it (the same work on the clean case),
+// round by round.
+void print(const char* title, const std::vector<bench::Samples>& samples)
+{
+    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first, round by round | against the "
+                "one before, round by round |\n|---|---|---|---|\n",
+                title);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const bench::Samples& s = samples[k];
+        std::printf("| %s | %s | %s | %s |\n", s.name.c_str(), s.spread().c_str(),
+                    bench::pairedRatio(s, samples[0]).spread().c_str(),
+                    k > 0 ? bench::pairedRatio(s, samples[k - 1]).spread().c_str() : "");
+    }
+}
+
+// A file kept beside the planning it is made from, made once.
+std::string derived(const testsupport::Sandbox& server, const std::string& base, const std::string& suffix,
+                    const std::function<void(const std::string&)>& make)
+{
+    const std::string basePath = pathOf(base);
+    const std::string path = basePath.substr(0, basePath.size() - 4) + "_" + suffix + ".fdb";
+    const std::string marker = path + ".made";
+    const std::string connection = server.host + "/" + std::to_string(server.port) + ":" + path;
+    if (!std::filesystem::exists(marker) || !std::filesystem::exists(path) ||
+        std::filesystem::last_write_time(marker) < std::filesystem::last_write_time(basePath)) {
+        std::printf("making %s (kept for later runs)...\n", path.c_str());
+        std::fflush(stdout);
+        std::filesystem::copy_file(basePath, path, std::filesystem::copy_options::overwrite_existing);
+        make(connection);
+        std::FILE* done = std::fopen(marker.c_str(), "w");
+        if (done)
+            std::fclose(done);
+    }
+    return connection;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const testsupport::Sandbox& server = testsupport::sandbox();
+    const std::string base = bench::ensurePlanning(server, {"planning_1m", 1000000, false, 1344});
+    {
+        PlanningSession installer;
+        installer.useJournal(true, {"bench", "bench", "bench"});
+        installer.open(settingsFor(server, base));
+        installer.prepare();
+    }
+    const duplication::CopyRequest week{"2", {2019, 1, 7}, 1, {2040, 1, 2}, 1};
+    // A million entries of the local centre in the destination week, every
+    // one marked deleted.
+    const std::string deleted = derived(server, base, "deleted_destination", [&](const std::string& db) {
+        testsupport::DatabaseSession session(db, server.password);
+        session.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN INSERT INTO PLANNING "
+                     "(PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (500000000 "
+                     "+ :I, MOD(:I, 300), DATEADD(MINUTE, MOD(:I, 7200) TO TIMESTAMP '2040-01-02 00:00'), DATEADD(MINUTE, "
+                     "MOD(:I, 7200) + 60 TO TIMESTAMP '2040-01-02 00:00'), 1, 1); I = I + 1; END END");
+        session.commit();
+        session.exec("SET STATISTICS INDEX IDX_PLANNING_DEBUT");
+        session.commit();
+    });
+    const auto roundFile = [&](const std::string& from) {
+        const std::string path = pathOf(from).substr(0, pathOf(from).size() - 4) + "_round.fdb";
+        std::filesystem::copy_file(pathOf(from), path, std::filesystem::copy_options::overwrite_existing);
+        return server.host + "/" + std::to_string(server.port) + ":" + path;
+    };
+    long long made = -1;
+    const auto check = [&](long long rows) {
+        if (made >= 0 && rows != made) {
+            std::printf("!! a run made %lld rows, then %lld\n", made, rows);
+            std::exit(1);
+        }
+        made = rows;
+    };
+    // A run, or its undo, as the window makes them, on a fresh copy of that
+    // planning: only the work itself is timed.
+    const auto work = [&](const std::string& planning, bool undo) {
+        const std::string db = roundFile(planning);
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        session.open(settingsFor(server, db));
+        session.prepare();
+        auto start = std::chrono::steady_clock::now();
+        session.beginCopy(week, "1");
+        const CopyResult result = session.finishCopy();
+        check(result.created);
+        if (undo) {
+            start = std::chrono::steady_clock::now();
+            if (session.undoLastCopy().deleted != result.created)
+                std::exit(1);
+        }
+        const double ms = bench::millisecondsSince(start);
+        session.close();
+        std::filesystem::remove(pathOf(db));
+        return ms;
+    };
+    const auto question = [&](const std::string& planning) {
+        testsupport::DatabaseSession db(planning, server.password);
+        db.commit();
+        const auto start = std::chrono::steady_clock::now();
+        db.transaction->start(db::TransactionOptions::readOnly());
+        duplication::previewCopy(*db.transaction, week, "1");
+        db.transaction->commit();
+        return bench::millisecondsSince(start);
+    };
+    print("One week (1,344 entries) copied once, and its undo: a clean destination against one holding 1,000,000 "
+          "deleted entries of the local centre:",
+          bench::interleave({{"run, clean destination", [&] { return work(base, false); }},
+                             {"run, 1,000,000 deleted entries there", [&] { return work(deleted, false); }},
+                             {"undo, clean destination", [&] { return work(base, true); }},
+                             {"undo, 1,000,000 deleted entries there", [&] { return work(deleted, true); }},
+                             {"question, clean destination", [&] { return question(base); }},
+                             {"question, 1,000,000 deleted entries there", [&] { return question(deleted); }}},
+                            kRounds));
+
+    // A journal of 100 runs of 68,484 entries each (a week copied 52 times).
+    const std::string journaled = derived(server, base, "journal_100_runs", [&](const std::string& db) {
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        session.open(settingsFor(server, db));
+        session.prepare();
+        for (int k = 0; k < 100; ++k) {
+            const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7 * k), 1, {2041, 1, 7}, 52};
+            session.beginCopy(run, "1");
+            session.finishCopy();
+        }
+        session.close();
+    });
+    PlanningSession reader;
+    reader.useJournal(true, {"bench", "bench", "bench"});
+    reader.open(settingsFor(server, journaled));
+    reader.prepare();
+    const History listed = reader.readHistory(100);
+    if (listed.entries.size() != 100)
+        std::exit(1);
+    testsupport::DatabaseSession bare(journaled, server.password);
+    print("The history of a journal of 100 runs of 68,484 entries (a planning of 7.8 million entries): the list, "
+          "against the bare journal query, the list as it was, and the state of the one run shown:",
+          bench::interleave(
+              {{"bare journal query, 100 runs",
+                [&] {
+                    bare.commit();
+                    const auto start = std::chrono::steady_clock::now();
+                    bare.rows("SELECT FIRST 100 * FROM PLG_DUPLICATION_JOURNAL WHERE JRN_CENTRE_LOCAL = 1 ORDER BY "
+                              "JRN_ID DESC");
+                    bare.commit();
+                    return bench::millisecondsSince(start);
+                }},
+               {"the history's list, 100 runs",
+                [&] {
+                    const auto start = std::chrono::steady_clock::now();
+                    reader.readHistory(100);
+                    return bench::millisecondsSince(start);
+                }},
+               {"the list as it was, every run's entries read",
+                [&] {
+                    bare.commit();
+                    const auto start = std::chrono::steady_clock::now();
+                    bare.rows("SELECT FIRST 100 J.JRN_ID, (SELECT COUNT(*) FROM PLG_DUPLICATION_PLAGES R JOIN PLANNING "
+                              "P ON P.PLAN_ID BETWEEN R.PLG_PREMIER AND R.PLG_DERNIER WHERE R.JRN_ID = J.JRN_ID AND "
+                              "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION) FROM PLG_DUPLICATION_JOURNAL J WHERE "
+                              "J.JRN_CENTRE_LOCAL = 1 ORDER BY J.JRN_ID DESC");
+                    bare.commit();
+                    return bench::millisecondsSince(start);
+                }},
+               {"the state of the run shown",
+                [&] {
+                    const auto start = std::chrono::steady_clock::now();
+                    if (reader.readStillAsMade(listed.entries[50].id) != 68484)
+                        std::exit(1);
+                    return bench::millisecondsSince(start);
+                }}},
+              kRounds));
+    reader.close();
+
+    if (std::getenv("BENCH_LARGE")) {
+        for (const int millions : {5, 10}) {
+            const std::string large = bench::ensurePlanning(
+                server, {"planning_" + std::to_string(millions) + "m", millions * 1000000, false, 1344});
+            {
+                PlanningSession installer;
+                installer.useJournal(true, {"bench", "bench", "bench"});
+                installer.open(settingsFor(server, large));
+                installer.prepare();
+            }
+            const std::string title = "One week copied once, its undo and its question on a planning of " +
+                                      std::to_string(millions) + " million entries against 1 million:";
+            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return work(base, false); }},
+                                                    {"run, larger", [&] { return work(large, false); }},
+                                                    {"undo, 1 million", [&] { return work(base, true); }},
+                                                    {"undo, larger", [&] { return work(large, true); }},
+                                                    {"question, 1 million", [&] { return question(base); }},
+                                                    {"question, larger", [&] { return question(large); }}},
+                                                   kRounds));
+        }
+    }
+    return 0;
+}
