@@ -94,6 +94,12 @@ std::string ensurePlanning(const testsupport::Sandbox& server, const PlanningSha
         return connectionString;
     std::printf("making the planning %s (%d entries, kept for later runs)...\n", shape.name.c_str(), shape.rows);
     std::fflush(stdout);
+    // What was made from the planning before is made again from this one.
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind(shape.name + "_", 0) == 0 && entry.path().extension() == ".made")
+            std::filesystem::remove(entry.path());
+    }
     testsupport::createDatabaseAt(server, path);
     testsupport::DatabaseSession db(connectionString, server.password);
     fill(db, shape);

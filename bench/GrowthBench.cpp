@@ -1,5 +1,6 @@
 // How the work grows with what the planning holds, through the tool's own
-// session: a run of one week copied once (1,344 entries) and its undo, on a
+// session: a run of one week copied once (1,344 entries; what follows the
+// question's "OK") and its undo, on a
 // clean destination and on one holding 1,000,000 entries of the local centre
 // marked deleted (what copies and undos leave behind); the question on both;
 // the history's list of the last 100 runs of a journal of 68,484-entry runs
@@ -62,8 +63,8 @@ std::string derived(const testsupport::Sandbox& server, const std::string& base,
     const std::string path = basePath.substr(0, basePath.size() - 4) + "_" + suffix + ".fdb";
     const std::string marker = path + ".made";
     const std::string connection = server.host + "/" + std::to_string(server.port) + ":" + path;
-    if (!std::filesystem::exists(marker) || !std::filesystem::exists(path) ||
-        std::filesystem::last_write_time(marker) < std::filesystem::last_write_time(basePath)) {
+    // Made again when the planning itself is (a new planning has no marker).
+    if (!std::filesystem::exists(marker) || !std::filesystem::exists(path)) {
         std::printf("making %s (kept for later runs)...\n", path.c_str());
         std::fflush(stdout);
         std::filesystem::copy_file(basePath, path, std::filesystem::copy_options::overwrite_existing);
@@ -95,8 +96,8 @@ int main(int argc, char** argv)
         testsupport::DatabaseSession session(db, server.password);
         session.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN INSERT INTO PLANNING "
                      "(PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (500000000 "
-                     "+ :I, MOD(:I, 300), DATEADD(MINUTE, MOD(:I, 7200) TO TIMESTAMP '2040-01-02 00:00'), DATEADD(MINUTE, "
-                     "MOD(:I, 7200) + 60 TO TIMESTAMP '2040-01-02 00:00'), 1, 1); I = I + 1; END END");
+                     "+ :I, MOD(:I, 300), DATEADD(MOD(:I, 7200) MINUTE TO TIMESTAMP '2040-01-02 00:00'), DATEADD(MOD(:I, "
+                     "7200) + 60 MINUTE TO TIMESTAMP '2040-01-02 00:00'), 1, 1); I = I + 1; END END");
         session.commit();
         session.exec("SET STATISTICS INDEX IDX_PLANNING_DEBUT");
         session.commit();
@@ -122,8 +123,10 @@ int main(int argc, char** argv)
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(settingsFor(server, db));
         session.prepare();
-        auto start = std::chrono::steady_clock::now();
+        // The question is measured on its own below: the run is what follows
+        // its "OK".
         session.beginCopy(week, "1");
+        auto start = std::chrono::steady_clock::now();
         const CopyResult result = session.finishCopy();
         check(result.created);
         if (undo) {
@@ -134,6 +137,25 @@ int main(int argc, char** argv)
         const double ms = bench::millisecondsSince(start);
         session.close();
         std::filesystem::remove(pathOf(db));
+        return ms;
+    };
+    // On the large plannings, in place rather than on a copy of the file:
+    // the run, then its undo, each round; timed, the one or the other.
+    const auto inPlace = [&](const std::string& planning, bool undo) {
+        PlanningSession session;
+        session.useJournal(true, {"bench", "bench", "bench"});
+        session.open(settingsFor(server, planning));
+        session.prepare();
+        session.beginCopy(week, "1");
+        auto start = std::chrono::steady_clock::now();
+        const CopyResult result = session.finishCopy();
+        double ms = bench::millisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (session.undoLastCopy().deleted != result.created)
+            std::exit(1);
+        if (undo)
+            ms = bench::millisecondsSince(start);
+        session.close();
         return ms;
     };
     const auto question = [&](const std::string& planning) {
@@ -162,7 +184,10 @@ int main(int argc, char** argv)
         session.open(settingsFor(server, db));
         session.prepare();
         for (int k = 0; k < 100; ++k) {
-            const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7 * k), 1, {2041, 1, 7}, 52};
+            // Each into a year of its own: the question before each finds
+            // its destination empty.
+            const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7 * k), 1,
+                                               db::CalendarDate{2041, 1, 7}.plusDays(371 * k), 52};
             session.beginCopy(run, "1");
             session.finishCopy();
         }
@@ -208,7 +233,7 @@ int main(int argc, char** argv)
                {"the state of the run shown",
                 [&] {
                     const auto start = std::chrono::steady_clock::now();
-                    if (reader.readStillAsMade(listed.entries[50].id) != 68484)
+                    if (reader.readStillAsMade(listed.entries[50].id) != listed.entries[50].created)
                         std::exit(1);
                     return bench::millisecondsSince(start);
                 }}},
@@ -227,10 +252,10 @@ int main(int argc, char** argv)
             }
             const std::string title = "One week copied once, its undo and its question on a planning of " +
                                       std::to_string(millions) + " million entries against 1 million:";
-            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return work(base, false); }},
-                                                    {"run, larger", [&] { return work(large, false); }},
-                                                    {"undo, 1 million", [&] { return work(base, true); }},
-                                                    {"undo, larger", [&] { return work(large, true); }},
+            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false); }},
+                                                    {"run, larger", [&] { return inPlace(large, false); }},
+                                                    {"undo, 1 million", [&] { return inPlace(base, true); }},
+                                                    {"undo, larger", [&] { return inPlace(large, true); }},
                                                     {"question, 1 million", [&] { return question(base); }},
                                                     {"question, larger", [&] { return question(large); }}},
                                                    kRounds));

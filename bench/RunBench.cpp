@@ -65,6 +65,10 @@ int main(int argc, char** argv)
         installer.open(largeSettings);
         installer.prepare();
     }
+    // BENCH_ONLY=replacing: the replacing section alone.
+    const char* only = std::getenv("BENCH_ONLY");
+    const bool replacingOnly = only && std::string(only) == "replacing";
+    if (!replacingOnly)
     print("Start-up on a planning of 1,000,000 entries:",
           bench::interleave({{"connect and disconnect",
                               [&] {
@@ -150,6 +154,7 @@ int main(int argc, char** argv)
             std::printf("!! the progress was read %lld times\n", monitor.readingsMade());
         return ms;
     };
+    if (!replacingOnly)
     print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
           bench::interleave(
               {{"procedure and commit alone",
@@ -206,8 +211,10 @@ int main(int argc, char** argv)
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(settingsFor(server, roundDatabase));
         session.prepare();
-        auto start = std::chrono::steady_clock::now();
+        // What follows the question's "OK": the question on a destination
+        // that holds the copies is measured by bench_question.
         session.beginCopy(request, "1");
+        auto start = std::chrono::steady_clock::now();
         const CopyResult made = session.finishCopy(choices);
         if (undo) {
             start = std::chrono::steady_clock::now();

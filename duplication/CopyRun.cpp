@@ -110,6 +110,20 @@ std::vector<IdRange> markDestinationReplaced(db::Transaction& transaction, const
     std::vector<IdRange> ranges;
     if (mark.affectedRows() == 0)
         return ranges;
+    // What replacing marks is often one earlier run's copies: consecutive
+    // identifiers, one range, no sort.
+    db::Statement marked(transaction, statements::countReplaced());
+    bindCopyParameters(marked, {request, localCentre});
+    marked.execute();
+    marked.fetch();
+    const std::int64_t count = marked.integerOrZero("MARKED");
+    const std::int64_t lowest = marked.integerOrZero("LOWEST");
+    const std::int64_t highest = marked.integerOrZero("HIGHEST");
+    marked.closeResult();
+    if (count > 0 && highest - lowest + 1 == count) {
+        ranges.push_back({lowest, highest});
+        return ranges;
+    }
     db::Statement read(transaction, statements::replacedRanges());
     bindCopyParameters(read, {request, localCentre});
     read.execute();

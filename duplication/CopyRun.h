@@ -95,8 +95,8 @@ struct DestinationEntries {
 DestinationEntries countDestinationEntries(db::Transaction& transaction, const CopyRequest& request,
                                            const std::string& localCentre);
 
-// A replacing run's last step, once its copies are made: the live entries of
-// the local centre in the copies' span, the copies aside, marked deleted
+// What a replacing run marks: the live entries of the local centre in the
+// copies' span, its copies aside (when they are made first), marked deleted
 // (PLAN_SUPPRIME = 1), and the ranges of their identifiers, read back in the
 // run's transaction. Does not commit.
 std::vector<IdRange> markDestinationReplaced(db::Transaction& transaction, const CopyRequest& request,

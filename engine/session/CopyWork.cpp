@@ -34,6 +34,15 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     work.record = duplication::recordOf(transaction, request, order.localCentre);
     if (order.journal)
         work.record.journalId = duplication::drawJournalNumber(transaction);
+    // What a replacing run marks deleted is marked before its copies are
+    // made, when that leaves the source as it stood (the source is another
+    // centre's, or its weeks lie outside the span): the span is then read
+    // without the copies. Otherwise once they are made.
+    const bool sourceInSpan = request.centre == order.localCentre &&
+                              request.sourceStart < request.destinationEnd() &&
+                              request.destinationStart < request.sourceEnd();
+    if (choices.replace && !sourceInSpan)
+        work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
     std::int64_t planned = 0, onHolidays = 0;
     if (choices.any()) {
         planned = duplication::countSourceEntries(transaction, request) * std::max(0, request.copies);
@@ -48,7 +57,8 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     CopyResult& made = work.result;
     made.created = work.record.created;
     if (choices.replace) {
-        work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
+        if (sourceInSpan)
+            work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
         for (const duplication::IdRange& range : work.record.replaced)
             made.replaced += range.last - range.first + 1;
         stops.throwIfStopped();

@@ -236,19 +236,21 @@ private slots:
     }
 
     // The worst question: 52 copies over a year with every warning, every
-    // holiday of Alsace-Moselle. It fits a 1024 × 768 screen, no label is cut
-    // and every button stands inside the box.
+    // holiday of Alsace-Moselle, entries of the local centre and of others
+    // at the destination (every button offered). It fits a 1024 × 768
+    // screen, no label is cut and every button stands inside the box.
     void theWorstQuestionFitsASmallScreen()
     {
         const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
-        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}, {}};
+        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}, {1234567, 7654321}};
         for (int k = 0; k < 50; ++k)
             preview.overlapsListed.push_back({601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11},
                                               {{2027, 7, 5}, 13}, 1});
         const std::vector<Holiday> holidays =
             holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5), QDate(2027, 7, 5).addDays(7 * 52));
         QVERIFY(holidays.size() >= 12);
-        const Question question = RunTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays);
+        const Question question = RunTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays, "12");
+        QVERIFY(question.offerReplace && question.offerMissingOnly);
         QVERIFY2(question.details.contains(QString("Jours fériés : %1 jours, du 14/07/2027 au ").arg(holidays.size())),
                  qPrintable(question.details));
         QVERIFY(question.more.contains("25/12/2027 (Noël)"));

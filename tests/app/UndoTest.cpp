@@ -98,6 +98,20 @@ private slots:
                  QString("information: Copie annulée : 4 entrées supprimées, %1 remises.").arg(before.size()));
         QCOMPARE(reader.rows(localInSpan), before);
         QCOMPARE(reader.rows(othersInSpan), others);
+        reader.commit();
+
+        // Onto the source's own week (Thursday 05/03 on): the source is copied
+        // as it stood, then what stood in the span, source entries included,
+        // is replaced.
+        typeDate(c.destinationStart, "05032026");
+        s.dialogs.shown.clear();
+        c.copyButton->click();
+        QVERIFY(s.idle());
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
+        QVERIFY2(s.dialogs.details.last().startsWith("4 entrées créées, "), qPrintable(s.dialogs.details.last()));
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999 AND "
+                             "PLAN_SUPPRIME = 0 AND PLAN_DEBUT >= '2026-03-05'"),
+                 (Rows{{"4"}}));
     }
 
     void undoKeepsWhatWasChangedSinceAndAnswersNo()
