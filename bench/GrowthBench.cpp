@@ -2,10 +2,12 @@
 // session: a run of one week copied once (1,344 entries; what follows the
 // question's "OK") and its undo, on a
 // clean destination and on one holding 1,000,000 entries of the local centre
-// marked deleted (what copies and undos leave behind); the question on both;
+// marked deleted (what copies and undos leave behind); the question and the
+// procedure alone on both;
 // the history's list of the last 100 runs of a journal of 68,484-entry runs
 // against the bare journal query, against the list as it was (every run's
-// entries read), and the state of the one run shown. With BENCH_LARGE=1, the
+// entries read), the state of the one run shown, and a journal of 10,000 runs
+// against one of 100. With BENCH_LARGE=1, the
 // run and the question also on plannings of 5 and 10 million entries. Rounds
 // interleaved after a warm-up, medians, ratios round by round against the
 // clean case; the rows made compared every round.
@@ -90,6 +92,9 @@ int main(int argc, char** argv)
         installer.prepare();
     }
     const duplication::CopyRequest week{"2", {2019, 1, 7}, 1, {2040, 1, 2}, 1};
+    // Past the end of the largest planning (its entries reach 2090): a
+    // destination empty on every planning compared.
+    const duplication::CopyRequest farWeek{"2", {2019, 1, 7}, 1, {2100, 1, 4}, 1};
     // A million entries of the local centre in the destination week, every
     // one marked deleted.
     const std::string deleted = derived(server, base, "deleted_destination", [&](const std::string& db) {
@@ -141,12 +146,13 @@ int main(int argc, char** argv)
     };
     // On the large plannings, in place rather than on a copy of the file:
     // the run, then its undo, each round; timed, the one or the other.
-    const auto inPlace = [&](const std::string& planning, bool undo) {
+    const auto inPlace = [&](const std::string& planning, bool undo,
+                             const duplication::CopyRequest& request) {
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(settingsFor(server, planning));
         session.prepare();
-        session.beginCopy(week, "1");
+        session.beginCopy(request, "1");
         auto start = std::chrono::steady_clock::now();
         const CopyResult result = session.finishCopy();
         double ms = bench::millisecondsSince(start);
@@ -156,14 +162,43 @@ int main(int argc, char** argv)
         if (undo)
             ms = bench::millisecondsSince(start);
         session.close();
+        // What the round made is removed for good and its old versions
+        // collected (read once), untimed: every round, and the next run of
+        // the bench, meets the planning as it was made.
+        testsupport::DatabaseSession cleaner(planning, server.password);
+        cleaner.exec("EXECUTE BLOCK AS DECLARE RUN BIGINT; DECLARE A BIGINT; DECLARE B BIGINT; BEGIN SELECT MAX(JRN_ID) "
+                     "FROM PLG_DUPLICATION_JOURNAL INTO :RUN; FOR SELECT PLG_PREMIER, PLG_DERNIER FROM "
+                     "PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN INTO :A, :B DO DELETE FROM PLANNING WHERE PLAN_ID "
+                     "BETWEEN :A AND :B; DELETE FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN; DELETE FROM "
+                     "PLG_DUPLICATION_JOURNAL WHERE JRN_ID = :RUN; END");
+        cleaner.commit();
+        cleaner.rows("SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= '" + db::isoText(request.destinationStart) +
+                     "' AND PLAN_DEBUT < '" + db::isoText(request.destinationEnd()) + "'");
+        cleaner.commit();
         return ms;
     };
-    const auto question = [&](const std::string& planning) {
+    // The procedure and its commit alone, on a fresh copy: what the
+    // destination's indexes cost any insert, the floor of the run.
+    const auto procedureAlone = [&](const std::string& planning) {
+        const std::string db = roundFile(planning);
+        double ms = 0;
+        {
+            testsupport::DatabaseSession session(db, server.password);
+            session.commit();
+            const auto start = std::chrono::steady_clock::now();
+            session.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2019-01-07', 1, DATE '2040-01-02', 1)");
+            session.commit();
+            ms = bench::millisecondsSince(start);
+        }
+        std::filesystem::remove(pathOf(db));
+        return ms;
+    };
+    const auto question = [&](const std::string& planning, const duplication::CopyRequest& request) {
         testsupport::DatabaseSession db(planning, server.password);
         db.commit();
         const auto start = std::chrono::steady_clock::now();
         db.transaction->start(db::TransactionOptions::readOnly());
-        duplication::previewCopy(*db.transaction, week, "1");
+        duplication::previewCopy(*db.transaction, request, "1");
         db.transaction->commit();
         return bench::millisecondsSince(start);
     };
@@ -173,8 +208,11 @@ int main(int argc, char** argv)
                              {"run, 1,000,000 deleted entries there", [&] { return work(deleted, false); }},
                              {"undo, clean destination", [&] { return work(base, true); }},
                              {"undo, 1,000,000 deleted entries there", [&] { return work(deleted, true); }},
-                             {"question, clean destination", [&] { return question(base); }},
-                             {"question, 1,000,000 deleted entries there", [&] { return question(deleted); }}},
+                             {"question, clean destination", [&] { return question(base, week); }},
+                             {"question, 1,000,000 deleted entries there", [&] { return question(deleted, week); }},
+                             {"procedure and commit alone, clean destination", [&] { return procedureAlone(base); }},
+                             {"procedure and commit alone, 1,000,000 deleted entries there",
+                              [&] { return procedureAlone(deleted); }}},
                             kRounds));
 
     // A journal of 100 runs of 68,484 entries each (a week copied 52 times).
@@ -240,6 +278,51 @@ int main(int argc, char** argv)
               kRounds));
     reader.close();
 
+    // The same journal grown to 10,000 runs: 9,900 older rows written
+    // directly, each with one range of 1,317 identifiers no entry holds.
+    const std::string longJournal = derived(server, journaled, "and_9900_older", [&](const std::string& db) {
+        testsupport::DatabaseSession session(db, server.password);
+        session.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE FIRST_RUN BIGINT; BEGIN SELECT MIN(JRN_ID) FROM "
+                     "PLG_DUPLICATION_JOURNAL INTO :FIRST_RUN; WHILE (I < 9900) DO BEGIN INSERT INTO "
+                     "PLG_DUPLICATION_JOURNAL (JRN_ID, JRN_MOMENT, JRN_POSTE, JRN_UTILISATEUR, JRN_VERSION, "
+                     "JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, JRN_SEMAINES, JRN_DESTINATION_DEBUT, "
+                     "JRN_COPIES, JRN_GENRE, JRN_CREEES, JRN_DEJA_PRESENTES, JRN_JOURS_FERIES, JRN_TRANSACTION, "
+                     "JRN_BASE_CREEE_LE) SELECT -1 - :I, DATEADD(-1 - :I MINUTE TO JRN_MOMENT), JRN_POSTE, "
+                     "JRN_UTILISATEUR, JRN_VERSION, JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, "
+                     "JRN_SEMAINES, DATEADD(-7 * (1 + :I) DAY TO JRN_DESTINATION_DEBUT), 1, JRN_GENRE, 1317, 0, 0, "
+                     "JRN_TRANSACTION, JRN_BASE_CREEE_LE FROM "
+                     "PLG_DUPLICATION_JOURNAL WHERE JRN_ID = :FIRST_RUN; INSERT INTO PLG_DUPLICATION_PLAGES VALUES "
+                     "(-1 - :I, 900000000 + 2000 * :I, 900001316 + 2000 * :I); I = I + 1; END END");
+        session.commit();
+    });
+    {
+        PlanningSession shortReader;
+        shortReader.useJournal(true, {"bench", "bench", "bench"});
+        shortReader.open(settingsFor(server, journaled));
+        shortReader.prepare();
+        PlanningSession longReader;
+        longReader.useJournal(true, {"bench", "bench", "bench"});
+        longReader.open(settingsFor(server, longJournal));
+        longReader.prepare();
+        const auto list = [](PlanningSession& session) {
+            const auto start = std::chrono::steady_clock::now();
+            if (session.readHistory(100).entries.size() != 100)
+                std::exit(1);
+            return bench::millisecondsSince(start);
+        };
+        print("A journal of 10,000 runs against one of 100 (the same 100 newest runs): the history's list, and one "
+              "week copied once and its undo, in place:",
+              bench::interleave({{"list, 100 runs", [&] { return list(shortReader); }},
+                                 {"list, 10,000 runs", [&] { return list(longReader); }},
+                                 {"run, 100 runs", [&] { return inPlace(journaled, false, week); }},
+                                 {"run, 10,000 runs", [&] { return inPlace(longJournal, false, week); }},
+                                 {"undo, 100 runs", [&] { return inPlace(journaled, true, week); }},
+                                 {"undo, 10,000 runs", [&] { return inPlace(longJournal, true, week); }}},
+                                kRounds));
+        shortReader.close();
+        longReader.close();
+    }
+
     if (std::getenv("BENCH_LARGE")) {
         for (const int millions : {5, 10}) {
             const std::string large = bench::ensurePlanning(
@@ -252,12 +335,12 @@ int main(int argc, char** argv)
             }
             const std::string title = "One week copied once, its undo and its question on a planning of " +
                                       std::to_string(millions) + " million entries against 1 million:";
-            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false); }},
-                                                    {"run, larger", [&] { return inPlace(large, false); }},
-                                                    {"undo, 1 million", [&] { return inPlace(base, true); }},
-                                                    {"undo, larger", [&] { return inPlace(large, true); }},
-                                                    {"question, 1 million", [&] { return question(base); }},
-                                                    {"question, larger", [&] { return question(large); }}},
+            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false, farWeek); }},
+                                                    {"run, larger", [&] { return inPlace(large, false, farWeek); }},
+                                                    {"undo, 1 million", [&] { return inPlace(base, true, farWeek); }},
+                                                    {"undo, larger", [&] { return inPlace(large, true, farWeek); }},
+                                                    {"question, 1 million", [&] { return question(base, farWeek); }},
+                                                    {"question, larger", [&] { return question(large, farWeek); }}},
                                                    kRounds));
         }
     }

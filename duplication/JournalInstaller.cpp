@@ -17,7 +17,7 @@ const std::vector<JournalObject>& journalObjects()
 {
     static const std::vector<JournalObject> objects = [] {
         std::vector<JournalObject> found;
-        const std::regex created(R"(CREATE\s+(TABLE|SEQUENCE)\s+([A-Z0-9_$]+))");
+        const std::regex created(R"(CREATE\s+(?:DESCENDING\s+)?(TABLE|SEQUENCE|INDEX)\s+([A-Z0-9_$]+))");
         for (const std::string& statement : splitScript(journalScript())) {
             std::smatch match;
             if (!std::regex_search(statement, match, created))
@@ -33,9 +33,10 @@ std::vector<std::string> missingJournalObjects(db::Transaction& transaction)
 {
     db::Statement table(transaction, statements::countTablesNamed());
     db::Statement sequence(transaction, statements::countSequencesNamed());
+    db::Statement index(transaction, statements::countIndexesNamed());
     std::vector<std::string> missing;
     for (const JournalObject& object : journalObjects()) {
-        db::Statement& lookup = object.kind == "TABLE" ? table : sequence;
+        db::Statement& lookup = object.kind == "TABLE" ? table : object.kind == "INDEX" ? index : sequence;
         if (lookup.bind("nom", object.name).firstInteger().value_or(0) == 0)
             missing.push_back(object.name);
     }

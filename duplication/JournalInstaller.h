@@ -11,7 +11,7 @@ namespace duplication {
 
 // One of the journal's objects and the statement that creates it.
 struct JournalObject {
-    std::string kind;  // "TABLE" or "SEQUENCE"
+    std::string kind;  // "TABLE", "SEQUENCE" or "INDEX"
     std::string name;
     std::string definition;
 };

@@ -10,6 +10,9 @@
    from a backup changes: transaction numbers start again after a restore,
    so a run is undone only in the database it was made in.
 
+   PLG_DUPLICATION_JOURNAL_RECENTS: its rows newest first, so that the
+   history reads its last runs without sorting the whole journal.
+
    PLG_DUPLICATION_PLAGES: the identifiers of the entries each run made, as
    ranges of consecutive PLAN_ID.
 
@@ -49,6 +52,8 @@ CREATE TABLE PLG_DUPLICATION_JOURNAL (
     JRN_DISPARUES BIGINT,
     CONSTRAINT PK_PLG_DUPLICATION_JOURNAL PRIMARY KEY (JRN_ID)
 );
+
+CREATE DESCENDING INDEX PLG_DUPLICATION_JOURNAL_RECENTS ON PLG_DUPLICATION_JOURNAL (JRN_ID);
 
 CREATE TABLE PLG_DUPLICATION_PLAGES (
     JRN_ID BIGINT NOT NULL,

@@ -76,9 +76,10 @@ std::string installationScript(bool journal, const std::string& siteUser)
     script += "COMMIT;\n\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
     if (journal) {
         for (const JournalObject& object : journalObjects()) {
-            const bool table = object.kind == "TABLE";
-            script += std::string("  IF (NOT EXISTS (SELECT 1 FROM ") +
-                      (table ? "RDB$RELATIONS WHERE RDB$RELATION_NAME" : "RDB$GENERATORS WHERE RDB$GENERATOR_NAME") +
+            const char* lookup = object.kind == "TABLE"   ? "RDB$RELATIONS WHERE RDB$RELATION_NAME"
+                                 : object.kind == "INDEX" ? "RDB$INDICES WHERE RDB$INDEX_NAME"
+                                                          : "RDB$GENERATORS WHERE RDB$GENERATOR_NAME";
+            script += std::string("  IF (NOT EXISTS (SELECT 1 FROM ") + lookup +
                       " = '" + object.name + "')) THEN\n    EXECUTE STATEMENT " + quotedText(object.definition) +
                       ";\n";
         }

@@ -1,5 +1,5 @@
 -- One run of the journal (journalColumns.sql), by its number.
 SELECT
 /* journalColumns.sql */
-FROM PLG_DUPLICATION_JOURNAL J CROSS JOIN MON$DATABASE M
+FROM PLG_DUPLICATION_JOURNAL J
 WHERE J.JRN_ID = :numero

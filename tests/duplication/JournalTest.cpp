@@ -38,6 +38,7 @@ TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
     EXPECT_FALSE(f.transaction->active());
     EXPECT_EQ(logged(f), (Rows{{"CREATE SEQUENCE PLG_DUPLICATION_JOURNAL_NUM"},
                                {"CREATE TABLE PLG_DUPLICATION_JOURNAL"},
+                               {"CREATE INDEX PLG_DUPLICATION_JOURNAL_RECENTS"},
                                {"CREATE TABLE PLG_DUPLICATION_PLAGES"},
                                {"CREATE TABLE PLG_DUPLICATION_REMPLACEES"},
                                {"CREATE TABLE PLG_DUPLICATION_TOUR"}}));

@@ -3,6 +3,7 @@
 // stream, and the same plan whether the index statistics are those of the
 // empty table the indexes were made on or fresh ones.
 #include "DatabaseFixture.h"
+#include "JournalInstaller.h"
 #include "Statement.h"
 #include "Statements.h"
 
@@ -172,6 +173,20 @@ TEST(Plans, NoStartDateLookUpPerRowWhateverTheStatistics)
             }
         }
     }
+}
+
+// The history's list reaches the newest runs through the journal's own
+// index, whatever the journal's size: no sort of every run it holds.
+TEST(Plans, TheHistoryListsTheNewestRunsWithoutSortingTheJournal)
+{
+    DatabaseFixture db("plans_journal");
+    db.commit();
+    duplication::installJournal(*db.transaction);
+    db.begin();
+    db::Statement list(*db.transaction, statements::readJournal());
+    const std::string plan = list.plan();
+    EXPECT_NE(plan.find("J ORDER PLG_DUPLICATION_JOURNAL_RECENTS"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("SORT"), std::string::npos) << plan;
 }
 
 // What the rule looks for, on plans the server gave before the statements
