@@ -138,6 +138,43 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
     EXPECT_EQ(testsupport::validationErrors(db.connectionString, testsupport::sandbox().password), "");
 }
 
+// A replacing run's undo, entries changed since on either side: a copy
+// edited stays, a replaced entry edited or brought back by hand is left as
+// it is, each counted apart; the rest of what it replaced comes back.
+TEST(Journal, AReplacingRunsUndoLeavesWhatChangedSinceOnEitherSide)
+{
+    DatabaseFixture db("journal_replace_changed");
+    arrangeEightEntries(db);
+    JournalSession s(db.connectionString);
+    ASSERT_EQ(s.copy(kWeekToNext).created, 8);  // 100000101 to 100000108
+    duplication::CopyChoices replacing;
+    replacing.replace = true;
+    const CopyResult replaced = s.copy(kWeekToNext, replacing);  // 100000109 to 100000116
+    ASSERT_EQ(replaced.created, 8);
+    ASSERT_EQ(replaced.replaced, 8);
+    db.exec("UPDATE PLANNING SET PLAN_NOTES = 'modifiée' WHERE PLAN_ID = 100000109");
+    db.exec("UPDATE PLANNING SET PLAN_NOTES = 'modifiée' WHERE PLAN_ID = 100000101");
+    db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 0 WHERE PLAN_ID = 100000102");
+    db.commit();
+
+    const UndoResult undone = s.session.undoLastCopy();
+    EXPECT_EQ(undone.deleted, 7);
+    EXPECT_EQ(undone.kept, 1);
+    EXPECT_EQ(undone.restored, 6);
+    EXPECT_EQ(undone.restoreKept, 2);
+    EXPECT_EQ(db.rows("SELECT PLAN_ID, PLAN_SUPPRIME, PLAN_NOTES FROM PLANNING WHERE PLAN_ID IN (100000101, "
+                      "100000102, 100000103, 100000109, 100000110) ORDER BY PLAN_ID"),
+              (Rows{{"100000101", "1", "modifiée"},
+                    {"100000102", "0", "n"},
+                    {"100000103", "0", "n"},
+                    {"100000109", "0", "modifiée"},
+                    {"100000110", "1", "n"}}));
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000101 AND 100000108 AND "
+                       "PLAN_SUPPRIME = 0"),
+              "7");
+    db.commit();
+}
+
 // While the run inserts, another workstation draws identifiers and writes
 // entries of the local centre into the same span: the run knows its own
 // identifiers exactly, and its undo neither counts nor touches the others.
