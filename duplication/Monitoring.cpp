@@ -24,7 +24,8 @@ RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment)
     written.bind("attachement", attachment).execute();
     RowsWritten rows;
     if (written.fetch())
-        rows = {written.integerOrZero("INSERTED"), written.integerOrZero("UPDATED"), written.integerOrZero("BUSY") == 1};
+        rows = {written.integerOrZero("INSERTED"), written.integerOrZero("UPDATED"), written.integerOrZero("BUSY") == 1,
+                written.integerOrZero("ACTIVITY")};
     written.closeResult();
     return rows;
 }

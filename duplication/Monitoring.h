@@ -24,8 +24,11 @@ void endAttachment(db::Transaction& transaction, std::int64_t attachment);
 struct RowsWritten {
     std::int64_t inserted = 0;
     std::int64_t updated = 0;
-    // The server works for that attachment now (a statement or a commit).
+    // The server runs a statement of that attachment now.
     bool busy = false;
+    // Pages fetched, marked and written for it so far: what changes while
+    // the server works for it, a statement running or not.
+    std::int64_t activity = 0;
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
 

@@ -9,7 +9,7 @@
 // Whether the server still works on the call the work waits for, told by
 // the readings of its monitoring (ProgressWatch): a call that has waited
 // three seconds while two readings in a row find the server working for
-// none of the attachment's statements has lost its answer (held on the way,
+// none of the attachment's statements, nothing of it moving, has lost its answer (held on the way,
 // or the request never arrived); one that has waited eight seconds with no
 // reading at all for as long meets a silent server (or readings held with
 // the work's), asked then on a connection of its own. Each is said once per

@@ -84,8 +84,15 @@ private:
             // the monitoring tables, and nothing held between two.
             db::Transaction transaction(*connection_);
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
-            const duplication::RowsWritten written = duplication::rowsWrittenBy(transaction, attachment);
+            duplication::RowsWritten written = duplication::rowsWrittenBy(transaction, attachment);
             reading.commit();
+            // A commit writing its pages runs no statement, yet the server
+            // works for it: whatever moved since the last reading of that
+            // attachment says so (a first reading too, knowing nothing).
+            const bool moved = attachment != lastAttachment_ || written.activity != lastActivity_;
+            lastAttachment_ = attachment;
+            lastActivity_ = written.activity;
+            written.busy = written.busy || moved;
             ++monitor_.readingsMade_;
             if (round_ == monitor_.round_)
                 QMetaObject::invokeMethod(&monitor_, [this, written, round = round_] {
@@ -120,6 +127,9 @@ private:
     RunMonitor& monitor_;
     ConnectionSettings settings_;
     std::function<long long()> attachment_;
+    // The attachment last read, and its activity then.
+    long long lastAttachment_ = 0;
+    std::int64_t lastActivity_ = -1;
     std::uint64_t round_ = 0;
     QTimer* timer_ = nullptr;
     std::mutex connectionGuard_;

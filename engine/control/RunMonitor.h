@@ -36,8 +36,8 @@ public:
     long long readingsMade() const { return readingsMade_; }
 
 signals:
-    // busy: the server works for the attachment now (a statement or a
-    // commit running).
+    // busy: the server works for the attachment now (a statement running,
+    // or its pages fetched or written since the last reading: a commit).
     void read(std::int64_t inserted, std::int64_t updated, bool busy);
     // The second attachment could not be made or read: no more readings.
     void failed();

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace ServerProbe {
@@ -19,6 +20,8 @@ namespace ServerProbe {
 namespace {
 
 std::atomic<int> questions{0};
+
+constexpr std::chrono::milliseconds kLookAgainAfter{700};
 
 // The server asked on a connection of its own; about an attachment when
 // one is named.
@@ -36,12 +39,26 @@ Seen question(ConnectionSettings settings, long long attachment, bool cancel)
             duplication::cancelRunningStatements(transaction, attachment);
             cancelling.commit();
         }
-        {
+        // Each look in a transaction of its own: a fresh snapshot of the
+        // monitoring tables.
+        const auto look = [&] {
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
-            if (attachment != 0)
-                busy = duplication::rowsWrittenBy(transaction, attachment).busy;
-            else
-                duplication::askServer(transaction);
+            return duplication::rowsWrittenBy(transaction, attachment);
+        };
+        if (attachment != 0) {
+            const duplication::RowsWritten seen = look();
+            busy = seen.busy;
+            // Shown idle: looked at again a moment later. Whatever moved
+            // meanwhile (a commit writing its pages, a cancelled statement
+            // being undone) says the server still works for it.
+            if (!busy) {
+                std::this_thread::sleep_for(kLookAgainAfter);
+                const duplication::RowsWritten again = look();
+                busy = again.busy || again.activity != seen.activity;
+            }
+        } else {
+            db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+            duplication::askServer(transaction);
         }
         connection.close();
         return busy ? Seen::Busy : Seen::Idle;

@@ -19,8 +19,9 @@ inline constexpr int kAnswerSeconds = 5;
 void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool answered)> done);
 
 // What the server says of an attachment: nothing in time, that it works for
-// it (a statement or a commit running, or a refusal of the question: it
-// answers, but cannot be asked), or that it does not (idle, or gone).
+// it (a statement running, its pages moving between two looks a moment
+// apart, or a refusal of the question: it answers, but cannot be asked), or
+// that it does not (idle twice with nothing moved, or gone).
 // cancelFirst: the attachment's running statements are cancelled first,
 // from that connection (what "Arrêter" sends through the work's own link
 // may never arrive).

@@ -218,7 +218,7 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
         ASSERT_EQ(s.recorder.last(), "preview 20002");
         s.controller.confirmCopy();
         ASSERT_TRUE(s.recorder.waitFor(3));
-        ASSERT_EQ(s.recorder.last(), "copied 1000100");
+        ASSERT_EQ(s.recorder.last(), "copied 1000100") << s.recorder.said.join('|').toStdString();
         const QList<Progress>& seen = s.recorder.progressions;
         ASSERT_FALSE(seen.isEmpty());
         if (secondAttachmentRefused) {
@@ -240,7 +240,7 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
         s.recorder.progressions.clear();
         s.controller.undo();
         ASSERT_TRUE(s.recorder.waitFor(4));
-        ASSERT_EQ(s.recorder.last(), "undone 1000100 kept 0");
+        ASSERT_EQ(s.recorder.last(), "undone 1000100 kept 0") << s.recorder.said.join('|').toStdString();
         EXPECT_EQ(s.recorder.progressions.last().done, 1000100);
         EXPECT_GE(s.recorder.progressions.size(), 2);
     }
