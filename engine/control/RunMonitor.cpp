@@ -7,7 +7,6 @@
 #include "Transaction.h"
 #include "Wipe.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTimer>
 #include <mutex>
@@ -151,11 +150,7 @@ RunMonitor::~RunMonitor()
     reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
     thread_.quit();
-    // A reading held by the server or the network is given up with its
-    // connection, also one the reader had not made yet when asked the first
-    // time.
-    while (!thread_.wait(QDeadlineTimer(200)))
-        reader_->abort();
+    thread_.wait();
 }
 
 void RunMonitor::setSettings(const ConnectionSettings& settings)
