@@ -16,6 +16,8 @@
 #include "DatabaseFixture.h"
 #include "PlanningSession.h"
 #include "Rounds.h"
+#include "SessionSettings.h"
+#include "SettingsFolder.h"
 
 #include <QCoreApplication>
 
@@ -27,41 +29,11 @@ namespace {
 
 constexpr int kRounds = 7;
 
-ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
-{
-    ConnectionSettings settings;
-    settings.server.host = server.host;
-    settings.server.port = server.port;
-    settings.server.alias = connectionString.substr(connectionString.find(':') + 1);
-    settings.password = server.password;
-    return settings;
-}
-
-std::string pathOf(const std::string& connectionString)
-{
-    return connectionString.substr(connectionString.find(':') + 1);
-}
-
-// Each odd line against the one before it (the same work on the clean case),
-// round by round.
-void print(const char* title, const std::vector<bench::Samples>& samples)
-{
-    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first, round by round | against the "
-                "one before, round by round |\n|---|---|---|---|\n",
-                title);
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-        const bench::Samples& s = samples[k];
-        std::printf("| %s | %s | %s | %s |\n", s.name.c_str(), s.spread().c_str(),
-                    bench::pairedRatio(s, samples[0]).spread().c_str(),
-                    k > 0 ? bench::pairedRatio(s, samples[k - 1]).spread().c_str() : "");
-    }
-}
-
 // A file kept beside the planning it is made from, made once.
 std::string derived(const testsupport::Sandbox& server, const std::string& base, const std::string& suffix,
                     const std::function<void(const std::string&)>& make)
 {
-    const std::string basePath = pathOf(base);
+    const std::string basePath = testsupport::aliasOf(base);
     const std::string path = basePath.substr(0, basePath.size() - 4) + "_" + suffix + ".fdb";
     const std::string marker = path + ".made";
     const std::string connection = server.host + "/" + std::to_string(server.port) + ":" + path;
@@ -88,7 +60,7 @@ int main(int argc, char** argv)
     {
         PlanningSession installer;
         installer.useJournal(true, {"bench", "bench", "bench"});
-        installer.open(settingsFor(server, base));
+        installer.open(testsupport::settingsFor(base, server.password));
         installer.prepare();
     }
     const duplication::CopyRequest week{"2", {2019, 1, 7}, 1, {2040, 1, 2}, 1};
@@ -108,8 +80,9 @@ int main(int argc, char** argv)
         session.commit();
     });
     const auto roundFile = [&](const std::string& from) {
-        const std::string path = pathOf(from).substr(0, pathOf(from).size() - 4) + "_round.fdb";
-        std::filesystem::copy_file(pathOf(from), path, std::filesystem::copy_options::overwrite_existing);
+        const std::string fromPath = testsupport::aliasOf(from);
+        const std::string path = fromPath.substr(0, fromPath.size() - 4) + "_round.fdb";
+        std::filesystem::copy_file(fromPath, path, std::filesystem::copy_options::overwrite_existing);
         return server.host + "/" + std::to_string(server.port) + ":" + path;
     };
     long long made = -1;
@@ -126,7 +99,7 @@ int main(int argc, char** argv)
         const std::string db = roundFile(planning);
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        session.open(settingsFor(server, db));
+        session.open(testsupport::settingsFor(db, server.password));
         session.prepare();
         // The question is measured on its own below: the run is what follows
         // its "OK".
@@ -141,7 +114,7 @@ int main(int argc, char** argv)
         }
         const double ms = bench::millisecondsSince(start);
         session.close();
-        std::filesystem::remove(pathOf(db));
+        std::filesystem::remove(testsupport::aliasOf(db));
         return ms;
     };
     // On the large plannings, in place rather than on a copy of the file:
@@ -150,7 +123,7 @@ int main(int argc, char** argv)
                              const duplication::CopyRequest& request) {
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        session.open(settingsFor(server, planning));
+        session.open(testsupport::settingsFor(planning, server.password));
         session.prepare();
         session.beginCopy(request, "1");
         auto start = std::chrono::steady_clock::now();
@@ -190,7 +163,7 @@ int main(int argc, char** argv)
             session.commit();
             ms = bench::millisecondsSince(start);
         }
-        std::filesystem::remove(pathOf(db));
+        std::filesystem::remove(testsupport::aliasOf(db));
         return ms;
     };
     const auto question = [&](const std::string& planning, const duplication::CopyRequest& request) {
@@ -202,7 +175,7 @@ int main(int argc, char** argv)
         db.transaction->commit();
         return bench::millisecondsSince(start);
     };
-    print("One week (1,344 entries) copied once, and its undo: a clean destination against one holding 1,000,000 "
+    bench::printTable("One week (1,344 entries) copied once, and its undo: a clean destination against one holding 1,000,000 "
           "deleted entries of the local centre:",
           bench::interleave({{"run, clean destination", [&] { return work(base, false); }},
                              {"run, 1,000,000 deleted entries there", [&] { return work(deleted, false); }},
@@ -219,7 +192,7 @@ int main(int argc, char** argv)
     const std::string journaled = derived(server, base, "journal_100_runs", [&](const std::string& db) {
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        session.open(settingsFor(server, db));
+        session.open(testsupport::settingsFor(db, server.password));
         session.prepare();
         for (int k = 0; k < 100; ++k) {
             // Each into a year of its own: the question before each finds
@@ -233,13 +206,13 @@ int main(int argc, char** argv)
     });
     PlanningSession reader;
     reader.useJournal(true, {"bench", "bench", "bench"});
-    reader.open(settingsFor(server, journaled));
+    reader.open(testsupport::settingsFor(journaled, server.password));
     reader.prepare();
     const History listed = reader.readHistory(100);
     if (listed.entries.size() != 100)
         std::exit(1);
     testsupport::DatabaseSession bare(journaled, server.password);
-    print("The history of a journal of 100 runs of 68,484 entries (a planning of 7.8 million entries): the list, "
+    bench::printTable("The history of a journal of 100 runs of 68,484 entries (a planning of 7.8 million entries): the list, "
           "against the bare journal query, the list as it was, and the state of the one run shown:",
           bench::interleave(
               {{"bare journal query, 100 runs",
@@ -298,11 +271,11 @@ int main(int argc, char** argv)
     {
         PlanningSession shortReader;
         shortReader.useJournal(true, {"bench", "bench", "bench"});
-        shortReader.open(settingsFor(server, journaled));
+        shortReader.open(testsupport::settingsFor(journaled, server.password));
         shortReader.prepare();
         PlanningSession longReader;
         longReader.useJournal(true, {"bench", "bench", "bench"});
-        longReader.open(settingsFor(server, longJournal));
+        longReader.open(testsupport::settingsFor(longJournal, server.password));
         longReader.prepare();
         const auto list = [](PlanningSession& session) {
             const auto start = std::chrono::steady_clock::now();
@@ -310,7 +283,7 @@ int main(int argc, char** argv)
                 std::exit(1);
             return bench::millisecondsSince(start);
         };
-        print("A journal of 10,000 runs against one of 100 (the same 100 newest runs): the history's list, and one "
+        bench::printTable("A journal of 10,000 runs against one of 100 (the same 100 newest runs): the history's list, and one "
               "week copied once and its undo, in place:",
               bench::interleave({{"list, 100 runs", [&] { return list(shortReader); }},
                                  {"list, 10,000 runs", [&] { return list(longReader); }},
@@ -330,12 +303,12 @@ int main(int argc, char** argv)
             {
                 PlanningSession installer;
                 installer.useJournal(true, {"bench", "bench", "bench"});
-                installer.open(settingsFor(server, large));
+                installer.open(testsupport::settingsFor(large, server.password));
                 installer.prepare();
             }
             const std::string title = "One week copied once, its undo and its question on a planning of " +
                                       std::to_string(millions) + " million entries against 1 million:";
-            print(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false, farWeek); }},
+            bench::printTable(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false, farWeek); }},
                                                     {"run, larger", [&] { return inPlace(large, false, farWeek); }},
                                                     {"undo, 1 million", [&] { return inPlace(base, true, farWeek); }},
                                                     {"undo, larger", [&] { return inPlace(large, true, farWeek); }},

@@ -77,6 +77,21 @@ inline PairedRatio pairedRatio(const Samples& a, const Samples& b)
     return {ratios.median(), ratios.low(), ratios.high()};
 }
 
+// A table of samples under its title: each line's median and spread, its
+// ratio to the first line and to the line before it, round by round.
+inline void printTable(const char* title, const std::vector<Samples>& samples)
+{
+    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first, round by round | against the "
+                "one before, round by round |\n|---|---|---|---|\n",
+                title);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const Samples& s = samples[k];
+        std::printf("| %s | %s | %s | %s |\n", s.name.c_str(), s.spread().c_str(),
+                    pairedRatio(s, samples[0]).spread().c_str(),
+                    k > 0 ? pairedRatio(s, samples[k - 1]).spread().c_str() : "");
+    }
+}
+
 inline double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -13,6 +13,7 @@
 #include "Planner.h"
 #include "PlanningSession.h"
 #include "Rounds.h"
+#include "SessionSettings.h"
 #include "RunMonitor.h"
 
 #include <QCoreApplication>
@@ -27,29 +28,6 @@ constexpr int kStartUpRounds = 7;
 constexpr int kRunRounds = 7;
 constexpr int kCopies = 52;
 
-ConnectionSettings settingsFor(const testsupport::Sandbox& server, const std::string& connectionString)
-{
-    ConnectionSettings settings;
-    settings.server.host = server.host;
-    settings.server.port = server.port;
-    settings.server.alias = connectionString.substr(connectionString.find(':') + 1);
-    settings.password = server.password;
-    return settings;
-}
-
-void print(const char* title, const std::vector<bench::Samples>& samples)
-{
-    std::printf("\n%s\n\n| work | median ms [fastest–slowest] | against the first, round by round | against the "
-                "one before, round by round |\n|---|---|---|---|\n",
-                title);
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-        const bench::Samples& s = samples[k];
-        std::printf("| %s | %.0f [%.0f–%.0f] | %s | %s |\n", s.name.c_str(), s.median(), s.low(), s.high(),
-                    bench::pairedRatio(s, samples[0]).spread().c_str(),
-                    k > 0 ? bench::pairedRatio(s, samples[k - 1]).spread().c_str() : "");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +37,7 @@ int main(int argc, char** argv)
 
     // Start-up, on the planning of a million entries.
     const std::string large = bench::ensurePlanning(server, {"planning_1m", 1000000, false, 1344});
-    const ConnectionSettings largeSettings = settingsFor(server, large);
+    const ConnectionSettings largeSettings = testsupport::settingsFor(large, server.password);
     {
         PlanningSession installer;  // the procedure in place: start-up only checks it
         installer.open(largeSettings);
@@ -69,7 +47,7 @@ int main(int argc, char** argv)
     const char* only = std::getenv("BENCH_ONLY");
     const bool replacingOnly = only && std::string(only) == "replacing";
     if (!replacingOnly)
-    print("Start-up on a planning of 1,000,000 entries:",
+    bench::printTable("Start-up on a planning of 1,000,000 entries:",
           bench::interleave({{"connect and disconnect",
                               [&] {
                                   const auto start = std::chrono::steady_clock::now();
@@ -94,7 +72,7 @@ int main(int argc, char** argv)
     const std::string base = bench::ensurePlanning(server, {"planning_20k_week", 40000, false, 20000});
     {
         PlanningSession installer;
-        installer.open(settingsFor(server, base));
+        installer.open(testsupport::settingsFor(base, server.password));
         installer.prepare();
     }
     // The role and its rights travel with the database file; the planner is
@@ -129,7 +107,7 @@ int main(int argc, char** argv)
         freshCopy();
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        ConnectionSettings settings = settingsFor(server, roundDatabase);
+        ConnectionSettings settings = testsupport::settingsFor(roundDatabase, server.password);
         if (asPlanner) {
             settings.user = testsupport::planner().name;
             settings.password = testsupport::planner().password;
@@ -155,7 +133,7 @@ int main(int argc, char** argv)
         return ms;
     };
     if (!replacingOnly)
-    print("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
+    bench::printTable("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
           bench::interleave(
               {{"procedure and commit alone",
                 [&] {
@@ -174,7 +152,7 @@ int main(int argc, char** argv)
                 [&] {
                     freshCopy();
                     PlanningSession session;
-                    session.open(settingsFor(server, roundDatabase));
+                    session.open(testsupport::settingsFor(roundDatabase, server.password));
                     const auto start = std::chrono::steady_clock::now();
                     session.beginCopy(request, "1");
                     session.finishCopy();
@@ -198,7 +176,7 @@ int main(int argc, char** argv)
         freshCopy();
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        session.open(settingsFor(server, roundDatabase));
+        session.open(testsupport::settingsFor(roundDatabase, server.password));
         session.prepare();
         session.beginCopy(request, "1");
         session.finishCopy();
@@ -209,7 +187,7 @@ int main(int argc, char** argv)
         std::filesystem::copy_file(from, roundPath, std::filesystem::copy_options::overwrite_existing);
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
-        session.open(settingsFor(server, roundDatabase));
+        session.open(testsupport::settingsFor(roundDatabase, server.password));
         session.prepare();
         // What follows the question's "OK": the question on a destination
         // that holds the copies is measured by bench_question.
@@ -238,7 +216,7 @@ int main(int argc, char** argv)
     for (std::size_t k = 0; k < replaced[0].ms.size() && k < replaced[1].ms.size(); ++k)
         both.ms.push_back(replaced[0].ms[k] + replaced[1].ms[k]);
     replaced.push_back(both);
-    print("Replacing what stands at the destination (1,020,000 entries made, as many marked deleted):", replaced);
+    bench::printTable("Replacing what stands at the destination (1,020,000 entries made, as many marked deleted):", replaced);
     std::printf("\nThe replacing run against the run and its undo summed, round by round: %s\n",
                 bench::pairedRatio(replaced[2], both).spread().c_str());
     std::filesystem::remove(copiedPath);

@@ -37,6 +37,20 @@ std::int64_t sumOverRanges(db::Transaction& transaction, const std::string& sql,
     return sum;
 }
 
+// The sum of a count statement over ranges, each asked about the rows of
+// one transaction (:tra).
+std::int64_t countInRanges(db::Transaction& transaction, const std::string& sql, const std::vector<IdRange>& ranges,
+                           std::int64_t writer)
+{
+    std::int64_t sum = 0;
+    db::Statement count(transaction, sql);
+    for (const IdRange& range : ranges) {
+        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", writer);
+        sum += count.firstInteger().value_or(0);
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::int64_t currentTransaction(db::Transaction& transaction)
@@ -84,13 +98,7 @@ void finishRecord(db::Transaction& transaction, CopyRecord& record)
 
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record)
 {
-    std::int64_t changed = 0;
-    db::Statement count(transaction, statements::countChangedInRange());
-    for (const IdRange& range : record.ranges) {
-        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction);
-        changed += count.firstInteger().value_or(0);
-    }
-    return changed;
+    return countInRanges(transaction, statements::countChangedInRange(), record.ranges, record.transaction);
 }
 
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record)
@@ -100,21 +108,12 @@ std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& r
 
 std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& record, std::int64_t writer)
 {
-    std::int64_t written = 0;
-    db::Statement count(transaction, statements::countRowsWrittenBy());
-    for (const IdRange& range : record.ranges) {
-        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", writer);
-        written += count.firstInteger().value_or(0);
-    }
-    return written;
+    return countInRanges(transaction, statements::countRowsWrittenBy(), record.ranges, writer);
 }
 
 RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record)
 {
-    std::int64_t width = 0;
-    for (const IdRange& range : record.ranges)
-        width += range.last - range.first + 1;
-    if (width != record.created)
+    if (identifiersIn(record.ranges) != record.created)
         return RecordFault::RangesWiderThanMade;
     db::Statement check(transaction, statements::checkMadeRange());
     std::vector<IdRange> all = record.ranges;
@@ -144,13 +143,7 @@ std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRec
 
 std::int64_t countReplacedChanged(db::Transaction& transaction, const CopyRecord& record)
 {
-    std::int64_t changed = 0;
-    db::Statement count(transaction, statements::countReplacedChangedInRange());
-    for (const IdRange& range : record.replaced) {
-        count.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction);
-        changed += count.firstInteger().value_or(0);
-    }
-    return changed;
+    return countInRanges(transaction, statements::countReplacedChangedInRange(), record.replaced, record.transaction);
 }
 
 std::int64_t restoreReplaced(db::Transaction& transaction, const CopyRecord& record)

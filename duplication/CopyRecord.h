@@ -21,6 +21,15 @@ struct IdRange {
     bool operator==(const IdRange& other) const { return first == other.first && last == other.last; }
 };
 
+// How many identifiers the ranges hold.
+inline std::int64_t identifiersIn(const std::vector<IdRange>& ranges)
+{
+    std::int64_t count = 0;
+    for (const IdRange& range : ranges)
+        count += range.last - range.first + 1;
+    return count;
+}
+
 // What identifies the entries one run created, exactly: on Firebird 3 the
 // RDB$RECORD_VERSION of a row is the transaction that wrote its current
 // version, so the local centre's rows within the run's destination span whose

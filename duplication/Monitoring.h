@@ -32,6 +32,14 @@ struct RowsWritten {
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
 
+// From two readings of one attachment: whether the server works for it, a
+// statement running or its pages moved between them (a commit writing its
+// pages runs no statement).
+inline bool worksFor(const RowsWritten& earlier, const RowsWritten& later)
+{
+    return later.busy || later.activity != earlier.activity;
+}
+
 // Ends that attachment if the server works for none of its statements: an
 // attachment whose link was cut while it waited; its uncommitted work is
 // rolled back. False when it was busy, or gone already.

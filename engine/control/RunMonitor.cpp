@@ -86,13 +86,12 @@ private:
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
             duplication::RowsWritten written = duplication::rowsWrittenBy(transaction, attachment);
             reading.commit();
-            // A commit writing its pages runs no statement, yet the server
-            // works for it: whatever moved since the last reading of that
-            // attachment says so (a first reading too, knowing nothing).
-            const bool moved = attachment != lastAttachment_ || written.activity != lastActivity_;
+            // Against the last reading of that attachment; a first reading
+            // knows nothing, and says busy.
+            const bool busy = attachment != lastAttachment_ || duplication::worksFor(last_, written);
             lastAttachment_ = attachment;
-            lastActivity_ = written.activity;
-            written.busy = written.busy || moved;
+            last_ = written;
+            written.busy = busy;
             ++monitor_.readingsMade_;
             if (round_ == monitor_.round_)
                 QMetaObject::invokeMethod(&monitor_, [this, written, round = round_] {
@@ -127,9 +126,9 @@ private:
     RunMonitor& monitor_;
     ConnectionSettings settings_;
     std::function<long long()> attachment_;
-    // The attachment last read, and its activity then.
+    // The attachment last read, and that reading.
     long long lastAttachment_ = 0;
-    std::int64_t lastActivity_ = -1;
+    duplication::RowsWritten last_;
     std::uint64_t round_ = 0;
     QTimer* timer_ = nullptr;
     std::mutex connectionGuard_;

@@ -48,13 +48,10 @@ Seen question(ConnectionSettings settings, long long attachment, bool cancel)
         if (attachment != 0) {
             const duplication::RowsWritten seen = look();
             busy = seen.busy;
-            // Shown idle: looked at again a moment later. Whatever moved
-            // meanwhile (a commit writing its pages, a cancelled statement
-            // being undone) says the server still works for it.
+            // Shown idle: looked at again a moment later, and compared.
             if (!busy) {
                 std::this_thread::sleep_for(kLookAgainAfter);
-                const duplication::RowsWritten again = look();
-                busy = again.busy || again.activity != seen.activity;
+                busy = duplication::worksFor(seen, look());
             }
         } else {
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());

@@ -59,8 +59,7 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     if (choices.replace) {
         if (sourceInSpan)
             work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
-        for (const duplication::IdRange& range : work.record.replaced)
-            made.replaced += range.last - range.first + 1;
+        made.replaced = duplication::identifiersIn(work.record.replaced);
         stops.throwIfStopped();
     }
     if (choices.missingOnly) {
