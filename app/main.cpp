@@ -18,15 +18,20 @@ int main(int argc, char** argv)
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
     readNamesAsUtf8();
-    CopyController controller(settingsFolders());
-    MainWindow window(controller, app.dialogs());
-    QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    const TerminationWatcher watcher(&window);
-    window.start();
-    Application::exec();
-    // Work stuck on a server that never answers is not waited for, nor is a
-    // question to it.
-    if (controller.callsPending())
+    {
+        CopyController controller(settingsFolders());
+        MainWindow window(controller, app.dialogs());
+        QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        const TerminationWatcher watcher(&window);
+        window.start();
+        Application::exec();
+        // Work stuck on a server that never answers is not waited for, nor
+        // is a question to it.
+        if (controller.callsPending())
+            std::_Exit(0);
+    }
+    // Nor a call the controller's end left behind.
+    if (CopyController::callsLeftBehind())
         std::_Exit(0);
     // Every orderly end, a failed connection and a termination signal
     // included, ends with 0.

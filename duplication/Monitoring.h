@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,12 @@ namespace duplication {
 // What the server's monitoring tables say. They are read as they stood when
 // the reading transaction first read one of them: each question that must
 // be fresh runs in a transaction of its own.
+
+// A commit runs no statement, and the monitoring sees none of its work: all
+// through it (seconds, for a million rows updated on a loaded server) the
+// attachment is described idle, its pages unmoving. Shown idle during its
+// commit, it is believed only once the commit has waited this long.
+inline constexpr std::chrono::seconds kCommitShownIdleFor{15};
 
 // True while that transaction has not ended (MON$TRANSACTIONS).
 bool transactionActive(db::Transaction& transaction, std::int64_t number);
@@ -27,14 +34,13 @@ struct RowsWritten {
     // The server runs a statement of that attachment now.
     bool busy = false;
     // Pages fetched, marked and written for it so far: what changes while
-    // the server works for it, a statement running or not.
+    // the server works for it.
     std::int64_t activity = 0;
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
 
 // From two readings of one attachment: whether the server works for it, a
-// statement running or its pages moved between them (a commit writing its
-// pages runs no statement).
+// statement running or its pages moved between them.
 inline bool worksFor(const RowsWritten& earlier, const RowsWritten& later)
 {
     return later.busy || later.activity != earlier.activity;

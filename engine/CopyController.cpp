@@ -4,6 +4,7 @@
 #include "Failures.h"
 #include "OnLiveConnection.h"
 #include "RequestCheck.h"
+#include "RunMonitor.h"
 #include "RunVerdict.h"
 #include "ServerProbe.h"
 #include "SessionWorker.h"
@@ -183,6 +184,11 @@ void CopyController::undoRun(const RunSummary& run)
 bool CopyController::callsPending() const
 {
     return busy() || ServerProbe::inFlight() > 0 || watch_->reading();
+}
+
+bool CopyController::callsLeftBehind()
+{
+    return ServerProbe::inFlight() > 0 || RunMonitor::callsLeftBehind() > 0;
 }
 
 void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)

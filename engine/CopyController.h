@@ -86,6 +86,8 @@ public:
     // Work, a question or a reading still on its way to the server: the
     // program does not wait for them at exit.
     bool callsPending() const;
+    // Once every controller is gone: calls of theirs still on their way.
+    static bool callsLeftBehind();
     // True once the session is said closed; work may still be stuck on a
     // server that never answers, which the program does not wait for.
     bool closed() const { return closed_; }

@@ -8,20 +8,35 @@
 #include "Wipe.h"
 
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 // A reading that takes longer than this is given up with its attachment.
 constexpr int kAnswerSeconds = 5;
+// The monitor's end waits this long for its thread; a reading the server
+// never answers (it happens, a cancel sent or not) is left behind.
+constexpr unsigned long kThreadEndWaitMs = 3000;
+std::atomic<int> threadsLeftBehind{0};
 
 }  // namespace
+
+struct RunMonitor::Shared {
+    std::atomic<std::uint64_t> round{0};
+    std::atomic<bool> reading{false};
+    std::atomic<long long> readingsMade{0};
+    // Null once the monitor is gone: nothing more is delivered to it.
+    std::mutex ownerGuard;
+    RunMonitor* owner = nullptr;
+};
 
 // Lives on the monitor's thread; everything but abort() runs there.
 class RunMonitor::Reader : public QObject {
 public:
-    explicit Reader(RunMonitor& monitor) : monitor_(monitor) {}
+    explicit Reader(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
     void start(ConnectionSettings settings, std::function<long long()> attachment, std::uint64_t round)
     {
@@ -55,16 +70,16 @@ public:
 private:
     void readOnce()
     {
-        if (round_ != monitor_.round_)
+        if (round_ != shared_->round)
             return;
         const long long attachment = attachment_ ? attachment_() : 0;
         if (attachment == 0)
             return;
-        monitor_.reading_ = true;
+        shared_->reading = true;
         struct Done {
             std::atomic<bool>& flag;
             ~Done() { flag = false; }
-        } done{monitor_.reading_};
+        } done{shared_->reading};
         try {
             if (!connection_) {
                 auto opened = std::make_unique<db::Connection>();
@@ -92,19 +107,28 @@ private:
             lastAttachment_ = attachment;
             last_ = written;
             written.busy = busy;
-            ++monitor_.readingsMade_;
-            if (round_ == monitor_.round_)
-                QMetaObject::invokeMethod(&monitor_, [this, written, round = round_] {
-                    if (round == monitor_.round_)
-                        emit monitor_.read(written.inserted, written.updated, written.busy);
-                }, Qt::QueuedConnection);
+            ++shared_->readingsMade;
+            deliver([written](RunMonitor& monitor) {
+                emit monitor.read(written.inserted, written.updated, written.busy);
+            });
         } catch (...) {
             stop();
-            QMetaObject::invokeMethod(&monitor_, [this, round = round_] {
-                if (round == monitor_.round_)
-                    emit monitor_.failed();
-            }, Qt::QueuedConnection);
+            deliver([](RunMonitor& monitor) { emit monitor.failed(); });
         }
+    }
+
+    // To the monitor on its own thread, if it is still there and still
+    // watching this round then.
+    void deliver(std::function<void(RunMonitor&)> signal)
+    {
+        const std::lock_guard guard(shared_->ownerGuard);
+        RunMonitor* const owner = shared_->owner;
+        if (!owner || round_ != shared_->round)
+            return;
+        QMetaObject::invokeMethod(owner, [owner, shared = shared_, round = round_, signal = std::move(signal)] {
+            if (round == shared->round)
+                signal(*owner);
+        }, Qt::QueuedConnection);
     }
 
     void closeConnection()
@@ -123,7 +147,7 @@ private:
         }
     }
 
-    RunMonitor& monitor_;
+    std::shared_ptr<Shared> shared_;
     ConnectionSettings settings_;
     std::function<long long()> attachment_;
     // The attachment last read, and that reading.
@@ -135,21 +159,41 @@ private:
     std::unique_ptr<db::Connection> connection_;
 };
 
-RunMonitor::RunMonitor(QObject* parent) : QObject(parent), reader_(new Reader(*this))
+RunMonitor::RunMonitor(QObject* parent)
+    : QObject(parent), shared_(std::make_shared<Shared>()), thread_(new QThread), reader_(new Reader(shared_))
 {
-    thread_.setObjectName(QStringLiteral("monitor"));
-    reader_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
-    thread_.start();
+    shared_->owner = this;
+    thread_->setObjectName(QStringLiteral("monitor"));
+    reader_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    thread_->start();
 }
 
 RunMonitor::~RunMonitor()
 {
-    ++round_;
+    {
+        const std::lock_guard guard(shared_->ownerGuard);
+        shared_->owner = nullptr;
+    }
+    ++shared_->round;
     reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    thread_->quit();
+    if (thread_->wait(kThreadEndWaitMs)) {
+        delete thread_;
+        return;
+    }
+    // Left behind: the thread ends, and goes, once the server answers or
+    // the link fails; the reader shares nothing with this monitor but the
+    // state it keeps alive.
+    ++threadsLeftBehind;
+    connect(thread_, &QThread::finished, thread_, [] { --threadsLeftBehind; }, Qt::DirectConnection);
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+}
+
+int RunMonitor::callsLeftBehind()
+{
+    return threadsLeftBehind;
 }
 
 void RunMonitor::setSettings(const ConnectionSettings& settings)
@@ -157,9 +201,19 @@ void RunMonitor::setSettings(const ConnectionSettings& settings)
     settings_ = settings;
 }
 
+bool RunMonitor::reading() const
+{
+    return shared_->reading;
+}
+
+long long RunMonitor::readingsMade() const
+{
+    return shared_->readingsMade;
+}
+
 void RunMonitor::watch(std::function<long long()> attachment)
 {
-    const std::uint64_t round = ++round_;
+    const std::uint64_t round = ++shared_->round;
     QMetaObject::invokeMethod(reader_, [reader = reader_, settings = settings_, attachment, round] {
         reader->start(settings, attachment, round);
     }, Qt::QueuedConnection);
@@ -167,10 +221,10 @@ void RunMonitor::watch(std::function<long long()> attachment)
 
 void RunMonitor::stopWatching()
 {
-    ++round_;
+    ++shared_->round;
     // A reading still on its way (held by the network) is given up with its
     // connection: the next watch makes another.
-    if (reading_)
+    if (shared_->reading)
         reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
 }

@@ -3,11 +3,11 @@
 #include "ConnectionSettings.h"
 
 #include <QObject>
-#include <QThread>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 // Reads, about twice a second, how many rows the tool's own attachment has
 // inserted and updated in its open transactions so far, as the server counts
@@ -31,23 +31,27 @@ public:
     static constexpr int kIntervalMs = 500;
     // A reading is on its way to the server: the program does not wait for
     // it at exit.
-    bool reading() const { return reading_; }
+    bool reading() const;
     // Readings made so far, delivered or not.
-    long long readingsMade() const { return readingsMade_; }
+    long long readingsMade() const;
+    // Calls of monitors gone since that the server has not answered yet:
+    // the program does not wait for them at exit.
+    static int callsLeftBehind();
 
 signals:
     // busy: the server works for the attachment now (a statement running,
-    // or its pages fetched or written since the last reading: a commit).
+    // or its pages fetched or written since the last reading).
     void read(std::int64_t inserted, std::int64_t updated, bool busy);
     // The second attachment could not be made or read: no more readings.
     void failed();
 
 private:
     class Reader;
-    QThread thread_;
+    struct Shared;
+    // Kept by the reader too: a reading the server never answers outlives
+    // the monitor, its thread left behind.
+    std::shared_ptr<Shared> shared_;
+    QThread* thread_;
     Reader* reader_;
-    std::atomic<std::uint64_t> round_{0};
-    std::atomic<bool> reading_{false};
-    std::atomic<long long> readingsMade_{0};
     ConnectionSettings settings_;
 };

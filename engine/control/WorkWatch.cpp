@@ -5,6 +5,8 @@
 #include "ServerProbe.h"
 #include "StopEscalation.h"
 
+#include "Monitoring.h"
+
 WorkWatch::WorkWatch(Work work, QObject* parent)
     : QObject(parent), work_(std::move(work)),
       escalation_(new StopEscalation(work_.running, work_.attachment, this)),
@@ -52,6 +54,8 @@ void WorkWatch::setSettings(const ConnectionSettings& settings)
 
 void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 {
+    ++round_;
+    committing_ = false;
     readings_ = 0;
     progress_->watch(toDo, updates, work_.attachment);
     answers_->start();
@@ -59,6 +63,7 @@ void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 
 void WorkWatch::committing()
 {
+    committing_ = true;
     escalation_->setCommitting();
 }
 
@@ -90,6 +95,8 @@ void WorkWatch::watchForSilence()
 
 void WorkWatch::workEnded()
 {
+    ++round_;
+    committing_ = false;
     escalation_->workEnded();
     progress_->stopReading();
     answers_->stop();
@@ -120,6 +127,31 @@ void WorkWatch::answerLost(long long attachment)
     // late to act on.
     if (attachment == 0 || work_.attachment() != attachment)
         return;
+    // Shown idle during its commit, the attachment may be committing still,
+    // described as it was before: asked again once the commit has waited
+    // long enough to be believed.
+    const std::optional<std::chrono::milliseconds> waited = work_.waitingFor();
+    if (committing_ && waited && *waited < duplication::kCommitShownIdleFor) {
+        QTimer::singleShot(duplication::kCommitShownIdleFor - *waited, this, [this, attachment, round = round_] {
+            if (round != round_ || !work_.running() || work_.attachment() != attachment)
+                return;
+            ServerProbe::lookAt(settings_, attachment, this, [this, attachment, round](ServerProbe::Seen seen) {
+                if (round != round_ || !work_.running() || work_.attachment() != attachment)
+                    return;
+                if (seen == ServerProbe::Seen::Busy) {
+                    answers_->keepWatching();
+                    return;
+                }
+                endLostWork(attachment);
+            });
+        });
+        return;
+    }
+    endLostWork(attachment);
+}
+
+void WorkWatch::endLostWork(long long attachment)
+{
     emit outcomeBeingChecked();
     ServerProbe::endIdleAttachment(settings_, attachment);
     emit cutLink();

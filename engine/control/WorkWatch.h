@@ -64,6 +64,7 @@ signals:
 
 private:
     void answerLost(long long attachment);
+    void endLostWork(long long attachment);
     void linksSilentSinceStop();
 
     Work work_;
@@ -74,4 +75,7 @@ private:
     // Readings since "Arrêter", and before it during this work.
     int readingsSinceStop_ = 0;
     int readings_ = 0;
+    // The work's commit is on its way; each work its own round.
+    bool committing_ = false;
+    std::uint64_t round_ = 0;
 };

@@ -86,10 +86,11 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
                 unresolved_.reset();
                 return settled;
             }
-            if (active && !idleEnded) {
+            if (active && !idleEnded && Clock::now() - sentAt_ >= duplication::kCommitShownIdleFor) {
                 // An attachment the server works for no longer (its commit
                 // never arrived, its link cut) will never commit: ended now,
-                // its work rolled back, the outcome read at once.
+                // its work rolled back, the outcome read at once. Not before
+                // its commit could still be running, shown idle.
                 db::TransactionScope ending(transaction, db::TransactionOptions::noWait());
                 idleEnded = duplication::endIdleAttachment(transaction, attachment_);
                 ending.commit();

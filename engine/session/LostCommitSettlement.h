@@ -20,7 +20,7 @@ class SessionLink;
 // may still be working on it: it is waited for within the limit, then its
 // attachment is ended, which rolls back what is not yet committed, and the
 // outcome read; an attachment the server works for no longer (the commit
-// never reached it) is ended at once. A stop gives up, unless it came during
+// never reached it) is ended as soon as an idle commit is believed. A stop gives up, unless it came during
 // the commit itself.
 class LostCommitSettlement {
 public:

@@ -1,0 +1,68 @@
+// The watch over work on the server, against the sandbox server: the work's
+// attachment stands for itself as a connection of the test's own.
+#include "DatabaseFixture.h"
+#include "Monitoring.h"
+#include "PasswordFile.h"
+#include "SessionSettings.h"
+#include "Waits.h"
+#include "WorkWatch.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testsupport::DatabaseSession;
+
+// A commit runs no statement, and may move no page the monitoring counts for
+// seconds: the server describes its attachment idle. While it may still be
+// committing it is not taken for one whose answer was lost; once the commit
+// has waited long enough to believe that, it is, and its attachment (here
+// idle for real, in an open transaction) is ended.
+TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
+{
+    const std::string database = testsupport::createDatabase("commit_shown_idle");
+    DatabaseSession work(database);
+    const long long attachment = std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    const Clock::time_point sent = Clock::now();
+    WorkWatch watch({[] { return true; }, [attachment] { return attachment; },
+                     [sent] {
+                         return std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
+                     }});
+    ConnectionSettings settings = testsupport::settingsFor(database);
+    settings.password = scrambleBytes(settings.password);
+    watch.setSettings(settings);
+    QSignalSpy progressed(&watch, &WorkWatch::progressed);
+    std::optional<Clock::time_point> checkedAt;
+    qsizetype readingsBefore = 0;
+    QObject::connect(&watch, &WorkWatch::outcomeBeingChecked, [&] {
+        if (!checkedAt) {
+            checkedAt = Clock::now();
+            readingsBefore = progressed.size();
+        }
+    });
+    watch.watchRows(1, false);
+    watch.committing();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value(); }, testsupport::kAsLongAsItTakes));
+    EXPECT_GE(*checkedAt - sent, duplication::kCommitShownIdleFor);
+    // Readings come at most every half second: these, all idle, spanned
+    // more than the three seconds after which a statement's call is taken
+    // for lost.
+    EXPECT_GE(readingsBefore, 8);
+    DatabaseSession observer(database);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::string left = observer.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " +
+                                                    std::to_string(attachment));
+            observer.commit();
+            return left == "0";
+        },
+        testsupport::kAsLongAsItTakes));
+    watch.workEnded();
+}
+
+}  // namespace
