@@ -255,98 +255,108 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
 // is met by a trigger that marks it and takes two seconds: on the commit
 // (the journal row written or marked undone in that transaction), or on the
 // statement (the first copy inserted, the first entry marked deleted).
-TEST(CopyController, EveryOutcomeIsSaidWithoutPressingAnything)
+// Each case a test of its own: on a loaded machine each takes minutes.
+enum class Mode { HeldAnswers, RunStalled, AllMuted };
+struct Unanswered {
+    const char* name;
+    bool undo;
+    Mode mode;
+    QString said;
+    std::string live;  // the copies standing once it is over; empty: not looked at
+};
+const Unanswered kUnanswered[] = {
+    {"aCopyItsAnswersHeld", false, Mode::HeldAnswers, "failed: La copie a bien été faite : 4 entrées créées.", "4"},
+    {"aCopyItsLinkStalled", false, Mode::RunStalled, "failed: Le serveur ne répond plus : rien n'a été copié.", "0"},
+    {"aCopyEveryLinkMuted", false, Mode::AllMuted,
+     "failed: La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être faite ou "
+     "non. Ouvrez l'historique pour le vérifier plus tard.",
+     ""},
+    {"anUndoItsAnswersHeld", true, Mode::HeldAnswers, "failed: La copie a bien été annulée : 4 entrées supprimées.",
+     "0"},
+    {"anUndoItsLinkStalled", true, Mode::RunStalled, "failed: Le serveur ne répond plus : rien n'a été supprimé.",
+     "4"},
+    {"anUndoEveryLinkMuted", true, Mode::AllMuted,
+     "failed: La connexion au serveur a été perdue pendant la validation : les entrées ont pu être supprimées ou "
+     "non. Ouvrez l'historique pour le vérifier plus tard.",
+     ""},
+};
+
+void PrintTo(const Unanswered& c, std::ostream* out)
 {
-    enum class Mode { HeldAnswers, RunStalled, AllMuted };
-    const struct {
-        const char* name;
-        bool undo;
-        Mode mode;
-        QString said;
-        std::string live;  // the copies standing once it is over; empty: not looked at
-    } cases[] = {
-        {"a copy, its answers held", false, Mode::HeldAnswers,
-         "failed: La copie a bien été faite : 4 entrées créées.", "4"},
-        {"a copy, its link stalled", false, Mode::RunStalled, "failed: Le serveur ne répond plus : rien n'a été copié.",
-         "0"},
-        {"a copy, every link muted", false, Mode::AllMuted,
-         "failed: La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être faite ou "
-         "non. Ouvrez l'historique pour le vérifier plus tard.",
-         ""},
-        {"an undo, its answers held", true, Mode::HeldAnswers,
-         "failed: La copie a bien été annulée : 4 entrées supprimées.", "0"},
-        {"an undo, its link stalled", true, Mode::RunStalled,
-         "failed: Le serveur ne répond plus : rien n'a été supprimé.", "4"},
-        {"an undo, every link muted", true, Mode::AllMuted,
-         "failed: La connexion au serveur a été perdue pendant la validation : les entrées ont pu être supprimées ou "
-         "non. Ouvrez l'historique pour le vérifier plus tard.",
-         ""},
-    };
+    *out << c.name;
+}
+
+class EveryOutcomeIsSaid : public ::testing::TestWithParam<Unanswered> {};
+
+TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
+{
+    const Unanswered& c = GetParam();
     const std::string slowly = "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_COURS VALUES (1); "
                                "T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS "
                                "TIMESTAMP)) < 2000) DO T = T; END";
     const std::string copies =
         "SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999 AND PLAN_SUPPRIME = 0";
-    for (const auto& c : cases) {
-        testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-        const std::string written = c.undo ? "JRN_ANNULEE_LE IS NOT NULL" : "JRN_ANNULEE_LE IS NULL";
-        const std::string onCommit =
-            "CREATE TRIGGER LENTEMENT ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; DECLARE N INTEGER; BEGIN IF "
-            "(RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN BEGIN EXECUTE STATEMENT 'SELECT COUNT(*) "
-            "FROM PLG_DUPLICATION_JOURNAL WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND " +
-            written + "' INTO :N; IF (N > 0) THEN " + slowly + " END END";
-        const std::string onStatement =
-            c.undo ? "CREATE TRIGGER LENTEMENT FOR PLANNING BEFORE UPDATE AS DECLARE T TIMESTAMP; BEGIN IF "
-                     "(NEW.PLAN_SUPPRIME = 1 AND OLD.PLAN_SUPPRIME = 0 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
-                         slowly + " END"
-                   : "CREATE TRIGGER LENTEMENT FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF "
-                     "(NEW.PLAN_ID > 100000500 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
-                         slowly + " END";
-        Started s("answers_lost",
-                  {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit},
-                  proxy.port());
-        ASSERT_TRUE(s.started) << c.name;
-        if (c.undo) {
-            ASSERT_TRUE(s.copyWeekTo({2026, 3, 16})) << c.name;
-        }
-        const qsizetype before = s.recorder.said.size();
-        std::atomic<bool> applied{false};
-        std::thread breaker([&] {
-            DatabaseSession watcher(s.db.connectionString);
-            while (!applied) {
-                if (watcher.value("SELECT COUNT(*) FROM EN_COURS") != "0") {
-                    if (c.mode == Mode::HeldAnswers)
-                        proxy.holdAnswers();
-                    else if (c.mode == Mode::RunStalled)
-                        proxy.stallOpen();
-                    else
-                        proxy.stall();
-                    applied = true;
-                }
-                watcher.commit();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    const std::string written = c.undo ? "JRN_ANNULEE_LE IS NOT NULL" : "JRN_ANNULEE_LE IS NULL";
+    const std::string onCommit =
+        "CREATE TRIGGER LENTEMENT ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; DECLARE N INTEGER; BEGIN IF "
+        "(RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN BEGIN EXECUTE STATEMENT 'SELECT COUNT(*) "
+        "FROM PLG_DUPLICATION_JOURNAL WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND " +
+        written + "' INTO :N; IF (N > 0) THEN " + slowly + " END END";
+    const std::string onStatement =
+        c.undo ? "CREATE TRIGGER LENTEMENT FOR PLANNING BEFORE UPDATE AS DECLARE T TIMESTAMP; BEGIN IF "
+                 "(NEW.PLAN_SUPPRIME = 1 AND OLD.PLAN_SUPPRIME = 0 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
+                     slowly + " END"
+               : "CREATE TRIGGER LENTEMENT FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF "
+                 "(NEW.PLAN_ID > 100000500 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
+                     slowly + " END";
+    Started s("answers_lost",
+              {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit},
+              proxy.port());
+    ASSERT_TRUE(s.started) << c.name;
+    if (c.undo) {
+        ASSERT_TRUE(s.copyWeekTo({2026, 3, 16})) << c.name;
+    }
+    const qsizetype before = s.recorder.said.size();
+    std::atomic<bool> applied{false};
+    std::thread breaker([&] {
+        DatabaseSession watcher(s.db.connectionString);
+        while (!applied) {
+            if (watcher.value("SELECT COUNT(*) FROM EN_COURS") != "0") {
+                if (c.mode == Mode::HeldAnswers)
+                    proxy.holdAnswers();
+                else if (c.mode == Mode::RunStalled)
+                    proxy.stallOpen();
+                else
+                    proxy.stall();
+                applied = true;
             }
-        });
-        if (c.undo) {
-            s.controller.undo();
-        } else {
-            s.controller.previewCopy({"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1});
-            ASSERT_TRUE(s.recorder.waitFor(before + 1)) << c.name;
-            s.controller.confirmCopy();
+            watcher.commit();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        const bool over = QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes);
-        applied = true;
-        breaker.join();
-        ASSERT_TRUE(over) << c.name;
-        EXPECT_EQ(s.recorder.last(), c.said) << c.name << ": " << s.recorder.said.join('|').toStdString();
-        EXPECT_FALSE(s.recorder.said.join('|').contains("server undoing")) << c.name;
-        proxy.resume();
-        if (!c.live.empty()) {
-            DatabaseSession reader(s.db.connectionString);
-            EXPECT_EQ(reader.value(copies), c.live) << c.name;
-        }
+    });
+    if (c.undo) {
+        s.controller.undo();
+    } else {
+        s.controller.previewCopy({"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1});
+        ASSERT_TRUE(s.recorder.waitFor(before + 1)) << c.name;
+        s.controller.confirmCopy();
+    }
+    const bool over = QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes);
+    applied = true;
+    breaker.join();
+    ASSERT_TRUE(over) << c.name;
+    EXPECT_EQ(s.recorder.last(), c.said) << c.name << ": " << s.recorder.said.join('|').toStdString();
+    EXPECT_FALSE(s.recorder.said.join('|').contains("server undoing")) << c.name;
+    proxy.resume();
+    if (!c.live.empty()) {
+        DatabaseSession reader(s.db.connectionString);
+        EXPECT_EQ(reader.value(copies), c.live) << c.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Unanswered, EveryOutcomeIsSaid, ::testing::ValuesIn(kUnanswered),
+                         [](const ::testing::TestParamInfo<Unanswered>& info) { return std::string(info.param.name); });
 
 // "Arrêter" while only the run's links are stalled (the cancel sent on them
 // never arrives): the server is told on a connection of its own, the user
