@@ -19,7 +19,8 @@ class StopEscalation;
 // "Arrêter" does (StopEscalation), and whether the server still works on the
 // call the work waits for (AnswerWatch). An answer lost, or a server that
 // says nothing, has the link cut: the work fails at once, and what became of
-// it is then found out on a new connection.
+// it is then found out on a new connection. A commit shown idle is believed
+// only once it has waited duplication::kCommitShownIdleFor.
 class WorkWatch : public QObject {
     Q_OBJECT
 public:
