@@ -95,6 +95,12 @@ private:
                 const std::lock_guard guard(connectionGuard_);
                 connection_ = std::move(opened);
             }
+            // Given up while it connected (an abort then reached nothing):
+            // no reading that nothing would cancel.
+            if (round_ != shared_->round) {
+                closeConnection();
+                return;
+            }
             // Each reading in a transaction of its own: a fresh snapshot of
             // the monitoring tables, and nothing held between two.
             db::Transaction transaction(*connection_);
@@ -131,20 +137,25 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    // The connection stays where abort() finds it while it closes: the
+    // closing waits for the server too.
     void closeConnection()
     {
-        std::unique_ptr<db::Connection> closing;
+        db::Connection* open = nullptr;
         {
             const std::lock_guard guard(connectionGuard_);
-            closing = std::move(connection_);
+            open = connection_.get();
         }
-        if (!closing)
+        if (!open)
             return;
         try {
-            closing->close();
+            open->close();
         } catch (...) {
             // Gone with the server.
         }
+        std::unique_ptr<db::Connection> closed;
+        const std::lock_guard guard(connectionGuard_);
+        closed = std::move(connection_);
     }
 
     std::shared_ptr<Shared> shared_;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -404,5 +406,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // As the program does: a call left behind on a server that never
+    // answers it is not waited for at exit (the client library would).
+    if (CopyController::callsLeftBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(failed);
+    }
+    return failed;
 }
