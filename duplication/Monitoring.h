@@ -14,11 +14,12 @@ namespace duplication {
 // the reading transaction first read one of them: each question that must
 // be fresh runs in a transaction of its own.
 
-// A commit runs no statement, and the monitoring sees none of its work: all
-// through it (seconds, for a million rows updated on a loaded server) the
-// attachment is described idle, its pages unmoving. Shown idle during its
-// commit, it is believed only once the commit has waited this long.
-inline constexpr std::chrono::seconds kCommitShownIdleFor{15};
+// Work the monitoring does not see: a commit runs no statement, and the undo
+// of a cancelled statement runs after it. All through either (seconds, for a
+// million rows, on a loaded server) the attachment can be described idle, its
+// pages unmoving. Shown idle then, it is believed only once that work has
+// gone on this long.
+inline constexpr std::chrono::seconds kShownIdleBelievedAfter{15};
 
 // True while that transaction has not ended (MON$TRANSACTIONS).
 bool transactionActive(db::Transaction& transaction, std::int64_t number);

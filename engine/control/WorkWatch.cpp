@@ -55,7 +55,7 @@ void WorkWatch::setSettings(const ConnectionSettings& settings)
 void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 {
     ++round_;
-    committing_ = false;
+    unseenSince_.reset();
     readings_ = 0;
     progress_->watch(toDo, updates, work_.attachment);
     answers_->start();
@@ -63,12 +63,15 @@ void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 
 void WorkWatch::committing()
 {
-    committing_ = true;
+    if (!unseenSince_)
+        unseenSince_ = std::chrono::steady_clock::now();
     escalation_->setCommitting();
 }
 
 void WorkWatch::stopPressed()
 {
+    if (!unseenSince_)
+        unseenSince_ = std::chrono::steady_clock::now();
     escalation_->begin();
     readingsSinceStop_ = 0;
     QTimer::singleShot(kReadingsAfterStopMs, this, &WorkWatch::linksSilentSinceStop);
@@ -96,7 +99,7 @@ void WorkWatch::watchForSilence()
 void WorkWatch::workEnded()
 {
     ++round_;
-    committing_ = false;
+    unseenSince_.reset();
     escalation_->workEnded();
     progress_->stopReading();
     answers_->stop();
@@ -127,12 +130,15 @@ void WorkWatch::answerLost(long long attachment)
     // late to act on.
     if (attachment == 0 || work_.attachment() != attachment)
         return;
-    // Shown idle during its commit, the attachment may be committing still,
-    // described as it was before: asked again once the commit has waited
-    // long enough to be believed.
-    const std::optional<std::chrono::milliseconds> waited = work_.waitingFor();
-    if (committing_ && waited && *waited < duplication::kCommitShownIdleFor) {
-        QTimer::singleShot(duplication::kCommitShownIdleFor - *waited, this, [this, attachment, round = round_] {
+    // Shown idle during its commit, or while it undoes what a stop
+    // cancelled, the attachment may be at that work still: asked again once
+    // it has gone on long enough to be believed.
+    const auto since = unseenSince_ ? std::chrono::steady_clock::now() - *unseenSince_
+                                    : std::chrono::steady_clock::duration::max();
+    if (since < duplication::kShownIdleBelievedAfter) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(duplication::kShownIdleBelievedAfter - since);
+        QTimer::singleShot(left, this, [this, attachment, round = round_] {
             if (round != round_ || !work_.running() || work_.attachment() != attachment)
                 return;
             ServerProbe::lookAt(settings_, attachment, this, [this, attachment, round](ServerProbe::Seen seen) {

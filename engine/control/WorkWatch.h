@@ -19,8 +19,9 @@ class StopEscalation;
 // "Arrêter" does (StopEscalation), and whether the server still works on the
 // call the work waits for (AnswerWatch). An answer lost, or a server that
 // says nothing, has the link cut: the work fails at once, and what became of
-// it is then found out on a new connection. A commit shown idle is believed
-// only once it has waited duplication::kCommitShownIdleFor.
+// it is then found out on a new connection. During a commit, or once
+// "Arrêter" has cancelled the work, an attachment shown idle is believed only
+// after duplication::kShownIdleBelievedAfter.
 class WorkWatch : public QObject {
     Q_OBJECT
 public:
@@ -76,7 +77,8 @@ private:
     // Readings since "Arrêter", and before it during this work.
     int readingsSinceStop_ = 0;
     int readings_ = 0;
-    // The work's commit is on its way; each work its own round.
-    bool committing_ = false;
+    // Since when the server does work the monitoring does not see (the
+    // commit, or the undo after a stop); each work its own round.
+    std::optional<std::chrono::steady_clock::time_point> unseenSince_;
     std::uint64_t round_ = 0;
 };

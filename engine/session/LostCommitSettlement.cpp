@@ -86,7 +86,7 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
                 unresolved_.reset();
                 return settled;
             }
-            if (active && !idleEnded && Clock::now() - sentAt_ >= duplication::kCommitShownIdleFor) {
+            if (active && !idleEnded && Clock::now() - sentAt_ >= duplication::kShownIdleBelievedAfter) {
                 // An attachment the server works for no longer (its commit
                 // never arrived, its link cut) will never commit: ended now,
                 // its work rolled back, the outcome read at once. Not before

@@ -48,7 +48,7 @@ TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
     watch.committing();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value(); }, testsupport::kAsLongAsItTakes));
-    EXPECT_GE(*checkedAt - sent, duplication::kCommitShownIdleFor);
+    EXPECT_GE(*checkedAt - sent, duplication::kShownIdleBelievedAfter);
     // Readings come at most every half second: these, all idle, spanned
     // more than the three seconds after which a statement's call is taken
     // for lost.
