@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
     // on the server fails there with a network error, and the server rolls
     // the attachment's work back when it notices.
     void abort();
+    // Interrupts, from any thread, the system call in which this
+    // connection's pending call waits, if one does: the client library looks
+    // at its socket again. After abort(), a wait that was never told (its
+    // socket found closed while nothing woke it, seen on a loaded machine)
+    // ends that way. The caller's thread must outlive its calls, as a
+    // connection's own does.
+    void wakeWaitingCall();
 
     unsigned sqlDialect() const { return dialect_; }
     // The server's number for this attachment (MON$ATTACHMENT_ID), 0 when not
@@ -109,8 +117,10 @@ private:
     std::mutex attachmentGuard_;
     std::vector<Transaction*> transactions_;
     std::vector<Statement*> statements_;
-    // When the call on its way started (steady clock), 0 when none is.
+    // When the call on its way started (steady clock), 0 when none is, and
+    // the thread that makes it.
     mutable std::atomic<std::int64_t> callStarted_{0};
+    mutable std::atomic<pthread_t> callingThread_{};
 };
 
 }  // namespace db

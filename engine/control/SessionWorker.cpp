@@ -8,6 +8,13 @@ SessionWorker::SessionWorker(QObject* parent)
     session_->setNotifier([this](SessionNotice notice) {
         QMetaObject::invokeMethod(this, [this, notice] { emit noticed(notice); }, Qt::QueuedConnection);
     });
+    wakes_.setInterval(kWakeEveryMs);
+    connect(&wakes_, &QTimer::timeout, this, [this] {
+        if (session_->callWaitingFor())
+            session_->wakeWaitingCall();
+        else
+            wakes_.stop();
+    });
     thread_.setObjectName(QStringLiteral("database"));
     inThread_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, inThread_, &QObject::deleteLater);
@@ -35,7 +42,13 @@ void SessionWorker::post(std::function<void()> work, std::uint64_t job)
 void SessionWorker::finished(std::function<void()> deliver)
 {
     // Queued to this object's thread; dropped if it is gone.
-    QMetaObject::invokeMethod(this, [deliver = std::move(deliver)] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, deliver = std::move(deliver)] {
+            wakes_.stop();
+            deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 void SessionWorker::stop(std::uint64_t job)
@@ -46,6 +59,10 @@ void SessionWorker::stop(std::uint64_t job)
 void SessionWorker::abortConnection()
 {
     session_->abortConnection();
+    // The cut wakes the call at once, unless its socket was closed while
+    // nothing woke it (seen on a loaded machine): it is then woken every
+    // second until it fails.
+    wakes_.start();
 }
 
 std::optional<std::chrono::milliseconds> SessionWorker::callWaitingFor() const

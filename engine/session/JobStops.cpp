@@ -35,6 +35,11 @@ void JobStops::abort()
     connection_.abort();
 }
 
+void JobStops::wakeWaitingCall()
+{
+    connection_.wakeWaitingCall();
+}
+
 bool JobStops::stopRequested()
 {
     const std::lock_guard lock(guard_);

@@ -22,6 +22,9 @@ public:
     void requestStop(std::uint64_t job);
     // From any thread: cuts the link under the running job.
     void abort();
+    // From any thread: the call the running job waits in looks at its link
+    // again.
+    void wakeWaitingCall();
 
     bool stopRequested();
     // Throws StoppedByUser when the running job was asked to stop.

@@ -280,6 +280,11 @@ void PlanningSession::abortConnection()
     stops_.abort();
 }
 
+void PlanningSession::wakeWaitingCall()
+{
+    stops_.wakeWaitingCall();
+}
+
 void PlanningSession::throwIfStopped()
 {
     stops_.throwIfStopped();

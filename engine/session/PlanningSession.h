@@ -33,8 +33,8 @@ class ScriptRunner;
 // (SessionLink), the preparation (prepareDatabase), the run's work
 // (makeCopies), the undo's (undoRun), the turns (waitForTurn), the stops
 // (JobStops) and the settlement of a lost commit (LostCommitSettlement). It
-// is used by one thread at a time; only requestStop() and abortConnection()
-// may come from another.
+// is used by one thread at a time; only requestStop(), abortConnection() and
+// wakeWaitingCall() may come from another.
 //
 // Nothing stays open while the window waits: start-up work is committed as
 // soon as it is done, and each run or undo is one transaction, committed on
@@ -134,6 +134,9 @@ public:
     // Cuts the link to the server, from any thread: the running job fails
     // with ServerNotAnswering.
     void abortConnection();
+    // From any thread: the call the job waits in, if any, looks at its link
+    // again (after abortConnection(), one that was never told ends then).
+    void wakeWaitingCall();
 
 private:
     template <typename Work>

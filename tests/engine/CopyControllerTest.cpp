@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -398,6 +400,42 @@ TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
                                  testsupport::kToolAttachment + " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") == "0";
         },
         testsupport::kAsLongAsItTakes));
+}
+
+// A cut that nothing tells the call: on a loaded machine a run's socket was
+// found closed while its wait, never woken, went on for ever. Made here on
+// purpose: the run's socket is swapped for one that hears nothing while its
+// link is stalled. After
+// "Arrêter" the copy is still said and settled.
+TEST(CopyController, ACutReachesACallThatNothingWakes)
+{
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+    for (const std::string& sql : testsupport::holdInsertAt(20000))
+        arrange.push_back(sql);
+    Started s("stop_unwoken", arrange, proxy.port());
+    ASSERT_TRUE(s.started);
+    // The session's is the only connection made so far.
+    ASSERT_EQ(proxy.accepted(), 1);
+    s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
+    ASSERT_TRUE(s.recorder.waitFor(2));
+    s.controller.confirmCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= 20000; },
+                                testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.recorder.progressions.isEmpty(); }, testsupport::kAsLongAsItTakes));
+    proxy.stallOpen();
+    const int socket = proxy.toolSocket(1);
+    ASSERT_GE(socket, 0);
+    const int deaf = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::dup2(deaf, socket), socket);
+    ::close(deaf);
+    s.controller.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    EXPECT_EQ(s.recorder.last(), "failed: Le serveur ne répond plus : rien n'a été copié.")
+        << s.recorder.said.join('|').toStdString();
+    proxy.resume();
+    DatabaseSession reader(s.db.connectionString);
+    EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_ID > 100000500"), "0");
 }
 
 }  // namespace

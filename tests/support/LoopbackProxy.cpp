@@ -76,6 +76,29 @@ void LoopbackProxy::halfCut()
     ++halfCutGeneration_;
 }
 
+int LoopbackProxy::toolSocket(int number)
+{
+    int port = 0;
+    {
+        const std::lock_guard guard(threadsGuard_);
+        if (number < 1 || number > static_cast<int>(toolPorts_.size()))
+            return -1;
+        port = toolPorts_[static_cast<size_t>(number - 1)];
+    }
+    // The one socket of this process bound to that port and linked to the proxy.
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in remote{};
+        socklen_t localLength = sizeof local;
+        socklen_t remoteLength = sizeof remote;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port && ntohs(remote.sin_port) == port_)
+            return fd;
+    }
+    return -1;
+}
+
 void LoopbackProxy::acceptLoop()
 {
     while (!stopping_) {
@@ -85,8 +108,12 @@ void LoopbackProxy::acceptLoop()
         const int client = accept(listener_, nullptr, nullptr);
         if (client < 0)
             continue;
-        const int number = ++accepted_;
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        getpeername(client, reinterpret_cast<sockaddr*>(&peer), &length);
         const std::lock_guard guard(threadsGuard_);
+        toolPorts_.push_back(ntohs(peer.sin_port));
+        const int number = ++accepted_;
         threads_.emplace_back([this, client, number] { pump(client, number); });
     }
 }

@@ -40,6 +40,9 @@ public:
     // Bytes forwarded so far, both ways, and connections accepted.
     long long forwarded() const { return forwarded_; }
     int accepted() const { return accepted_; }
+    // This process's socket at the tool's end of connection number (from 1,
+    // in the order accepted); -1 when there is none.
+    int toolSocket(int number);
 
 private:
     void acceptLoop();
@@ -59,6 +62,8 @@ private:
     std::atomic<int> stallBefore_{0};
     std::mutex threadsGuard_;
     std::vector<std::thread> threads_;
+    // The tool's local port of each connection, in the order accepted.
+    std::vector<int> toolPorts_;
     std::thread acceptor_;
 };
 
