@@ -54,7 +54,7 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
         step(Kind::Role, kRole);
     // Each grant committed on its own: what is said done is done.
     const std::vector<ToolRight> lacking =
-        inInstallationTransaction(transaction, [&] { return missingRights(transaction, kRole, kRole, journal); });
+        inInstallationTransaction(transaction, [&] { return missingRights(transaction, kRole, kRole, journal, true); });
     for (const ToolRight& right : lacking) {
         inInstallationTransaction(transaction, [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
         step(Kind::Right, rightName(right));

@@ -21,6 +21,8 @@ const char* privilegeCode(const ToolRight& right)
         return "U";
     if (!std::strcmp(right.privilege, "EXECUTE"))
         return "X";
+    if (!std::strcmp(right.privilege, "DELETE"))
+        return "D";
     return "G";  // USAGE
 }
 
@@ -52,6 +54,8 @@ const std::vector<ToolRight>& toolRights()
         {"SELECT", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},
         {"INSERT", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},
         {"UPDATE", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, true},
+        {"DELETE", "TABLE", "MON$STATEMENTS", nullptr, false, true},
+        {"DELETE", "TABLE", "MON$ATTACHMENTS", nullptr, false, true},
     };
     return rights;
 }
@@ -102,12 +106,12 @@ bool roleGrantedTo(db::Transaction& transaction, const std::string& role, const 
 }
 
 std::vector<ToolRight> missingRights(db::Transaction& transaction, const std::string& user, const std::string& role,
-                                     bool journal)
+                                     bool journal, bool reachToo)
 {
     db::Statement held(transaction, statements::countRightHeld());
     std::vector<ToolRight> missing;
     for (const ToolRight& right : toolRights()) {
-        if (right.journal && !journal)
+        if ((right.journal && !journal) || (right.reachOnly && !reachToo))
             continue;
         held.bind("objet", right.object).bind("droit", privilegeCode(right));
         if (right.column)

@@ -15,22 +15,27 @@ namespace duplication {
 inline constexpr const char* kAdministrator = "SYSDBA";
 inline constexpr const char* kToolRole = "PLG_DUPLICATION";
 
-// One right a copy, an undo, the history, the turns or the progress needs,
-// granted to the tool's role by the installation. What the monitoring tables
-// show of the tool's own attachments, and ending or cancelling them, needs
-// none: any user may for its own.
+// One right a copy, an undo, the history, the turns, the progress or a stop
+// needs, granted to the tool's role by the installation. What the monitoring
+// tables show of the tool's own attachments needs none; cancelling or ending
+// them from another attachment (a stop whose link is stalled, an attachment
+// left behind) needs DELETE on them, Firebird 3 refusing it otherwise, and
+// lets a user reach only what the monitoring shows it: its own attachments.
 struct ToolRight {
-    const char* privilege;  // SELECT, INSERT, UPDATE, EXECUTE or USAGE
+    const char* privilege;  // SELECT, INSERT, UPDATE, DELETE, EXECUTE or USAGE
     const char* kind;       // TABLE, PROCEDURE or SEQUENCE
     const char* object;
     const char* column;  // nullptr: the whole object
     bool journal;        // needed only where the tool keeps its journal
+    // Needed only to reach the tool's attachments from another: granted, but
+    // never asked of a workstation (one installed without them still copies).
+    bool reachOnly = false;
 };
 
 // Every right, in the order they are granted: copying (the procedure, the
 // missing ones and leaving out holidays insert themselves), marking a run's
 // entries deleted and bringing replaced ones back (PLAN_SUPPRIME only), the
-// journal, its ranges, the turns.
+// journal, its ranges, the turns, then reaching the tool's attachments.
 const std::vector<ToolRight>& toolRights();
 
 // "GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING TO ROLE PLG_DUPLICATION".
@@ -51,9 +56,10 @@ bool roleExists(db::Transaction& transaction, const std::string& role);
 bool roleGrantedTo(db::Transaction& transaction, const std::string& role, const std::string& user);
 // The rights that user lacks, connected with that role (a member of it, or
 // the role itself when user names the role); those of the journal only when
-// it is kept. Runs in an active transaction.
+// it is kept, the reach-only ones only when asked. Runs in an active
+// transaction.
 std::vector<ToolRight> missingRights(db::Transaction& transaction, const std::string& user, const std::string& role,
-                                     bool journal);
+                                     bool journal, bool reachToo = false);
 
 // What a workstation that may not install found missing at start: its
 // message, in French, names what and the command an administrator runs.

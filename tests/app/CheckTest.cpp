@@ -251,6 +251,7 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          {"Installation dans ", "  procédure PLG_DUPLIQUER_SEMAINE installée\n",
           "  journal des copies : PLG_DUPLICATION_TOUR créé\n", "  rôle PLG_DUPLICATION créé\n",
           "  droit accordé au rôle PLG_DUPLICATION : UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL\n",
+          "  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$ATTACHMENTS\n",
           "  rôle PLG_DUPLICATION accordé à " + user + "\n", "Installation terminée.\n"}},
         {"--installer", admin, 0, {"Rien à changer : tout était déjà en place.\n"}},
         {"--check", "", 0,

@@ -32,7 +32,7 @@ std::vector<std::string> plannerLacks(const std::string& database)
     DatabaseSession admin(database);
     admin.begin();
     return namesOf(duplication::missingRights(*admin.transaction, testsupport::planner().name,
-                                              duplication::kToolRole, true));
+                                              duplication::kToolRole, true, true));
 }
 
 // The installation an administrator runs and the script a database
@@ -88,6 +88,10 @@ TEST(ToolRights, APlannerMayDoWhatACopyNeedsAndNothingMore)
         {"UPDATE PLG_DUPLICATION_JOURNAL SET JRN_ANNULEE_LE = CURRENT_TIMESTAMP WHERE JRN_ID < 0", true},
         {"UPDATE OR INSERT INTO PLG_DUPLICATION_TOUR (TOUR_CENTRE) VALUES (1) MATCHING (TOUR_CENTRE)", true},
         {"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION", true},
+        // What a stop whose link is stalled and an attachment left behind
+        // need: reaching the tool's attachments from another.
+        {"DELETE FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = -1 AND MON$STATE = 1", true},
+        {"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = -1 AND MON$STATE = 0", true},
         {"DELETE FROM PLANNING WHERE PLAN_ID < 0", false},
         {"UPDATE PLANNING SET PLAN_DEBUT = PLAN_DEBUT WHERE PLAN_ID < 0", false},
         {"UPDATE PLANNING SET PLAN_CREATION_IDCTR = 1 WHERE PLAN_ID < 0", false},
@@ -129,6 +133,16 @@ TEST(ToolRights, APlannerMayDoWhatACopyNeedsAndNothingMore)
         }
         EXPECT_EQ(refused.empty(), c.allowed) << c.sql << ": " << refused;
     }
+    // Ending attachments reaches the planner's own only: the
+    // administrator's stays.
+    DatabaseSession administrator(db.connectionString);
+    {
+        db::TransactionScope ending(transaction, db::TransactionOptions::noWait());
+        db::Statement others(transaction, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        others.execute();
+        ending.commit();
+    }
+    EXPECT_EQ(administrator.value("SELECT COUNT(*) FROM RDB$DATABASE"), "1");
     // The security database: the planner sees itself only.
     db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
     db::Statement users(transaction, "SELECT COUNT(*) FROM SEC$USERS");

@@ -76,5 +76,5 @@ grep -q "Rien à changer : tout était déjà en place." <<<"$again" || fail "th
 # Nothing granted to the user beyond the role, nothing to the role beyond the tool's list.
 rights=$(printf "CONNECT '127.0.0.1/%s:%s' USER SYSDBA PASSWORD '%s';\nSET LIST ON;\nSELECT COUNT(*) AS N FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = '%s' AND RDB\$PRIVILEGE <> 'M';\nSELECT COUNT(*) AS N FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = 'PLG_DUPLICATION';\n" \
     "$FB_SANDBOX_PORT" "$database" "$FB_SANDBOX_PASSWORD" "$user" | isql-fb -q | awk '/^N/ {print $2}' | paste -sd' ')
-[[ $rights == "0 23" ]] || fail "rights beyond the tool's: $rights"
+[[ $rights == "0 25" ]] || fail "rights beyond the tool's: $rights"
 echo "1 passed, 0 failed"
