@@ -37,6 +37,8 @@ struct RowsWritten {
     // Pages fetched, marked and written for it so far: what changes while
     // the server works for it.
     std::int64_t activity = 0;
+    // Pages marked and written in the whole database so far.
+    std::int64_t databaseActivity = 0;
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
 
@@ -45,6 +47,17 @@ RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment)
 inline bool worksFor(const RowsWritten& earlier, const RowsWritten& later)
 {
     return later.busy || later.activity != earlier.activity;
+}
+
+// More pages than looking and the tool's own readings make in that time.
+inline constexpr std::int64_t kDatabaseQuietPages = 64;
+
+// From two readings a moment apart: whether the server works in the
+// database, for whichever attachment: more than kDatabaseQuietPages pages
+// marked or written between them.
+inline bool databaseWorks(const RowsWritten& earlier, const RowsWritten& later)
+{
+    return later.databaseActivity - earlier.databaseActivity > kDatabaseQuietPages;
 }
 
 // Ends that attachment if the server works for none of its statements: an

@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kLookAgainAfter{700};
 
 // The server asked on a connection of its own; about an attachment when
 // one is named.
-Seen question(ConnectionSettings settings, long long attachment, bool cancel)
+Seen question(ConnectionSettings settings, long long attachment, bool cancel, bool databaseCounts)
 {
     settings.password = scrambleBytes(settings.password);
     try {
@@ -51,7 +51,8 @@ Seen question(ConnectionSettings settings, long long attachment, bool cancel)
             // Shown idle: looked at again a moment later, and compared.
             if (!busy) {
                 std::this_thread::sleep_for(kLookAgainAfter);
-                busy = duplication::worksFor(seen, look());
+                const duplication::RowsWritten again = look();
+                busy = duplication::worksFor(seen, again) || (databaseCounts && duplication::databaseWorks(seen, again));
             }
         } else {
             db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
@@ -73,13 +74,13 @@ Seen question(ConnectionSettings settings, long long attachment, bool cancel)
     }
 }
 
-void answer(const ConnectionSettings& settings, long long attachment, bool cancel, QObject* receiver,
-            std::function<void(Seen)> done)
+void answer(const ConnectionSettings& settings, long long attachment, bool cancel, bool databaseCounts,
+            QObject* receiver, std::function<void(Seen)> done)
 {
     ++questions;
     QPointer<QObject> guarded(receiver);
-    std::thread([settings, attachment, cancel, guarded, done = std::move(done)]() mutable {
-        const Seen seen = question(std::move(settings), attachment, cancel);
+    std::thread([settings, attachment, cancel, databaseCounts, guarded, done = std::move(done)]() mutable {
+        const Seen seen = question(std::move(settings), attachment, cancel, databaseCounts);
         // Through the application, which outlives the receiver: the receiver
         // is looked at on its own thread only.
         if (QCoreApplication* application = QCoreApplication::instance())
@@ -120,13 +121,13 @@ void endIdleAttachment(const ConnectionSettings& settings, long long attachment)
 
 void ask(const ConnectionSettings& settings, QObject* receiver, std::function<void(bool)> done)
 {
-    answer(settings, 0, false, receiver, [done = std::move(done)](Seen seen) { done(seen != Seen::Silent); });
+    answer(settings, 0, false, false, receiver, [done = std::move(done)](Seen seen) { done(seen != Seen::Silent); });
 }
 
 void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
-            std::function<void(Seen)> done, bool cancelFirst)
+            std::function<void(Seen)> done, bool cancelFirst, bool databaseCounts)
 {
-    answer(settings, attachment, cancelFirst, receiver, std::move(done));
+    answer(settings, attachment, cancelFirst, databaseCounts, receiver, std::move(done));
 }
 
 int inFlight()

@@ -24,10 +24,12 @@ void ask(const ConnectionSettings& settings, QObject* receiver, std::function<vo
 // that it does not (idle twice with nothing moved, or gone).
 // cancelFirst: the attachment's running statements are cancelled first,
 // from that connection (what "Arrêter" sends through the work's own link
-// may never arrive).
+// may never arrive). databaseCounts: pages moving in the whole database
+// between the two looks count as working for it too (an undo the
+// monitoring does not show).
 enum class Seen { Silent, Busy, Idle };
 void lookAt(const ConnectionSettings& settings, long long attachment, QObject* receiver,
-            std::function<void(Seen)> done, bool cancelFirst = false);
+            std::function<void(Seen)> done, bool cancelFirst = false, bool databaseCounts = false);
 
 // Ends that attachment, on a short connection of its own, if the server
 // works for none of its statements; never waited for, nothing said.

@@ -56,6 +56,8 @@ void WorkWatch::watchRows(std::int64_t toDo, bool updates)
 {
     ++round_;
     unseenSince_.reset();
+    stoppedAt_.reset();
+    lookingAgain_ = false;
     readings_ = 0;
     progress_->watch(toDo, updates, work_.attachment);
     answers_->start();
@@ -72,6 +74,8 @@ void WorkWatch::stopPressed()
 {
     if (!unseenSince_)
         unseenSince_ = std::chrono::steady_clock::now();
+    if (!stoppedAt_)
+        stoppedAt_ = std::chrono::steady_clock::now();
     escalation_->begin();
     readingsSinceStop_ = 0;
     QTimer::singleShot(kReadingsAfterStopMs, this, &WorkWatch::linksSilentSinceStop);
@@ -100,6 +104,8 @@ void WorkWatch::workEnded()
 {
     ++round_;
     unseenSince_.reset();
+    stoppedAt_.reset();
+    lookingAgain_ = false;
     escalation_->workEnded();
     progress_->stopReading();
     answers_->stop();
@@ -127,8 +133,8 @@ bool WorkWatch::reading() const
 void WorkWatch::answerLost(long long attachment)
 {
     // Said of an attachment the work has left since (connected again): too
-    // late to act on.
-    if (attachment == 0 || work_.attachment() != attachment)
+    // late to act on; or already being looked at again.
+    if (attachment == 0 || work_.attachment() != attachment || lookingAgain_)
         return;
     // Shown idle during its commit, or while it undoes what a stop
     // cancelled, the attachment may be at that work still: asked again once
@@ -136,24 +142,48 @@ void WorkWatch::answerLost(long long attachment)
     const auto since = unseenSince_ ? std::chrono::steady_clock::now() - *unseenSince_
                                     : std::chrono::steady_clock::duration::max();
     if (since < duplication::kShownIdleBelievedAfter) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(duplication::kShownIdleBelievedAfter - since);
-        QTimer::singleShot(left, this, [this, attachment, round = round_] {
-            if (round != round_ || !work_.running() || work_.attachment() != attachment)
-                return;
-            ServerProbe::lookAt(settings_, attachment, this, [this, attachment, round](ServerProbe::Seen seen) {
-                if (round != round_ || !work_.running() || work_.attachment() != attachment)
-                    return;
-                if (seen == ServerProbe::Seen::Busy) {
-                    answers_->keepWatching();
-                    return;
-                }
-                endLostWork(attachment);
-            });
-        });
+        lookAgain(attachment,
+                  std::chrono::duration_cast<std::chrono::milliseconds>(duplication::kShownIdleBelievedAfter - since));
         return;
     }
     endLostWork(attachment);
+}
+
+void WorkWatch::lookAgain(long long attachment, std::chrono::milliseconds after)
+{
+    lookingAgain_ = true;
+    QTimer::singleShot(after, this, [this, attachment, round = round_] {
+        if (round != round_)
+            return;
+        if (!work_.running() || work_.attachment() != attachment) {
+            lookingAgain_ = false;
+            return;
+        }
+        // After "Arrêter" the undo moves pages in the database that its
+        // attachment, described as last read, does not show.
+        ServerProbe::lookAt(
+            settings_, attachment, this,
+            [this, attachment, round](ServerProbe::Seen seen) {
+                if (round != round_)
+                    return;
+                lookingAgain_ = false;
+                if (!work_.running() || work_.attachment() != attachment)
+                    return;
+                if (seen != ServerProbe::Seen::Busy) {
+                    endLostWork(attachment);
+                    return;
+                }
+                // Undoing still: looked at again, as the stop's escalation
+                // would, for as long as it would wait.
+                if (stoppedAt_ && std::chrono::steady_clock::now() - *stoppedAt_ <
+                                      std::chrono::milliseconds(StopEscalation::kUndoingMs)) {
+                    lookAgain(attachment, std::chrono::milliseconds(StopEscalation::kSilenceMs));
+                    return;
+                }
+                answers_->keepWatching();
+            },
+            false, stoppedAt_.has_value());
+    });
 }
 
 void WorkWatch::endLostWork(long long attachment)

@@ -21,7 +21,8 @@ class StopEscalation;
 // says nothing, has the link cut: the work fails at once, and what became of
 // it is then found out on a new connection. During a commit, or once
 // "Arrêter" has cancelled the work, an attachment shown idle is believed only
-// after duplication::kShownIdleBelievedAfter.
+// after duplication::kShownIdleBelievedAfter; after "Arrêter", not while the
+// database's pages move either (up to the stop's two minutes).
 class WorkWatch : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ signals:
 
 private:
     void answerLost(long long attachment);
+    void lookAgain(long long attachment, std::chrono::milliseconds after);
     void endLostWork(long long attachment);
     void linksSilentSinceStop();
 
@@ -80,5 +82,9 @@ private:
     // Since when the server does work the monitoring does not see (the
     // commit, or the undo after a stop); each work its own round.
     std::optional<std::chrono::steady_clock::time_point> unseenSince_;
+    // When "Arrêter" was pressed during this work; whether the attachment
+    // shown idle is being looked at again.
+    std::optional<std::chrono::steady_clock::time_point> stoppedAt_;
+    bool lookingAgain_ = false;
     std::uint64_t round_ = 0;
 };

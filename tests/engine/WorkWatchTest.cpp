@@ -9,7 +9,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +55,68 @@ TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
     // more than the three seconds after which a statement's call is taken
     // for lost.
     EXPECT_GE(readingsBefore, 8);
+    DatabaseSession observer(database);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::string left = observer.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " +
+                                                    std::to_string(attachment));
+            observer.commit();
+            return left == "0";
+        },
+        testsupport::kAsLongAsItTakes));
+    watch.workEnded();
+}
+
+// After "Arrêter" the server undoes the cancelled statement, and the
+// monitoring describes its attachment as last read: idle, nothing moving.
+// What moves is the database's pages. While they move (another attachment
+// writes here), the stopped work shown idle is not taken for one whose
+// answer was lost; once they rest, it is, and its attachment is ended.
+TEST(WorkWatch, AStoppedWorkShownIdleIsNotTakenForLostWhileTheDatabaseWorks)
+{
+    const std::string database = testsupport::createDatabase("stop_shown_idle");
+    DatabaseSession work(database);
+    const long long attachment = std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    const Clock::time_point sent = Clock::now();
+    WorkWatch watch({[] { return true; }, [attachment] { return attachment; },
+                     [sent] {
+                         return std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
+                     }});
+    ConnectionSettings settings = testsupport::settingsFor(database);
+    settings.password = scrambleBytes(settings.password);
+    watch.setSettings(settings);
+    std::optional<Clock::time_point> checkedAt;
+    QObject::connect(&watch, &WorkWatch::outcomeBeingChecked, [&] {
+        if (!checkedAt)
+            checkedAt = Clock::now();
+    });
+    // Pages moving in the database until the watch has let a good while
+    // pass beyond the time after which it would believe an idle look.
+    std::atomic<bool> writing{true};
+    std::atomic<long long> batches{0};
+    std::thread writer([&] {
+        DatabaseSession other(database);
+        other.exec("CREATE TABLE BROUILLON (N INTEGER, T VARCHAR(200))");
+        other.commit();
+        while (writing) {
+            other.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN INSERT INTO BROUILLON "
+                       "VALUES (:I, LPAD('', 200, 'x')); I = I + 1; END END");
+            other.commit();
+            ++batches;
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return batches > 0; }, testsupport::kAsLongAsItTakes));
+    watch.watchRows(1, false);
+    const Clock::time_point stopped = Clock::now();
+    watch.stopPressed();
+    const auto believable = duplication::kShownIdleBelievedAfter + std::chrono::seconds(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value() || Clock::now() - stopped > believable; },
+                                testsupport::kAsLongAsItTakes));
+    const bool checkedWhileWriting = checkedAt.has_value();
+    writing = false;
+    writer.join();
+    EXPECT_FALSE(checkedWhileWriting);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value(); }, testsupport::kAsLongAsItTakes));
     DatabaseSession observer(database);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
