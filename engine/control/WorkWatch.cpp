@@ -146,6 +146,12 @@ void WorkWatch::answerLost(long long attachment)
                   std::chrono::duration_cast<std::chrono::milliseconds>(duplication::kShownIdleBelievedAfter - since));
         return;
     }
+    // After "Arrêter", whenever it is said, the database is looked at too.
+    if (stoppedAt_ &&
+        std::chrono::steady_clock::now() - *stoppedAt_ < std::chrono::milliseconds(StopEscalation::kUndoingMs)) {
+        lookAgain(attachment, std::chrono::milliseconds(0));
+        return;
+    }
     endLostWork(attachment);
 }
 
