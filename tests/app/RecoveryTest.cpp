@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QProgressDialog>
 #include <QWindow>
 #include <atomic>
@@ -102,8 +103,9 @@ private slots:
         QVERIFY(readable->valueInterface()->currentValue().toInt() > 0);
         QCOMPARE(readable->valueInterface()->maximumValue().toInt(), 1040104);
         const QString label = w.findChild<QProgressDialog*>()->labelText();
-        QVERIFY2(label.startsWith("Copie en cours…\n") && label.contains(" entrées sur 1" + QString(QChar(0x202F)) +
-                                                                          "040" + QString(QChar(0x202F)) + "104"),
+        // One entry or more, as the reading found them.
+        QVERIFY2(label.startsWith("Copie en cours…\n") &&
+                     label.contains(QRegularExpression(" entrées? sur 1\u202F040\u202F104")),
                  qPrintable(label));
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
