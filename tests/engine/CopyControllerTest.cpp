@@ -362,6 +362,27 @@ TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
 INSTANTIATE_TEST_SUITE_P(Unanswered, EveryOutcomeIsSaid, ::testing::ValuesIn(kUnanswered),
                          [](const ::testing::TestParamInfo<Unanswered>& info) { return std::string(info.param.name); });
 
+// A copy of 52 weeks that the server holds at its 20,000th row.
+std::vector<std::string> copyHeldAtItsRow20000()
+{
+    std::vector<std::string> arrange{testsupport::manyEntries(20000)};
+    for (const std::string& sql : testsupport::holdInsertAt(20000))
+        arrange.push_back(sql);
+    return arrange;
+}
+
+// Starts that copy and waits, as long as it takes, for it to reach the hold
+// and for a reading of its progress (readings come before the links stall).
+void startTheHeldCopy(Started& s)
+{
+    s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
+    ASSERT_TRUE(s.recorder.waitFor(2));
+    s.controller.confirmCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= 20000; },
+                                testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.recorder.progressions.isEmpty(); }, testsupport::kAsLongAsItTakes));
+}
+
 // "Arrêter" while only the run's links are stalled (the cancel sent on them
 // never arrives): the server is told on a connection of its own, the user
 // that the server does not answer for the copy and that its outcome is
@@ -369,18 +390,9 @@ INSTANTIATE_TEST_SUITE_P(Unanswered, EveryOutcomeIsSaid, ::testing::ValuesIn(kUn
 TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
 {
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    std::vector<std::string> arrange{testsupport::manyEntries(20000)};
-    for (const std::string& sql : testsupport::holdInsertAt(20000))
-        arrange.push_back(sql);
-    Started s("stop_stalled", arrange, proxy.port());
+    Started s("stop_stalled", copyHeldAtItsRow20000(), proxy.port());
     ASSERT_TRUE(s.started);
-    s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
-    ASSERT_TRUE(s.recorder.waitFor(2));
-    s.controller.confirmCopy();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= 20000; },
-                                testsupport::kAsLongAsItTakes));
-    // Readings of the progress come before the links stall.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.recorder.progressions.isEmpty(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_NO_FATAL_FAILURE(startTheHeldCopy(s));
     proxy.stallOpen();
     s.controller.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes));
@@ -410,19 +422,11 @@ TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
 TEST(CopyController, ACutReachesACallThatNothingWakes)
 {
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    std::vector<std::string> arrange{testsupport::manyEntries(20000)};
-    for (const std::string& sql : testsupport::holdInsertAt(20000))
-        arrange.push_back(sql);
-    Started s("stop_unwoken", arrange, proxy.port());
+    Started s("stop_unwoken", copyHeldAtItsRow20000(), proxy.port());
     ASSERT_TRUE(s.started);
     // The session's is the only connection made so far.
     ASSERT_EQ(proxy.accepted(), 1);
-    s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52});
-    ASSERT_TRUE(s.recorder.waitFor(2));
-    s.controller.confirmCopy();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= 20000; },
-                                testsupport::kAsLongAsItTakes));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.recorder.progressions.isEmpty(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_NO_FATAL_FAILURE(startTheHeldCopy(s));
     proxy.stallOpen();
     const int socket = proxy.toolSocket(1);
     ASSERT_GE(socket, 0);

@@ -19,6 +19,45 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testsupport::DatabaseSession;
 
+// Work on the server that a real attachment of the test's own stands for,
+// its call sent now, and a watch over it.
+struct WatchedWork {
+    explicit WatchedWork(const std::string& name)
+        : database(testsupport::createDatabase(name)),
+          work(database),
+          attachment(std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))),
+          sent(Clock::now()),
+          watch({[] { return true; }, [this] { return attachment; },
+                 [this] {
+                     return std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
+                 }})
+    {
+        ConnectionSettings settings = testsupport::settingsFor(database);
+        settings.password = scrambleBytes(settings.password);
+        watch.setSettings(settings);
+    }
+
+    // Waits, as long as it takes, for the work's attachment to be gone.
+    bool attachmentEnded() const
+    {
+        DatabaseSession observer(database);
+        return QTest::qWaitFor(
+            [&] {
+                const std::string left = observer.value(
+                    "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + std::to_string(attachment));
+                observer.commit();
+                return left == "0";
+            },
+            testsupport::kAsLongAsItTakes);
+    }
+
+    const std::string database;
+    DatabaseSession work;
+    const long long attachment;
+    const Clock::time_point sent;
+    WorkWatch watch;
+};
+
 // A commit runs no statement, and may move no page the monitoring counts for
 // seconds: the server describes its attachment idle. While it may still be
 // committing it is not taken for one whose answer was lost; once the commit
@@ -26,17 +65,8 @@ using testsupport::DatabaseSession;
 // idle for real, in an open transaction) is ended.
 TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
 {
-    const std::string database = testsupport::createDatabase("commit_shown_idle");
-    DatabaseSession work(database);
-    const long long attachment = std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    const Clock::time_point sent = Clock::now();
-    WorkWatch watch({[] { return true; }, [attachment] { return attachment; },
-                     [sent] {
-                         return std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
-                     }});
-    ConnectionSettings settings = testsupport::settingsFor(database);
-    settings.password = scrambleBytes(settings.password);
-    watch.setSettings(settings);
+    WatchedWork watched("commit_shown_idle");
+    WorkWatch& watch = watched.watch;
     QSignalSpy progressed(&watch, &WorkWatch::progressed);
     std::optional<Clock::time_point> checkedAt;
     qsizetype readingsBefore = 0;
@@ -50,20 +80,12 @@ TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
     watch.committing();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value(); }, testsupport::kAsLongAsItTakes));
-    EXPECT_GE(*checkedAt - sent, duplication::kShownIdleBelievedAfter);
+    EXPECT_GE(*checkedAt - watched.sent, duplication::kShownIdleBelievedAfter);
     // Readings come at most every half second: these, all idle, spanned
     // more than the three seconds after which a statement's call is taken
     // for lost.
     EXPECT_GE(readingsBefore, 8);
-    DatabaseSession observer(database);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::string left = observer.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " +
-                                                    std::to_string(attachment));
-            observer.commit();
-            return left == "0";
-        },
-        testsupport::kAsLongAsItTakes));
+    EXPECT_TRUE(watched.attachmentEnded());
     watch.workEnded();
 }
 
@@ -74,17 +96,8 @@ TEST(WorkWatch, ACommitShownIdleIsTakenForLostOnlyOnceItIsBelieved)
 // answer was lost; once they rest, it is, and its attachment is ended.
 TEST(WorkWatch, AStoppedWorkShownIdleIsNotTakenForLostWhileTheDatabaseWorks)
 {
-    const std::string database = testsupport::createDatabase("stop_shown_idle");
-    DatabaseSession work(database);
-    const long long attachment = std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    const Clock::time_point sent = Clock::now();
-    WorkWatch watch({[] { return true; }, [attachment] { return attachment; },
-                     [sent] {
-                         return std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
-                     }});
-    ConnectionSettings settings = testsupport::settingsFor(database);
-    settings.password = scrambleBytes(settings.password);
-    watch.setSettings(settings);
+    WatchedWork watched("stop_shown_idle");
+    WorkWatch& watch = watched.watch;
     std::optional<Clock::time_point> checkedAt;
     QObject::connect(&watch, &WorkWatch::outcomeBeingChecked, [&] {
         if (!checkedAt)
@@ -95,7 +108,7 @@ TEST(WorkWatch, AStoppedWorkShownIdleIsNotTakenForLostWhileTheDatabaseWorks)
     std::atomic<bool> writing{true};
     std::atomic<long long> batches{0};
     std::thread writer([&] {
-        DatabaseSession other(database);
+        DatabaseSession other(watched.database);
         other.exec("CREATE TABLE BROUILLON (N INTEGER, T VARCHAR(200))");
         other.commit();
         while (writing) {
@@ -117,15 +130,7 @@ TEST(WorkWatch, AStoppedWorkShownIdleIsNotTakenForLostWhileTheDatabaseWorks)
     writer.join();
     EXPECT_FALSE(checkedWhileWriting);
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkedAt.has_value(); }, testsupport::kAsLongAsItTakes));
-    DatabaseSession observer(database);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::string left = observer.value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " +
-                                                    std::to_string(attachment));
-            observer.commit();
-            return left == "0";
-        },
-        testsupport::kAsLongAsItTakes));
+    EXPECT_TRUE(watched.attachmentEnded());
     watch.workEnded();
 }
 
