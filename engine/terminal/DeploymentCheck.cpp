@@ -64,6 +64,19 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
     return false;
 }
 
+// What the user, holding every right a copy needs, lacks of those that reach
+// the tool's attachments from another (a database installed before they
+// were granted); empty when nothing.
+std::string reachRightsWarning(db::Transaction& transaction, const std::string& user, bool journal)
+{
+    std::vector<std::string> lacking;
+    for (const duplication::ToolRight& right :
+         duplication::missingRights(transaction, user, duplication::kToolRole, journal, true))
+        if (right.reachOnly)
+            lacking.push_back(duplication::rightName(right));
+    return lacking.empty() ? std::string() : InstallationTexts::reachRightsMissing(lacking);
+}
+
 }  // namespace
 
 std::string procedureVersion()
@@ -136,6 +149,13 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         const bool installed =
             administrator || (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out) &&
                               !journalMissing && procedure == T::kProcedureIsTheTools);
+        if (installed && !administrator) {
+            const std::string lacking = reachRightsWarning(transaction, user, site.journalWanted);
+            if (!lacking.empty()) {
+                print << T::checkWarning(lacking) << "\n";
+                toFix.push_back(lacking);
+            }
+        }
         std::string local;
         if (installed) {
             local = duplication::findLocalCentre(transaction);

@@ -114,6 +114,15 @@ std::string roleNotGranted(const std::string& role, const std::string& user, con
     return "Le rôle " + role + " n'est pas accordé à " + user + " — " + grant + orInstall() + ".";
 }
 
+std::string reachRightsMissing(const std::vector<std::string>& rights)
+{
+    const bool one = rights.size() == 1;
+    return (one ? "droit manquant : " : "droits manquants : ") + listed(rights) + (one ? " — sans lui" : " — sans eux") +
+           ", « Arrêter » ne peut pas annuler sur le serveur une copie dont la connexion ne répond plus, ni fermer "
+           "une connexion que l'outil y a laissée ; un administrateur de la base doit lancer « " + kInstallCommand +
+           " ».";
+}
+
 std::string checkInstallationNeeded(const std::string& user)
 {
     return "l'outil n'est pas installé dans cette base pour l'utilisateur " + user +

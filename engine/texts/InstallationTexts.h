@@ -49,6 +49,9 @@ std::string userDescription(const std::string& user, const std::string& role);
 inline constexpr const char* kAllRights = "tous ceux dont l'outil a besoin";
 std::string rightMissing(const std::string& right, const std::string& grant);
 std::string roleNotGranted(const std::string& role, const std::string& user, const std::string& grant);
+// The rights that only reach the tool's attachments from another: a copy runs
+// without them, a stop on a link that no longer answers does not reach it.
+std::string reachRightsMissing(const std::vector<std::string>& rights);
 std::string checkInstallationNeeded(const std::string& user);
 
 }  // namespace InstallationTexts

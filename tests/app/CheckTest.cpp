@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -223,6 +224,8 @@ TEST(Check, AServerOfferingLessIsRefusedUnlessTheSettingsAcceptIt)
 // it lacks and what grants it; an administrator's --installer (its name and
 // password on standard input, no file written) installs and grants them and
 // says so, changes nothing the second time, and refuses a wrong password.
+// The rights that only let a stop reach the tool's attachments are said as
+// something to fix, not as a missing installation.
 TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
 {
     DatabaseFixture db("check_planner", {.sampleData = true});
@@ -236,6 +239,7 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         std::string input;
         int exitCode;
         std::vector<std::string> said;
+        std::string revokedFirst = {};  // statements an administrator runs before, ';' between
     } steps[] = {
         {"--check", "", 1,
          {"Utilisateur : " + user + " (rôle PLG_DUPLICATION)",
@@ -257,6 +261,16 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         {"--check", "", 0,
          {"Droits : tous ceux dont l'outil a besoin\n", "Journal des copies : présent, 0 copie enregistrée\n",
           "Une copie peut être faite.\n"}},
+        // A database installed before the role could reach the tool's
+        // attachments: a copy can be made, the stop's reach is said missing.
+        {"--check", "", 1,
+         {"Attention : droits manquants : DELETE ON MON$STATEMENTS, DELETE ON MON$ATTACHMENTS — sans eux, « Arrêter » "
+          "ne peut pas annuler sur le serveur une copie dont la connexion ne répond plus",
+          "Une copie peut être faite, mais : droits manquants : "},
+         "REVOKE DELETE ON MON$STATEMENTS FROM ROLE PLG_DUPLICATION;"
+         "REVOKE DELETE ON MON$ATTACHMENTS FROM ROLE PLG_DUPLICATION"},
+        {"--installer", admin, 0, {"  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$STATEMENTS\n"}},
+        {"--check", "", 0, {"Une copie peut être faite.\n"}},
         {"--script-installation", "", 0, {"-- Installation de duplication-semaine", "GRANT PLG_DUPLICATION TO USER"}},
     };
     const auto files = [&] {
@@ -269,6 +283,13 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
     };
     const std::set<std::string> before = files();
     for (const Step& step : steps) {
+        if (!step.revokedFirst.empty()) {
+            testsupport::DatabaseSession administrator(db.connectionString);
+            std::stringstream statements(step.revokedFirst);
+            for (std::string statement; std::getline(statements, statement, ';');)
+                administrator.exec(statement);
+            administrator.commit();
+        }
         const auto [code, output] = program.run({step.option}, step.input);
         EXPECT_EQ(code, step.exitCode) << step.option << "\n" << output;
         for (const std::string& line : step.said)
