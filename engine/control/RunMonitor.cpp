@@ -20,6 +20,10 @@ constexpr int kAnswerSeconds = 5;
 // The monitor's end waits this long for its thread; a reading the server
 // never answers (it happens, a cancel sent or not) is left behind.
 constexpr unsigned long kThreadEndWaitMs = 3000;
+// After a cut, the reading's wait is woken this often until it returns: a
+// wait the cut did not tell (its socket found closed while nothing woke it,
+// seen on a loaded machine) ends then.
+constexpr int kWakeEveryMs = 1000;
 std::atomic<int> threadsLeftBehind{0};
 
 }  // namespace
@@ -31,6 +35,16 @@ struct RunMonitor::Shared {
     // Null once the monitor is gone: nothing more is delivered to it.
     std::mutex ownerGuard;
     RunMonitor* owner = nullptr;
+    // The connection a reading waits on, while one does.
+    std::mutex callGuard;
+    db::Connection* inCall = nullptr;
+
+    void wakeReading()
+    {
+        const std::lock_guard guard(callGuard);
+        if (inCall)
+            inCall->wakeWaitingCall();
+    }
 };
 
 // Lives on the monitor's thread; everything but abort() runs there.
@@ -101,6 +115,21 @@ private:
                 closeConnection();
                 return;
             }
+            // Known to wakeReading() until the reading's last call is over:
+            // the thread it wakes is then still in that call.
+            struct InCall {
+                Shared& shared;
+                InCall(Shared& shared_, db::Connection& connection) : shared(shared_)
+                {
+                    const std::lock_guard guard(shared.callGuard);
+                    shared.inCall = &connection;
+                }
+                ~InCall()
+                {
+                    const std::lock_guard guard(shared.callGuard);
+                    shared.inCall = nullptr;
+                }
+            } inCall(*shared_, *connection_);
             // Each reading in a transaction of its own: a fresh snapshot of
             // the monitoring tables, and nothing held between two.
             db::Transaction transaction(*connection_);
@@ -171,12 +200,23 @@ private:
 };
 
 RunMonitor::RunMonitor(QObject* parent)
-    : QObject(parent), shared_(std::make_shared<Shared>()), thread_(new QThread), reader_(new Reader(shared_))
+    : QObject(parent),
+      shared_(std::make_shared<Shared>()),
+      thread_(new QThread),
+      reader_(new Reader(shared_)),
+      wakes_(new QTimer(this))
 {
     shared_->owner = this;
     thread_->setObjectName(QStringLiteral("monitor"));
     reader_->moveToThread(thread_);
     connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    wakes_->setInterval(kWakeEveryMs);
+    connect(wakes_, &QTimer::timeout, this, [this] {
+        if (shared_->reading)
+            shared_->wakeReading();
+        else
+            wakes_->stop();
+    });
     thread_->start();
 }
 
@@ -190,9 +230,12 @@ RunMonitor::~RunMonitor()
     reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
     thread_->quit();
-    if (thread_->wait(kThreadEndWaitMs)) {
-        delete thread_;
-        return;
+    for (unsigned long waited = 0; waited < kThreadEndWaitMs; waited += kWakeEveryMs) {
+        if (thread_->wait(kWakeEveryMs)) {
+            delete thread_;
+            return;
+        }
+        shared_->wakeReading();
     }
     // Left behind: the thread ends, and goes, once the server answers or
     // the link fails; the reader shares nothing with this monitor but the
@@ -235,7 +278,9 @@ void RunMonitor::stopWatching()
     ++shared_->round;
     // A reading still on its way (held by the network) is given up with its
     // connection: the next watch makes another.
-    if (shared_->reading)
+    if (shared_->reading) {
         reader_->abort();
+        wakes_->start();
+    }
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
 }

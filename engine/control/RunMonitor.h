@@ -8,6 +8,7 @@
 #include <memory>
 
 class QThread;
+class QTimer;
 
 // Reads, about twice a second, how many rows the tool's own attachment has
 // inserted and updated in its open transactions so far, as the server counts
@@ -53,5 +54,7 @@ private:
     std::shared_ptr<Shared> shared_;
     QThread* thread_;
     Reader* reader_;
+    // While a reading cut by stopWatching() has not returned.
+    QTimer* wakes_;
     ConnectionSettings settings_;
 };

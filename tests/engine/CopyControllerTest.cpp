@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -428,11 +426,7 @@ TEST(CopyController, ACutReachesACallThatNothingWakes)
     ASSERT_EQ(proxy.accepted(), 1);
     ASSERT_NO_FATAL_FAILURE(startTheHeldCopy(s));
     proxy.stallOpen();
-    const int socket = proxy.toolSocket(1);
-    ASSERT_GE(socket, 0);
-    const int deaf = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::dup2(deaf, socket), socket);
-    ::close(deaf);
+    ASSERT_TRUE(proxy.deafen(1));
     s.controller.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes));
     EXPECT_EQ(s.recorder.last(), "failed: Le serveur ne répond plus : rien n'a été copié.")

@@ -18,23 +18,39 @@ namespace {
 
 using testsupport::DatabaseSession;
 
+// An attachment of the test's own for the monitor to watch, and the settings
+// that reach its database through a loopback proxy.
+struct WatchedThroughProxy {
+    explicit WatchedThroughProxy(const std::string& name)
+        : database(testsupport::createDatabase(name)),
+          work(database),
+          attachment(std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))),
+          proxy(testsupport::sandbox().port),
+          settings(testsupport::settingsFor(database))
+    {
+        settings.server.port = proxy.port();
+        settings.password = scrambleBytes(settings.password);
+    }
+
+    const std::string database;
+    DatabaseSession work;
+    const long long attachment;
+    testsupport::LoopbackProxy proxy;
+    ConnectionSettings settings;
+};
+
 // A call the server never answers (its link stalled: here the closing of
 // the monitor's attachment, which no cancel reaches) does not hold the
 // monitor's end: the window closes, the call is left behind.
 TEST(RunMonitor, ACallNeverAnsweredDoesNotHoldItsEnd)
 {
-    const std::string database = testsupport::createDatabase("reading_unanswered");
-    DatabaseSession work(database);
-    const long long attachment = std::stoll(work.value("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    ConnectionSettings settings = testsupport::settingsFor(database);
-    settings.server.port = proxy.port();
-    settings.password = scrambleBytes(settings.password);
+    WatchedThroughProxy watched("reading_unanswered");
+    testsupport::LoopbackProxy& proxy = watched.proxy;
 
     auto monitor = std::make_unique<RunMonitor>();
-    monitor->setSettings(settings);
+    monitor->setSettings(watched.settings);
     QSignalSpy read(monitor.get(), &RunMonitor::read);
-    monitor->watch([attachment] { return attachment; });
+    monitor->watch([attachment = watched.attachment] { return attachment; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty() && !monitor->reading(); }, testsupport::kAsLongAsItTakes));
     proxy.stall();
     monitor->stopWatching();
@@ -57,6 +73,32 @@ TEST(RunMonitor, ACallNeverAnsweredDoesNotHoldItsEnd)
     watchdog.join();
     EXPECT_FALSE(givenBack);
     proxy.resume();
+}
+
+// A reading in flight when watching stops is cut (its link stalled here).
+// On a loaded machine such a cut once reached a wait that nothing told: its
+// socket swapped for one that hears nothing makes that wait on purpose. The
+// reading still ends, and the next watch reads again.
+TEST(RunMonitor, AReadingCutEndsEvenWhenNothingWakesItsWait)
+{
+    WatchedThroughProxy watched("reading_unwoken");
+    testsupport::LoopbackProxy& proxy = watched.proxy;
+
+    RunMonitor monitor;
+    monitor.setSettings(watched.settings);
+    QSignalSpy read(&monitor, &RunMonitor::read);
+    monitor.watch([attachment = watched.attachment] { return attachment; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty() && !monitor.reading(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_EQ(proxy.accepted(), 1);
+    proxy.stall();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.reading(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(watched.proxy.deafen(1));
+    monitor.stopWatching();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !monitor.reading(); }, testsupport::kAsLongAsItTakes));
+    proxy.resume();
+    const qsizetype before = read.size();
+    monitor.watch([attachment = watched.attachment] { return attachment; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read.size() > before; }, testsupport::kAsLongAsItTakes));
 }
 
 }  // namespace

@@ -76,13 +76,13 @@ void LoopbackProxy::halfCut()
     ++halfCutGeneration_;
 }
 
-int LoopbackProxy::toolSocket(int number)
+bool LoopbackProxy::deafen(int number)
 {
     int port = 0;
     {
         const std::lock_guard guard(threadsGuard_);
         if (number < 1 || number > static_cast<int>(toolPorts_.size()))
-            return -1;
+            return false;
         port = toolPorts_[static_cast<size_t>(number - 1)];
     }
     // The one socket of this process bound to that port and linked to the proxy.
@@ -93,10 +93,15 @@ int LoopbackProxy::toolSocket(int number)
         socklen_t remoteLength = sizeof remote;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
             getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 &&
-            local.sin_family == AF_INET && ntohs(local.sin_port) == port && ntohs(remote.sin_port) == port_)
-            return fd;
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port && ntohs(remote.sin_port) == port_) {
+            const int deaf = ::socket(AF_INET, SOCK_STREAM, 0);
+            const bool swapped = deaf >= 0 && ::dup2(deaf, fd) == fd;
+            if (deaf >= 0)
+                ::close(deaf);
+            return swapped;
+        }
     }
-    return -1;
+    return false;
 }
 
 void LoopbackProxy::acceptLoop()

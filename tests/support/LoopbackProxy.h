@@ -40,9 +40,11 @@ public:
     // Bytes forwarded so far, both ways, and connections accepted.
     long long forwarded() const { return forwarded_; }
     int accepted() const { return accepted_; }
-    // This process's socket at the tool's end of connection number (from 1,
-    // in the order accepted); -1 when there is none.
-    int toolSocket(int number);
+    // Swaps this process's socket at the tool's end of connection number
+    // (from 1, in the order accepted) for a fresh one that hears nothing, as
+    // a socket closed under a wait that nothing wakes; false when there is
+    // none.
+    bool deafen(int number);
 
 private:
     void acceptLoop();
