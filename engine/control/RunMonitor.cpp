@@ -20,10 +20,6 @@ constexpr int kAnswerSeconds = 5;
 // The monitor's end waits this long for its thread; a reading the server
 // never answers (it happens, a cancel sent or not) is left behind.
 constexpr unsigned long kThreadEndWaitMs = 3000;
-// After a cut, the reading's wait is woken this often until it returns: a
-// wait the cut did not tell (its socket found closed while nothing woke it,
-// seen on a loaded machine) ends then.
-constexpr int kWakeEveryMs = 1000;
 std::atomic<int> threadsLeftBehind{0};
 
 }  // namespace
@@ -204,19 +200,17 @@ RunMonitor::RunMonitor(QObject* parent)
       shared_(std::make_shared<Shared>()),
       thread_(new QThread),
       reader_(new Reader(shared_)),
-      wakes_(new QTimer(this))
+      wakes_([this] {
+          if (!shared_->reading)
+              return false;
+          shared_->wakeReading();
+          return true;
+      })
 {
     shared_->owner = this;
     thread_->setObjectName(QStringLiteral("monitor"));
     reader_->moveToThread(thread_);
     connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
-    wakes_->setInterval(kWakeEveryMs);
-    connect(wakes_, &QTimer::timeout, this, [this] {
-        if (shared_->reading)
-            shared_->wakeReading();
-        else
-            wakes_->stop();
-    });
     thread_->start();
 }
 
@@ -230,8 +224,9 @@ RunMonitor::~RunMonitor()
     reader_->abort();
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
     thread_->quit();
-    for (unsigned long waited = 0; waited < kThreadEndWaitMs; waited += kWakeEveryMs) {
-        if (thread_->wait(kWakeEveryMs)) {
+    // Its reading woken, as after any cut, between waits.
+    for (unsigned long waited = 0; waited < kThreadEndWaitMs; waited += CutCallWaker::kEveryMs) {
+        if (thread_->wait(CutCallWaker::kEveryMs)) {
             delete thread_;
             return;
         }
@@ -280,7 +275,7 @@ void RunMonitor::stopWatching()
     // connection: the next watch makes another.
     if (shared_->reading) {
         reader_->abort();
-        wakes_->start();
+        wakes_.start();
     }
     QMetaObject::invokeMethod(reader_, [reader = reader_] { reader->stop(); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionSettings.h"
+#include "CutCallWaker.h"
 
 #include <QObject>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class QThread;
-class QTimer;
 
 // Reads, about twice a second, how many rows the tool's own attachment has
 // inserted and updated in its open transactions so far, as the server counts
@@ -55,6 +55,6 @@ private:
     QThread* thread_;
     Reader* reader_;
     // While a reading cut by stopWatching() has not returned.
-    QTimer* wakes_;
+    CutCallWaker wakes_;
     ConnectionSettings settings_;
 };

@@ -3,17 +3,18 @@
 #include "PlanningSession.h"
 
 SessionWorker::SessionWorker(QObject* parent)
-    : QObject(parent), session_(std::make_unique<PlanningSession>()), inThread_(new QObject)
+    : QObject(parent),
+      session_(std::make_unique<PlanningSession>()),
+      inThread_(new QObject),
+      wakes_([this] {
+          if (!session_->callWaitingFor())
+              return false;
+          session_->wakeWaitingCall();
+          return true;
+      })
 {
     session_->setNotifier([this](SessionNotice notice) {
         QMetaObject::invokeMethod(this, [this, notice] { emit noticed(notice); }, Qt::QueuedConnection);
-    });
-    wakes_.setInterval(kWakeEveryMs);
-    connect(&wakes_, &QTimer::timeout, this, [this] {
-        if (session_->callWaitingFor())
-            session_->wakeWaitingCall();
-        else
-            wakes_.stop();
     });
     thread_.setObjectName(QStringLiteral("database"));
     inThread_->moveToThread(&thread_);
@@ -59,9 +60,6 @@ void SessionWorker::stop(std::uint64_t job)
 void SessionWorker::abortConnection()
 {
     session_->abortConnection();
-    // The cut wakes the call at once, unless its socket was closed while
-    // nothing woke it (seen on a loaded machine): it is then woken every
-    // second until it fails.
     wakes_.start();
 }
 

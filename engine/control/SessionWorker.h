@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QThread>
-#include <QTimer>
+#include "CutCallWaker.h"
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -50,7 +50,6 @@ public:
     // Cuts the connection under the running job (a server that no longer
     // answers): the job fails at once with a network error.
     void abortConnection();
-    static constexpr int kWakeEveryMs = 1000;
     // The server's number of the session's attachment, from any thread.
     long long attachmentId() const;
     // How long the session's call now on its way has waited, from any
@@ -70,7 +69,7 @@ private:
     QObject* inThread_;
     std::uint64_t lastJob_ = 0;
     // After a cut, until the job ends.
-    QTimer wakes_;
+    CutCallWaker wakes_;
 };
 
 template <typename Result>

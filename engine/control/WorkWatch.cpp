@@ -147,8 +147,7 @@ void WorkWatch::answerLost(long long attachment)
         return;
     }
     // After "Arrêter", whenever it is said, the database is looked at too.
-    if (stoppedAt_ &&
-        std::chrono::steady_clock::now() - *stoppedAt_ < std::chrono::milliseconds(StopEscalation::kUndoingMs)) {
+    if (withinStopsUndoing()) {
         lookAgain(attachment, std::chrono::milliseconds(0));
         return;
     }
@@ -181,8 +180,7 @@ void WorkWatch::lookAgain(long long attachment, std::chrono::milliseconds after)
                 }
                 // Undoing still: looked at again, as the stop's escalation
                 // would, for as long as it would wait.
-                if (stoppedAt_ && std::chrono::steady_clock::now() - *stoppedAt_ <
-                                      std::chrono::milliseconds(StopEscalation::kUndoingMs)) {
+                if (withinStopsUndoing()) {
                     lookAgain(attachment, std::chrono::milliseconds(StopEscalation::kSilenceMs));
                     return;
                 }
@@ -190,6 +188,12 @@ void WorkWatch::lookAgain(long long attachment, std::chrono::milliseconds after)
             },
             false, stoppedAt_.has_value());
     });
+}
+
+bool WorkWatch::withinStopsUndoing() const
+{
+    return stoppedAt_ &&
+           std::chrono::steady_clock::now() - *stoppedAt_ < std::chrono::milliseconds(StopEscalation::kUndoingMs);
 }
 
 void WorkWatch::endLostWork(long long attachment)

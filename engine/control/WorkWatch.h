@@ -68,6 +68,8 @@ signals:
 private:
     void answerLost(long long attachment);
     void lookAgain(long long attachment, std::chrono::milliseconds after);
+    // "Arrêter" was pressed, less than the stop's two minutes ago.
+    bool withinStopsUndoing() const;
     void endLostWork(long long attachment);
     void linksSilentSinceStop();
 

@@ -46,13 +46,22 @@ std::string procedureStatus(db::Transaction& transaction, bool mayInstall)
     return exists ? SettingsTexts::kProcedureOther : SettingsTexts::kProcedureMissing;
 }
 
-// For a user other than an administrator: each right it lacks, with what
-// grants it. True when it lacks none.
-bool rightsHeld(db::Transaction& transaction, const std::string& user, bool journal, std::ostream& out)
+// For a user other than an administrator: each right a copy needs that it
+// lacks, with what grants it; true when it lacks none. Those it lacks of the
+// rights that only reach the tool's attachments from another (a database
+// installed before they were granted) go to reachLacking.
+bool rightsHeld(db::Transaction& transaction, const std::string& user, bool journal, std::ostream& out,
+                std::vector<std::string>& reachLacking)
 {
     namespace I = InstallationTexts;
     const char* role = duplication::kToolRole;
-    const std::vector<duplication::ToolRight> missing = duplication::missingRights(transaction, user, role, journal);
+    std::vector<duplication::ToolRight> missing;
+    for (const duplication::ToolRight& right : duplication::missingRights(transaction, user, role, journal, true)) {
+        if (right.reachOnly)
+            reachLacking.push_back(duplication::rightName(right));
+        else
+            missing.push_back(right);
+    }
     if (missing.empty()) {
         out << SettingsTexts::checkHeading("Droits", I::kAllRights) << "\n";
         return true;
@@ -62,19 +71,6 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
     for (const duplication::ToolRight& right : missing)
         out << I::rightMissing(duplication::rightName(right), duplication::grantStatement(right, role)) << "\n";
     return false;
-}
-
-// What the user, holding every right a copy needs, lacks of those that reach
-// the tool's attachments from another (a database installed before they
-// were granted); empty when nothing.
-std::string reachRightsWarning(db::Transaction& transaction, const std::string& user, bool journal)
-{
-    std::vector<std::string> lacking;
-    for (const duplication::ToolRight& right :
-         duplication::missingRights(transaction, user, duplication::kToolRole, journal, true))
-        if (right.reachOnly)
-            lacking.push_back(duplication::rightName(right));
-    return lacking.empty() ? std::string() : InstallationTexts::reachRightsMissing(lacking);
 }
 
 }  // namespace
@@ -146,15 +142,15 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         // A user who may not install is told first what an administrator must do.
         const std::string procedure = procedureStatus(transaction, administrator);
         const bool journalMissing = site.journalWanted && !duplication::missingJournalObjects(transaction).empty();
+        std::vector<std::string> reachLacking;
         const bool installed =
-            administrator || (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out) &&
-                              !journalMissing && procedure == T::kProcedureIsTheTools);
-        if (installed && !administrator) {
-            const std::string lacking = reachRightsWarning(transaction, user, site.journalWanted);
-            if (!lacking.empty()) {
-                print << T::checkWarning(lacking) << "\n";
-                toFix.push_back(lacking);
-            }
+            administrator ||
+            (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out, reachLacking) &&
+             !journalMissing && procedure == T::kProcedureIsTheTools);
+        if (installed && !reachLacking.empty()) {
+            const std::string lacking = InstallationTexts::reachRightsMissing(reachLacking);
+            print << T::checkWarning(lacking) << "\n";
+            toFix.push_back(lacking);
         }
         std::string local;
         if (installed) {
