@@ -4,6 +4,9 @@
 #   ./test.sh            the whole suite
 #   ./test.sh --asan     also build in build-asan/ with AddressSanitizer and
 #                        leak checking and run the database tests there
+# It also builds the program once as a packager would (build-release/,
+# CMAKE_BUILD_TYPE=Release), without running it. DUPLICATION_WERROR=ON
+# (as .ci/run sets it) makes every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -14,10 +17,13 @@ asan=0
 scripts/install-dependencies.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+werror=-DDUPLICATION_WERROR=${DUPLICATION_WERROR:-OFF}
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
 cmake --build build -j "$jobs"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$werror" >/dev/null
+cmake --build build-release -j "$jobs"
 if ((asan)); then
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_ASAN=ON >/dev/null
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_ASAN=ON "$werror" >/dev/null
     cmake --build build-asan -j "$jobs"
 fi
 

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev
     fonts-wine xvfb xauth x11-utils imagemagick
     python3
-    dpkg-dev lintian desktop-file-utils appstream
+    dpkg-dev lintian devscripts desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

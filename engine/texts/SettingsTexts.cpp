@@ -208,7 +208,15 @@ std::string checkRefused(const std::string& reason)
 
 std::string checkCannotConnect(const std::string& fix, const std::string& serverText)
 {
-    return "impossible de se connecter.\n" + fix + (serverText.empty() ? "" : "\n" + indented(serverText));
+    // Appended piece by piece: GCC 12 at -O3 takes the one-expression form
+    // for an overlapping copy (a -Wrestrict false positive in its own headers).
+    std::string text = "impossible de se connecter.\n";
+    text += fix;
+    if (!serverText.empty()) {
+        text += '\n';
+        text += indented(serverText);
+    }
+    return text;
 }
 
 std::string indented(const std::string& serverText)

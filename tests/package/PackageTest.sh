@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package as an administrator meets it: built with CPack, checked
-# by lintian and the desktop and AppStream validators, unpacked into a scratch
+# by lintian, hardening-check and the desktop and AppStream validators, unpacked into a scratch
 # folder; its program answers --version, and --check with settings in a
 # scratch XDG_CONFIG_HOME, against the sandbox server (exit 0) and against a
 # server that is not there (exit 1, the reason said).
@@ -25,6 +25,23 @@ appstreamcli validate --no-net --explain "$source/packaging/fr.planning.Duplicat
 
 dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/duplication-semaine
+
+# Built with the flags of Debian's hardening=+all. Fortified calls are
+# those the compiler can size; a program whose every memcpy sizes at run
+# time (std::string's) has none to show, which hardening-check reports as
+# "only unprotected functions found".
+for binary in "$program" "$scratch/root/usr/bin/duplication-semaine-password"; do
+    # It exits 1 for the Fortify line above and for the checks Debian does not
+    # enable (stack clash, control flow); the lines are read instead.
+    hardening-check "$binary" >"$scratch/hardening" || true
+    cat "$scratch/hardening"
+    for feature in "Position Independent Executable: yes" "Stack protected: yes" "Read-only relocations: yes" \
+        "Immediate binding: yes"; do
+        grep -q "$feature" "$scratch/hardening" || fail "$(basename "$binary"): not '$feature'"
+    done
+    grep -Eq "Fortify Source functions: (yes|no, only unprotected functions found)" "$scratch/hardening" ||
+        fail "$(basename "$binary"): built without _FORTIFY_SOURCE"
+done
 for installed in usr/bin/duplication-semaine-password usr/share/applications/fr.planning.DuplicationSemaine.desktop \
     usr/share/icons/hicolor/scalable/apps/duplication-semaine.svg \
     usr/share/icons/hicolor/48x48/apps/duplication-semaine.png usr/share/metainfo/fr.planning.DuplicationSemaine.metainfo.xml \
