@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "ApplicationErrorBox.h"
-#include "FrenchTexts.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/FrenchTexts.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {

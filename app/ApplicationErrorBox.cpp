@@ -1,7 +1,7 @@
-#include "ApplicationErrorBox.h"
+#include "app/ApplicationErrorBox.h"
 
-#include "Dialogs.h"
-#include "Failure.h"
+#include "app/Dialogs.h"
+#include "engine/model/Failure.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

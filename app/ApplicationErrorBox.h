@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunTexts.h"
+#include "engine/texts/RunTexts.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "BoxText.h"
+#include "app/BoxText.h"
 
 #include <QRegularExpression>
 

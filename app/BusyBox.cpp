@@ -1,8 +1,8 @@
-#include "BusyBox.h"
+#include "app/BusyBox.h"
 
-#include "Dialogs.h"
-#include "ProgressEstimate.h"
-#include "RunTexts.h"
+#include "app/Dialogs.h"
+#include "engine/control/ProgressEstimate.h"
+#include "engine/texts/RunTexts.h"
 
 #include <QWidget>
 

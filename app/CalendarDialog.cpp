@@ -1,7 +1,7 @@
-#include "CalendarDialog.h"
+#include "app/CalendarDialog.h"
 
-#include "FrenchTexts.h"
-#include "WindowTexts.h"
+#include "app/FrenchTexts.h"
+#include "app/WindowTexts.h"
 
 
 #include <QCalendarWidget>

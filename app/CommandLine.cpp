@@ -1,12 +1,12 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "DeploymentCheck.h"
-#include "HistoryReport.h"
-#include "Installation.h"
-#include "SettingsTexts.h"
-#include "SiteSettings.h"
-#include "ToolConnection.h"
-#include "Workstation.h"
+#include "engine/terminal/DeploymentCheck.h"
+#include "engine/terminal/HistoryReport.h"
+#include "engine/terminal/Installation.h"
+#include "engine/texts/SettingsTexts.h"
+#include "engine/settings/SiteSettings.h"
+#include "engine/settings/ToolConnection.h"
+#include "engine/settings/Workstation.h"
 
 #include <QCoreApplication>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "CountEdit.h"
+#include "app/CountEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "DateEdit.h"
+#include "app/DateEdit.h"
 
-#include "ApplicationErrorBox.h"
-#include "Dialogs.h"
-#include "WindowTexts.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/Dialogs.h"
+#include "app/WindowTexts.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

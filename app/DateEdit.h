@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateFormat.h"
+#include "engine/model/DateFormat.h"
 
 #include <QDate>
 #include <QWidget>

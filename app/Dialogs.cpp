@@ -1,9 +1,9 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include "CalendarDialog.h"
-#include "BoxText.h"
-#include "HistoryDialog.h"
-#include "WindowTexts.h"
+#include "app/CalendarDialog.h"
+#include "app/BoxText.h"
+#include "app/HistoryDialog.h"
+#include "app/WindowTexts.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HistoryTable.h"
+#include "engine/model/HistoryTable.h"
 
 class HistoryStates;
-#include "Question.h"
+#include "engine/model/Question.h"
 
 #include <QDate>
 #include <QPointer>

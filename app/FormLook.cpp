@@ -1,6 +1,6 @@
-#include "FormLook.h"
+#include "app/FormLook.h"
 
-#include "TahomaFont.h"
+#include "app/TahomaFont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "FrenchTexts.h"
+#include "app/FrenchTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,9 +1,9 @@
-#include "HistoryChoice.h"
+#include "app/HistoryChoice.h"
 
-#include "CopyController.h"
-#include "Dialogs.h"
-#include "RunTexts.h"
-#include "SessionResults.h"
+#include "engine/CopyController.h"
+#include "app/Dialogs.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/model/SessionResults.h"
 
 HistoryStates::HistoryStates(const History& history, CopyController& controller)
     : history_(history), controller_(controller)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunSummary.h"
+#include "engine/model/RunSummary.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "HistoryDialog.h"
+#include "app/HistoryDialog.h"
 
-#include "HistoryChoice.h"
-#include "WindowTexts.h"
+#include "app/HistoryChoice.h"
+#include "app/WindowTexts.h"
 
 #include <QGuiApplication>
 #include <QLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryTable.h"
+#include "engine/model/HistoryTable.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "InlineCompletion.h"
+#include "app/InlineCompletion.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

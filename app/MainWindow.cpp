@@ -1,18 +1,18 @@
 // The window's life and what it does with what the controller says: start-up
 // and stop, the question before a copy, the outcomes of runs and undos.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ApplicationErrorBox.h"
-#include "BusyBox.h"
-#include "HistoryChoice.h"
-#include "CopyController.h"
-#include "Dialogs.h"
-#include "PlanningSession.h"
-#include "RunTexts.h"
-#include "SettingsTexts.h"
-#include "WindowCentring.h"
-#include "WindowTexts.h"
-#include "WorkFocus.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/BusyBox.h"
+#include "app/HistoryChoice.h"
+#include "engine/CopyController.h"
+#include "app/Dialogs.h"
+#include "engine/session/PlanningSession.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/texts/SettingsTexts.h"
+#include "app/WindowCentring.h"
+#include "app/WindowTexts.h"
+#include "app/WorkFocus.h"
 
 #include <QApplication>
 #include <QCloseEvent>

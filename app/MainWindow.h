@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlanningForm.h"
-#include "WorkFocus.h"
-#include "CopyController.h"
+#include "app/PlanningForm.h"
+#include "app/WorkFocus.h"
+#include "engine/CopyController.h"
 
 #include <QDate>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "NamedComboBox.h"
+#include "app/NamedComboBox.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
-#include "PlanningForm.h"
+#include "app/PlanningForm.h"
 
-#include "ApplicationErrorBox.h"
-#include "CountEdit.h"
-#include "DateEdit.h"
-#include "InlineCompletion.h"
-#include "NamedComboBox.h"
-#include "PeriodRules.h"
-#include "RunTexts.h"
-#include "FormLook.h"
-#include "WindowTexts.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/CountEdit.h"
+#include "app/DateEdit.h"
+#include "app/InlineCompletion.h"
+#include "app/NamedComboBox.h"
+#include "engine/model/PeriodRules.h"
+#include "engine/texts/RunTexts.h"
+#include "app/FormLook.h"
+#include "app/WindowTexts.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CopyRun.h"
-#include "RunSummary.h"
+#include "duplication/CopyRun.h"
+#include "engine/model/RunSummary.h"
 
 #include <QDate>
 #include <QFont>

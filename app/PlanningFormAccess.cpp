@@ -1,9 +1,9 @@
-#include "PlanningForm.h"
+#include "app/PlanningForm.h"
 
-#include "CountEdit.h"
-#include "DateEdit.h"
-#include "NamedComboBox.h"
-#include "WindowTexts.h"
+#include "app/CountEdit.h"
+#include "app/DateEdit.h"
+#include "app/NamedComboBox.h"
+#include "app/WindowTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

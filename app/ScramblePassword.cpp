@@ -3,12 +3,12 @@
 // --fichier, as the file itself. On a terminal it asks for the password
 // without showing it, twice; otherwise it reads the first line of standard
 // input.
-#include "ConnectionSettings.h"
-#include "PasswordFile.h"
-#include "PasswordFileWriter.h"
-#include "SettingsTexts.h"
-#include "TerminalInput.h"
-#include "Wipe.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/PasswordFileWriter.h"
+#include "engine/texts/SettingsTexts.h"
+#include "engine/terminal/TerminalInput.h"
+#include "db/Wipe.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TahomaFont.h"
+#include "app/TahomaFont.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "WindowCentring.h"
+#include "app/WindowCentring.h"
 
-#include "ScreenPlacement.h"
+#include "app/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

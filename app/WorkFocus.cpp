@@ -1,4 +1,4 @@
-#include "WorkFocus.h"
+#include "app/WorkFocus.h"
 
 #include <QApplication>
 #include <QPushButton>

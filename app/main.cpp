@@ -1,9 +1,9 @@
-#include "Application.h"
-#include "CommandLine.h"
-#include "CopyController.h"
-#include "MainWindow.h"
-#include "TerminationSignals.h"
-#include "ToolConnection.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "engine/CopyController.h"
+#include "app/MainWindow.h"
+#include "app/TerminationSignals.h"
+#include "engine/settings/ToolConnection.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "BenchDatabases.h"
+#include "bench/BenchDatabases.h"
 
-#include "DatabaseFixture.h"
+#include "tests/support/DatabaseFixture.h"
 
 #include <chrono>
 #include <cstdio>

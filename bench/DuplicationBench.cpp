@@ -6,12 +6,12 @@
 // 52 copies of one week of centre 2, each run rolled back, rounds interleaved
 // after a warm-up, the rows made compared in every round. Prints medians,
 // spreads, ratios, and the plans the server chose.
-#include "BenchDatabases.h"
-#include "DatabaseFixture.h"
-#include "ProcedureInstaller.h"
-#include "Rounds.h"
-#include "ScriptRunner.h"
-#include "ScriptSplitter.h"
+#include "bench/BenchDatabases.h"
+#include "tests/support/DatabaseFixture.h"
+#include "duplication/ProcedureInstaller.h"
+#include "bench/Rounds.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ScriptSplitter.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -11,13 +11,13 @@
 // run and the question also on plannings of 5 and 10 million entries. Rounds
 // interleaved after a warm-up, medians, ratios round by round against the
 // clean case; the rows made compared every round.
-#include "BenchDatabases.h"
-#include "CopyPreview.h"
-#include "DatabaseFixture.h"
-#include "PlanningSession.h"
-#include "Rounds.h"
-#include "SessionSettings.h"
-#include "SettingsFolder.h"
+#include "bench/BenchDatabases.h"
+#include "duplication/CopyPreview.h"
+#include "tests/support/DatabaseFixture.h"
+#include "engine/session/PlanningSession.h"
+#include "bench/Rounds.h"
+#include "tests/support/SessionSettings.h"
+#include "tests/support/SettingsFolder.h"
 
 #include <QCoreApplication>
 

@@ -14,16 +14,16 @@
 // interleaved after a warm-up, each starting from the same state: what a
 // rolled-back round leaves is collected before the next; medians, spreads,
 // ratios to the copy; the counts and the rows made compared every round.
-#include "BenchDatabases.h"
-#include "CopyPreview.h"
-#include "DatabaseFixture.h"
-#include "Holidays.h"
-#include "ProcedureInstaller.h"
-#include "Rounds.h"
-#include "ScriptRunner.h"
-#include "Statement.h"
-#include "Statements.h"
-#include "Transaction.h"
+#include "bench/BenchDatabases.h"
+#include "duplication/CopyPreview.h"
+#include "tests/support/DatabaseFixture.h"
+#include "engine/model/Holidays.h"
+#include "duplication/ProcedureInstaller.h"
+#include "bench/Rounds.h"
+#include "duplication/ScriptRunner.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
+#include "db/Transaction.h"
 
 #include <cstdio>
 #include <cstdlib>

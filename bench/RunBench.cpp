@@ -6,15 +6,15 @@
 // the procedure and its commit alone, the rows made compared after every
 // run, and the last as a planner holding only the tool's role; a replacing
 // run against the run and its undo. Prints medians, spreads and ratios.
-#include "BenchDatabases.h"
-#include "CopyRun.h"
-#include "DatabaseFixture.h"
-#include "PasswordFile.h"
-#include "Planner.h"
-#include "PlanningSession.h"
-#include "Rounds.h"
-#include "SessionSettings.h"
-#include "RunMonitor.h"
+#include "bench/BenchDatabases.h"
+#include "duplication/CopyRun.h"
+#include "tests/support/DatabaseFixture.h"
+#include "engine/settings/PasswordFile.h"
+#include "tests/support/Planner.h"
+#include "engine/session/PlanningSession.h"
+#include "bench/Rounds.h"
+#include "tests/support/SessionSettings.h"
+#include "engine/control/RunMonitor.h"
 
 #include <QCoreApplication>
 

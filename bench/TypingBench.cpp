@@ -1,11 +1,11 @@
 // Typing a whole date into the source start field, with the period rules
 // running on every keystroke, against typing into a plain masked line edit:
 // rounds interleaved after a warm-up, medians.
-#include "DateEdit.h"
-#include "MainWindow.h"
-#include "CopyController.h"
-#include "Dialogs.h"
-#include "Rounds.h"
+#include "app/DateEdit.h"
+#include "app/MainWindow.h"
+#include "engine/CopyController.h"
+#include "app/Dialogs.h"
+#include "bench/Rounds.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -28,7 +28,7 @@ endfunction()
 
 file(GLOB files "${DIR}/*.sql")
 list(SORT files)
-set(body "// Generated from ${DIR}; edit those files instead.\n#include \"Statements.h\"\nnamespace ${NAMESPACE} {\n")
+set(body "// Generated from ${DIR}; edit those files instead.\n#include \"duplication/Statements.h\"\nnamespace ${NAMESPACE} {\n")
 string(CONCAT header "// Generated from ${DIR}: one function per statement file, named after it.\n"
        "#pragma once\n#include <string>\n"
        "// The statements the tool sends, each whole in a .sql file of its own, its\n"

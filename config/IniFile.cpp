@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "config/IniFile.h"
 
-#include "IntegerText.h"
-#include "TextFile.h"
+#include "config/IntegerText.h"
+#include "config/TextFile.h"
 
 #include <algorithm>
 #include <cctype>

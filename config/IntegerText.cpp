@@ -1,4 +1,4 @@
-#include "IntegerText.h"
+#include "config/IntegerText.h"
 
 namespace config {
 

@@ -1,7 +1,7 @@
-#include "ServerAddress.h"
+#include "config/ServerAddress.h"
 
-#include "IniFile.h"
-#include "IntegerText.h"
+#include "config/IniFile.h"
+#include "config/IntegerText.h"
 
 #include <regex>
 

@@ -1,5 +1,5 @@
-#include "CalendarDate.h"
-#include "Timestamp.h"
+#include "db/CalendarDate.h"
+#include "db/Timestamp.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
-#include "Connection.h"
+#include "db/Connection.h"
 
-#include "FbClient.h"
-#include "Errors.h"
-#include "Statement.h"
-#include "Transaction.h"
-#include "Wipe.h"
+#include "db/FbClient.h"
+#include "db/Errors.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "db/Wipe.h"
 
 #include <algorithm>
 #include <csignal>

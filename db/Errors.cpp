@@ -1,7 +1,7 @@
-#include "Errors.h"
+#include "db/Errors.h"
 
-#include "FbClient.h"
-#include "Latin1.h"
+#include "db/FbClient.h"
+#include "db/Latin1.h"
 
 #include <algorithm>
 #include <ibase.h>

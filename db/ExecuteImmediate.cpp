@@ -1,10 +1,10 @@
-#include "ExecuteImmediate.h"
+#include "db/ExecuteImmediate.h"
 
-#include "Connection.h"
-#include "FbClient.h"
-#include "Errors.h"
-#include "Latin1.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/FbClient.h"
+#include "db/Errors.h"
+#include "db/Latin1.h"
+#include "db/Transaction.h"
 
 namespace db {
 

@@ -1,6 +1,6 @@
-#include "FbClient.h"
+#include "db/FbClient.h"
 
-#include "Errors.h"
+#include "db/Errors.h"
 
 namespace db {
 

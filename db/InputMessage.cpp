@@ -1,9 +1,9 @@
-#include "InputMessage.h"
+#include "db/InputMessage.h"
 
-#include "FbClient.h"
-#include "Latin1.h"
-#include "Statement.h"
-#include "SqlTypes.h"
+#include "db/FbClient.h"
+#include "db/Latin1.h"
+#include "db/Statement.h"
+#include "db/SqlTypes.h"
 
 #include <cstring>
 #include <ibase.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfaceRef.h"
+#include "db/InterfaceRef.h"
 
 #include <string>
 #include <vector>

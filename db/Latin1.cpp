@@ -1,6 +1,6 @@
-#include "Latin1.h"
+#include "db/Latin1.h"
 
-#include "Errors.h"
+#include "db/Errors.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "NamedParameters.h"
+#include "db/NamedParameters.h"
 
 #include <cctype>
 

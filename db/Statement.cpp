@@ -1,14 +1,14 @@
-#include "Statement.h"
+#include "db/Statement.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "FbClient.h"
-#include "InputMessage.h"
-#include "InterfaceRef.h"
-#include "Latin1.h"
-#include "NamedParameters.h"
-#include "SqlTypes.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "db/FbClient.h"
+#include "db/InputMessage.h"
+#include "db/InterfaceRef.h"
+#include "db/Latin1.h"
+#include "db/NamedParameters.h"
+#include "db/SqlTypes.h"
+#include "db/Transaction.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalendarDate.h"
-#include "Timestamp.h"
+#include "db/CalendarDate.h"
+#include "db/Timestamp.h"
 
 #include <cstdint>
 #include <memory>

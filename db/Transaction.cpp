@@ -1,8 +1,8 @@
-#include "Transaction.h"
+#include "db/Transaction.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "FbClient.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "db/FbClient.h"
 
 #include <ibase.h>
 

@@ -1,7 +1,7 @@
-#include "CentreQueries.h"
+#include "duplication/CentreQueries.h"
 
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 namespace duplication {
 

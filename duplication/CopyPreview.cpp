@@ -1,7 +1,7 @@
-#include "CopyPreview.h"
+#include "duplication/CopyPreview.h"
 
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CopyRun.h"
-#include "Timestamp.h"
+#include "duplication/CopyRun.h"
+#include "db/Timestamp.h"
 
 #include <cstdint>
 #include <optional>

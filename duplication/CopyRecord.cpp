@@ -1,8 +1,8 @@
-#include "CopyRecord.h"
+#include "duplication/CopyRecord.h"
 
-#include "CopyRun.h"
-#include "Statement.h"
-#include "Statements.h"
+#include "duplication/CopyRun.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 namespace duplication {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarDate.h"
+#include "db/CalendarDate.h"
 
 #include <cstdint>
 #include <string>

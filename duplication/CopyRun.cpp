@@ -1,8 +1,8 @@
-#include "CopyRun.h"
+#include "duplication/CopyRun.h"
 
-#include "CopyPreview.h"
-#include "Statement.h"
-#include "Statements.h"
+#include "duplication/CopyPreview.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalendarDate.h"
-#include "CopyRecord.h"
+#include "db/CalendarDate.h"
+#include "duplication/CopyRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "InstallationTurn.h"
+#include "duplication/InstallationTurn.h"
 
-#include "Errors.h"
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Errors.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 #include <chrono>
 #include <random>

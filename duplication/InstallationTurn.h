@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Transaction.h"
+#include "db/Transaction.h"
 
 #include <functional>
 #include <type_traits>

@@ -1,7 +1,7 @@
-#include "Journal.h"
+#include "duplication/Journal.h"
 
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 
 namespace duplication {

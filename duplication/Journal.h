@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CopyRecord.h"
-#include "CopyRun.h"
-#include "Timestamp.h"
+#include "duplication/CopyRecord.h"
+#include "duplication/CopyRun.h"
+#include "db/Timestamp.h"
 
 #include <cstdint>
 #include <optional>

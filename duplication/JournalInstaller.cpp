@@ -1,11 +1,11 @@
-#include "JournalInstaller.h"
+#include "duplication/JournalInstaller.h"
 
-#include "ExecuteImmediate.h"
-#include "InstallationTurn.h"
-#include "ScriptSplitter.h"
-#include "Statement.h"
-#include "Statements.h"
-#include "Transaction.h"
+#include "db/ExecuteImmediate.h"
+#include "duplication/InstallationTurn.h"
+#include "duplication/ScriptSplitter.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
+#include "db/Transaction.h"
 
 #include <algorithm>
 #include <regex>

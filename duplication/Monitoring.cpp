@@ -1,7 +1,7 @@
-#include "Monitoring.h"
+#include "duplication/Monitoring.h"
 
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 namespace duplication {
 

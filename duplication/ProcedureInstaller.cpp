@@ -1,11 +1,11 @@
-#include "ProcedureInstaller.h"
+#include "duplication/ProcedureInstaller.h"
 
-#include "InstallationTurn.h"
-#include "ScriptRunner.h"
-#include "ServerVersion.h"
-#include "Statement.h"
-#include "Statements.h"
-#include "Transaction.h"
+#include "duplication/InstallationTurn.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ServerVersion.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
+#include "db/Transaction.h"
 
 namespace duplication {
 

@@ -1,8 +1,8 @@
-#include "RunTurn.h"
+#include "duplication/RunTurn.h"
 
-#include "Errors.h"
-#include "Statement.h"
-#include "Statements.h"
+#include "db/Errors.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 namespace duplication {
 

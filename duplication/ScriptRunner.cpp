@@ -1,8 +1,8 @@
-#include "ScriptRunner.h"
+#include "duplication/ScriptRunner.h"
 
-#include "ExecuteImmediate.h"
-#include "ScriptSplitter.h"
-#include "Transaction.h"
+#include "db/ExecuteImmediate.h"
+#include "duplication/ScriptSplitter.h"
+#include "db/Transaction.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "ScriptSplitter.h"
+#include "duplication/ScriptSplitter.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "ServerVersion.h"
+#include "duplication/ServerVersion.h"
 
-#include "Connection.h"
+#include "db/Connection.h"
 
 #include <charconv>
 #include <stdexcept>

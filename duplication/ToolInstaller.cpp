@@ -1,12 +1,12 @@
-#include "ToolInstaller.h"
+#include "duplication/ToolInstaller.h"
 
-#include "ExecuteImmediate.h"
-#include "InstallationTurn.h"
-#include "JournalInstaller.h"
-#include "ProcedureInstaller.h"
-#include "ScriptRunner.h"
-#include "ToolRights.h"
-#include "Transaction.h"
+#include "db/ExecuteImmediate.h"
+#include "duplication/InstallationTurn.h"
+#include "duplication/JournalInstaller.h"
+#include "duplication/ProcedureInstaller.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ToolRights.h"
+#include "db/Transaction.h"
 
 namespace duplication {
 

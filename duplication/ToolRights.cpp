@@ -1,8 +1,8 @@
-#include "ToolRights.h"
+#include "duplication/ToolRights.h"
 
-#include "Statement.h"
-#include "Statements.h"
-#include "Transaction.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
+#include "db/Transaction.h"
 
 #include <cstring>
 

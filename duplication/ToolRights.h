@@ -61,11 +61,4 @@ bool roleGrantedTo(db::Transaction& transaction, const std::string& role, const 
 std::vector<ToolRight> missingRights(db::Transaction& transaction, const std::string& user, const std::string& role,
                                      bool journal, bool reachToo = false);
 
-// What a workstation that may not install found missing at start: its
-// message, in French, names what and the command an administrator runs.
-class InstallationNeeded : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 }  // namespace duplication

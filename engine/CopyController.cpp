@@ -1,14 +1,14 @@
-#include "CopyController.h"
-#include "CopyControllerJobs.h"
+#include "engine/CopyController.h"
+#include "engine/CopyControllerJobs.h"
 
-#include "Failures.h"
-#include "OnLiveConnection.h"
-#include "RequestCheck.h"
-#include "RunMonitor.h"
-#include "RunVerdict.h"
-#include "ServerProbe.h"
-#include "SessionWorker.h"
-#include "WorkWatch.h"
+#include "engine/control/Failures.h"
+#include "engine/control/OnLiveConnection.h"
+#include "engine/control/RequestCheck.h"
+#include "engine/control/RunMonitor.h"
+#include "engine/control/RunVerdict.h"
+#include "engine/control/ServerProbe.h"
+#include "engine/control/SessionWorker.h"
+#include "engine/control/WorkWatch.h"
 
 #include <QTimer>
 
@@ -77,10 +77,11 @@ bool CopyController::takeReconnection(const std::optional<Preparation>& found)
         return true;
     if (found->localCentreFound)
         localCentre_ = found->localCentre;
-    emit reconnected(findingsOf(*found));
-    if (found->succeeded())
+    const StartUpFindings findings = findingsOf(*found);
+    emit reconnected(findings);
+    if (findings.succeeded())
         return true;
-    report({Failure::Display::Error, RunTexts::error(QString::fromStdString(found->error)), false, {}});
+    report({Failure::Display::Error, RunTexts::error(findings.error), false, {}});
     return false;
 }
 

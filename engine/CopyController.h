@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CopyPreview.h"
-#include "Failure.h"
-#include "Holidays.h"
-#include "PlanningSession.h"
-#include "ProgressEstimate.h"
-#include "Question.h"
-#include "RunSummary.h"
-#include "RunTexts.h"
-#include "StartUp.h"
+#include "duplication/CopyPreview.h"
+#include "engine/model/Failure.h"
+#include "engine/model/Holidays.h"
+#include "engine/session/PlanningSession.h"
+#include "engine/control/ProgressEstimate.h"
+#include "engine/model/Question.h"
+#include "engine/model/RunSummary.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/control/StartUp.h"
 
 #include <QObject>
 #include <QString>
@@ -64,8 +64,6 @@ public:
     // order; the first folder holding oltrixq7.conf provides both. When none
     // does, the defaults apply and the password is read from the first.
     explicit CopyController(QStringList settingsFolders, QObject* parent = nullptr);
-    // How many runs the history shows at most.
-    static constexpr int kHistoryLength = 100;
     ~CopyController() override;
 
     void start();

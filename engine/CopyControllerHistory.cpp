@@ -1,5 +1,5 @@
-#include "CopyController.h"
-#include "CopyControllerJobs.h"
+#include "engine/CopyController.h"
+#include "engine/CopyControllerJobs.h"
 
 // "Historique…": the journal's list, then the state of the run it shows.
 

@@ -2,11 +2,11 @@
 
 // How the controller runs its jobs and takes their results, for the files
 // that hold its operations.
-#include "CopyController.h"
-#include "Failures.h"
-#include "OnLiveConnection.h"
-#include "SessionWorker.h"
-#include "WorkWatch.h"
+#include "engine/CopyController.h"
+#include "engine/control/Failures.h"
+#include "engine/control/OnLiveConnection.h"
+#include "engine/control/SessionWorker.h"
+#include "engine/control/WorkWatch.h"
 
 template <typename Result>
 void CopyController::run(std::function<Result(PlanningSession&)> job,

@@ -1,4 +1,4 @@
-#include "AnswerWatch.h"
+#include "engine/control/AnswerWatch.h"
 
 AnswerWatch::AnswerWatch(std::function<std::optional<std::chrono::milliseconds>()> waitingFor, QObject* parent)
     : QObject(parent), waitingFor_(std::move(waitingFor))

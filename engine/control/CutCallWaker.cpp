@@ -1,4 +1,4 @@
-#include "CutCallWaker.h"
+#include "engine/control/CutCallWaker.h"
 
 CutCallWaker::CutCallWaker(std::function<bool()> wakeIfWaiting)
 {

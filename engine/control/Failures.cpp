@@ -1,7 +1,7 @@
-#include "Failures.h"
+#include "engine/control/Failures.h"
 
-#include "Errors.h"
-#include "SessionErrors.h"
+#include "db/Errors.h"
+#include "engine/session/SessionErrors.h"
 
 #include <ibase.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Failure.h"
-#include "RunTexts.h"
+#include "engine/model/Failure.h"
+#include "engine/texts/RunTexts.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanningSession.h"
+#include "engine/session/PlanningSession.h"
 
 #include <optional>
 #include <string>

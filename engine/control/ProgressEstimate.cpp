@@ -1,4 +1,4 @@
-#include "ProgressEstimate.h"
+#include "engine/control/ProgressEstimate.h"
 
 #include <algorithm>
 #include <cmath>

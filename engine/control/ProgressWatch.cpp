@@ -1,6 +1,6 @@
-#include "ProgressWatch.h"
+#include "engine/control/ProgressWatch.h"
 
-#include "RunMonitor.h"
+#include "engine/control/RunMonitor.h"
 
 ProgressWatch::ProgressWatch(std::function<bool()> quiet, QObject* parent)
     : QObject(parent), quiet_(std::move(quiet)), monitor_(new RunMonitor(this))

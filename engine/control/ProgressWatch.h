@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "ProgressEstimate.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "engine/control/ProgressEstimate.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "RequestCheck.h"
+#include "engine/control/RequestCheck.h"
 
-#include "RunTexts.h"
+#include "engine/texts/RunTexts.h"
 
 #include <QRegularExpression>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CopyRun.h"
-#include "Failure.h"
+#include "duplication/CopyRun.h"
+#include "engine/model/Failure.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "RunMonitor.h"
+#include "engine/control/RunMonitor.h"
 
-#include "Connection.h"
-#include "Monitoring.h"
-#include "PasswordFile.h"
-#include "ToolConnection.h"
-#include "Transaction.h"
-#include "Wipe.h"
+#include "db/Connection.h"
+#include "duplication/Monitoring.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/ToolConnection.h"
+#include "db/Transaction.h"
+#include "db/Wipe.h"
 
 #include <QMetaObject>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "CutCallWaker.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "engine/control/CutCallWaker.h"
 
 #include <QObject>
 #include <cstdint>

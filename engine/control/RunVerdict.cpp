@@ -1,8 +1,8 @@
-#include "RunVerdict.h"
+#include "engine/control/RunVerdict.h"
 
-#include "Failures.h"
-#include "PlanningSession.h"
-#include "RunTexts.h"
+#include "engine/control/Failures.h"
+#include "engine/session/PlanningSession.h"
+#include "engine/texts/RunTexts.h"
 
 #include <algorithm>
 

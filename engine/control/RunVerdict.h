@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CopyRun.h"
-#include "CopyPreview.h"
-#include "Failure.h"
-#include "Question.h"
-#include "RunSummary.h"
-#include "SessionResults.h"
+#include "duplication/CopyRun.h"
+#include "duplication/CopyPreview.h"
+#include "engine/model/Failure.h"
+#include "engine/model/Question.h"
+#include "engine/model/RunSummary.h"
+#include "engine/model/SessionResults.h"
 
 #include <QDateTime>
 #include <chrono>

@@ -1,12 +1,12 @@
-#include "ServerProbe.h"
+#include "engine/control/ServerProbe.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "Monitoring.h"
-#include "PasswordFile.h"
-#include "ToolConnection.h"
-#include "Transaction.h"
-#include "Wipe.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "duplication/Monitoring.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/ToolConnection.h"
+#include "db/Transaction.h"
+#include "db/Wipe.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

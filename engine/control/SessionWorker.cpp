@@ -1,6 +1,6 @@
-#include "SessionWorker.h"
+#include "engine/control/SessionWorker.h"
 
-#include "PlanningSession.h"
+#include "engine/session/PlanningSession.h"
 
 SessionWorker::SessionWorker(QObject* parent)
     : QObject(parent),

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QThread>
-#include "CutCallWaker.h"
+#include "engine/control/CutCallWaker.h"
 #include <chrono>
 #include <cstdint>
 #include <exception>

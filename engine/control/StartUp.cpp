@@ -1,13 +1,14 @@
-#include "StartUp.h"
+#include "engine/control/StartUp.h"
 
-#include "PasswordFile.h"
-#include "PlanningSession.h"
-#include "RunTexts.h"
-#include "SettingsTexts.h"
-#include "SiteSettings.h"
-#include "ToolConnection.h"
-#include "Wipe.h"
-#include "Workstation.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/session/PlanningSession.h"
+#include "engine/texts/InstallationTexts.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/texts/SettingsTexts.h"
+#include "engine/settings/SiteSettings.h"
+#include "engine/settings/ToolConnection.h"
+#include "db/Wipe.h"
+#include "engine/settings/Workstation.h"
 
 StartUpFindings findingsOf(const Preparation& found)
 {
@@ -17,7 +18,7 @@ StartUpFindings findingsOf(const Preparation& found)
     for (const std::string& centre : found.sourceCentres)
         findings.sourceCentres << QString::fromStdString(centre);
     findings.historyUnavailable = RunTexts::historyUnavailable(found.journal);
-    findings.error = QString::fromStdString(found.error);
+    findings.error = QString::fromStdString(found.lack ? InstallationTexts::installationNeeded(*found.lack) : found.error);
     return findings;
 }
 

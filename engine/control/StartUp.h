@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "Holidays.h"
-#include "SessionResults.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "engine/model/Holidays.h"
+#include "engine/model/SessionResults.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "StopEscalation.h"
+#include "engine/control/StopEscalation.h"
 
-#include "ServerProbe.h"
+#include "engine/control/ServerProbe.h"
 
 StopEscalation::StopEscalation(std::function<bool()> workRunning, std::function<long long()> attachment,
                                QObject* parent)

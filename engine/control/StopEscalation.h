@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionSettings.h"
+#include "engine/settings/ConnectionSettings.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "WorkWatch.h"
+#include "engine/control/WorkWatch.h"
 
-#include "AnswerWatch.h"
-#include "ProgressWatch.h"
-#include "ServerProbe.h"
-#include "StopEscalation.h"
+#include "engine/control/AnswerWatch.h"
+#include "engine/control/ProgressWatch.h"
+#include "engine/control/ServerProbe.h"
+#include "engine/control/StopEscalation.h"
 
-#include "Monitoring.h"
+#include "duplication/Monitoring.h"
 
 WorkWatch::WorkWatch(Work work, QObject* parent)
     : QObject(parent), work_(std::move(work)),

@@ -1,7 +1,7 @@
-#include "CopyWork.h"
+#include "engine/session/CopyWork.h"
 
-#include "CopyPreview.h"
-#include "JobStops.h"
+#include "duplication/CopyPreview.h"
+#include "engine/session/JobStops.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CopyRecord.h"
-#include "CopyRun.h"
-#include "Journal.h"
-#include "SessionResults.h"
+#include "duplication/CopyRecord.h"
+#include "duplication/CopyRun.h"
+#include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
 
 class JobStops;
 

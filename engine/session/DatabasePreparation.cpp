@@ -1,14 +1,14 @@
-#include "DatabasePreparation.h"
+#include "engine/session/DatabasePreparation.h"
 
-#include "CentreQueries.h"
-#include "Errors.h"
-#include "InstallationTexts.h"
-#include "InstallationTurn.h"
-#include "JournalInstaller.h"
-#include "ProcedureInstaller.h"
-#include "ServerVersion.h"
-#include "ToolRights.h"
-#include "Transaction.h"
+#include "duplication/CentreQueries.h"
+#include "db/Errors.h"
+#include "engine/session/SessionErrors.h"
+#include "duplication/InstallationTurn.h"
+#include "duplication/JournalInstaller.h"
+#include "duplication/ProcedureInstaller.h"
+#include "duplication/ServerVersion.h"
+#include "duplication/ToolRights.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -34,27 +34,21 @@ void installMissing(db::Transaction& transaction, duplication::ScriptRunner& pro
 void requireInstalled(db::Transaction& transaction, duplication::ScriptRunner& procedure, bool journalWanted,
                       JournalStatus& journal)
 {
-    namespace T = InstallationTexts;
     duplication::requireSupportedServer(transaction.connection());
-    std::vector<std::string> missing;
     db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
-    const std::string user = duplication::connectedUser(transaction);
+    InstallationLack lack;
+    lack.user = duplication::connectedUser(transaction);
     if (!duplication::duplicationProcedureInPlace(transaction, procedure))
-        missing.push_back(duplication::duplicationProcedureExists(transaction) ? T::kProcedureOutdated
-                                                                               : T::kProcedureMissing);
-    const std::vector<std::string> journalLacks =
-        journalWanted ? duplication::missingJournalObjects(transaction) : std::vector<std::string>{};
-    if (!journalLacks.empty())
-        missing.push_back(T::journalMissing(journalLacks));
-    std::vector<std::string> rights;
-    for (const duplication::ToolRight& right :
-         duplication::missingRights(transaction, user, duplication::kToolRole, journalWanted && journalLacks.empty()))
-        rights.push_back(duplication::rightName(right));
-    if (!rights.empty())
-        missing.push_back(T::rightsMissing(rights));
+        lack.procedure = duplication::duplicationProcedureExists(transaction) ? InstallationLack::Procedure::Outdated
+                                                                              : InstallationLack::Procedure::Missing;
+    if (journalWanted)
+        lack.journalObjects = duplication::missingJournalObjects(transaction);
+    for (const duplication::ToolRight& right : duplication::missingRights(
+             transaction, lack.user, duplication::kToolRole, journalWanted && lack.journalObjects.empty()))
+        lack.rights.push_back(duplication::rightName(right));
     reading.commit();
-    if (!missing.empty())
-        throw duplication::InstallationNeeded(T::installationNeeded(user, missing));
+    if (lack.procedure != InstallationLack::Procedure::InPlace || !lack.journalObjects.empty() || !lack.rights.empty())
+        throw InstallationIncomplete(std::move(lack));
     if (journalWanted)
         journal = {JournalStatus::State::Available, {}};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SessionResults.h"
+#include "engine/model/SessionResults.h"
 
 namespace db {
 class Transaction;

@@ -1,7 +1,7 @@
-#include "JobStops.h"
+#include "engine/session/JobStops.h"
 
-#include "Connection.h"
-#include "SessionErrors.h"
+#include "db/Connection.h"
+#include "engine/session/SessionErrors.h"
 
 void JobStops::begin(std::uint64_t job)
 {

@@ -1,11 +1,11 @@
-#include "LostCommitSettlement.h"
+#include "engine/session/LostCommitSettlement.h"
 
-#include "JobStops.h"
-#include "Journal.h"
-#include "Monitoring.h"
-#include "ToolConnection.h"
-#include "SessionLink.h"
-#include "Transaction.h"
+#include "engine/session/JobStops.h"
+#include "duplication/Journal.h"
+#include "duplication/Monitoring.h"
+#include "engine/settings/ToolConnection.h"
+#include "engine/session/SessionLink.h"
+#include "db/Transaction.h"
 
 #include <thread>
 

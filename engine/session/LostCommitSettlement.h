@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CopyRecord.h"
-#include "SessionResults.h"
+#include "duplication/CopyRecord.h"
+#include "engine/model/SessionResults.h"
 
 #include <chrono>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "PlanningSession.h"
+#include "engine/session/PlanningSession.h"
 
-#include "Connection.h"
-#include "CopyWork.h"
-#include "DatabasePreparation.h"
-#include "Errors.h"
-#include "ScriptRunner.h"
-#include "Transaction.h"
-#include "TurnWait.h"
-#include "UndoWork.h"
+#include "db/Connection.h"
+#include "engine/session/CopyWork.h"
+#include "engine/session/DatabasePreparation.h"
+#include "db/Errors.h"
+#include "duplication/ScriptRunner.h"
+#include "db/Transaction.h"
+#include "engine/session/TurnWait.h"
+#include "engine/session/UndoWork.h"
 
 PlanningSession::PlanningSession()
     : stops_(link_.connection()),
@@ -53,6 +53,8 @@ Preparation PlanningSession::prepare()
         return found;
     try {
         prepareDatabase(link_.transaction(), *procedureScript_, journalWanted_, found, journal_);
+    } catch (const InstallationIncomplete& incomplete) {
+        found.lack = incomplete.lack;
     } catch (const std::exception& error) {
         link_.noteFailure(error);
         found.error = error.what();

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "CopyPreview.h"
-#include "CopyRecord.h"
-#include "JobStops.h"
-#include "Journal.h"
-#include "LostCommitSettlement.h"
-#include "SessionErrors.h"
-#include "SessionLink.h"
-#include "SessionResults.h"
-#include "ToolConnection.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "duplication/CopyPreview.h"
+#include "duplication/CopyRecord.h"
+#include "engine/session/JobStops.h"
+#include "duplication/Journal.h"
+#include "engine/session/LostCommitSettlement.h"
+#include "engine/session/SessionErrors.h"
+#include "engine/session/SessionLink.h"
+#include "engine/model/SessionResults.h"
+#include "engine/settings/ToolConnection.h"
 
 #include <chrono>
 #include <cstdint>

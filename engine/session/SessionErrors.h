@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Journal.h"
+#include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
 
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,17 @@ public:
 class ServerNotAnswering : public SessionError {
 public:
     ServerNotAnswering() : SessionError("Le serveur ne répond plus") {}
+};
+
+// A workstation that may not install found something missing: nothing was
+// sent to make it.
+class InstallationIncomplete : public SessionError {
+public:
+    explicit InstallationIncomplete(InstallationLack lack)
+        : SessionError("Installation incomplète"), lack(std::move(lack))
+    {
+    }
+    InstallationLack lack;
 };
 
 // The user stopped the work; everything it did was rolled back.

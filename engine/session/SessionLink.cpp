@@ -1,11 +1,11 @@
-#include "SessionLink.h"
+#include "engine/session/SessionLink.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "PasswordFile.h"
-#include "ToolConnection.h"
-#include "Transaction.h"
-#include "Wipe.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/ToolConnection.h"
+#include "db/Transaction.h"
+#include "db/Wipe.h"
 
 SessionLink::SessionLink()
     : connection_(std::make_unique<db::Connection>()), transaction_(std::make_unique<db::Transaction>(*connection_))

@@ -1,8 +1,8 @@
-#include "TurnWait.h"
+#include "engine/session/TurnWait.h"
 
-#include "JobStops.h"
-#include "RunTurn.h"
-#include "SessionErrors.h"
+#include "engine/session/JobStops.h"
+#include "duplication/RunTurn.h"
+#include "engine/session/SessionErrors.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
-#include "UndoWork.h"
+#include "engine/session/UndoWork.h"
 
-#include "CopyRun.h"
-#include "SessionErrors.h"
+#include "duplication/CopyRun.h"
+#include "engine/session/SessionErrors.h"
 
 #include <algorithm>
 

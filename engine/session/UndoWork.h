@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CopyRecord.h"
-#include "Journal.h"
-#include "SessionResults.h"
+#include "duplication/CopyRecord.h"
+#include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "engine/settings/Base64.h"
 
 
 

@@ -1,6 +1,6 @@
-#include "ConnectionSettings.h"
+#include "engine/settings/ConnectionSettings.h"
 
-#include "TextFile.h"
+#include "config/TextFile.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServerAddress.h"
-#include "ToolRights.h"
+#include "config/ServerAddress.h"
+#include "duplication/ToolRights.h"
 
 #include <optional>
 #include <string>

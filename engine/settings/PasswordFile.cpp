@@ -1,10 +1,10 @@
-#include "PasswordFile.h"
+#include "engine/settings/PasswordFile.h"
 
-#include "Base64.h"
-#include "Latin1.h"
-#include "SettingsError.h"
-#include "SettingsTexts.h"
-#include "TextFile.h"
+#include "engine/settings/Base64.h"
+#include "db/Latin1.h"
+#include "engine/settings/SettingsError.h"
+#include "engine/texts/SettingsTexts.h"
+#include "config/TextFile.h"
 
 
 std::string scrambleBytes(std::string bytes)

@@ -1,9 +1,9 @@
-#include "PasswordFileWriter.h"
+#include "engine/settings/PasswordFileWriter.h"
 
-#include "PasswordFile.h"
-#include "SettingsError.h"
-#include "SettingsTexts.h"
-#include "Wipe.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/SettingsError.h"
+#include "engine/texts/SettingsTexts.h"
+#include "db/Wipe.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "SiteSettings.h"
+#include "engine/settings/SiteSettings.h"
 
-#include "IniFile.h"
-#include "Latin1.h"
-#include "PasswordFile.h"
-#include "SettingsError.h"
-#include "SettingsTexts.h"
-#include "TextFile.h"
+#include "config/IniFile.h"
+#include "db/Latin1.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/SettingsError.h"
+#include "engine/texts/SettingsTexts.h"
+#include "config/TextFile.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "Holidays.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "engine/model/Holidays.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "ToolConnection.h"
+#include "engine/settings/ToolConnection.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "SettingsTexts.h"
-#include "Wipe.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "engine/texts/SettingsTexts.h"
+#include "db/Wipe.h"
 
 #include <chrono>
 #include <clocale>

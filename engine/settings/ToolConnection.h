@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConnectionSettings.h"
+#include "engine/settings/ConnectionSettings.h"
 
-#include "Errors.h"
+#include "db/Errors.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Workstation.h"
+#include "engine/settings/Workstation.h"
 
 #include <QString>
 #include <QSysInfo>

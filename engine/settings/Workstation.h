@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Journal.h"
+#include "duplication/Journal.h"
 
 // The program's version, as its package gives it.
 const char* programVersion();

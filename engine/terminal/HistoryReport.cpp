@@ -1,17 +1,16 @@
-#include "HistoryReport.h"
+#include "engine/terminal/HistoryReport.h"
 
-#include "CentreQueries.h"
-#include "Connection.h"
-#include "CopyController.h"
-#include "JournalInstaller.h"
-#include "RunTexts.h"
-#include "SessionResults.h"
-#include "SettingsTexts.h"
-#include "SiteSettings.h"
-#include "TerminalText.h"
-#include "ToolConnection.h"
-#include "Transaction.h"
-#include "Wipe.h"
+#include "duplication/CentreQueries.h"
+#include "db/Connection.h"
+#include "duplication/JournalInstaller.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/model/SessionResults.h"
+#include "engine/texts/SettingsTexts.h"
+#include "engine/settings/SiteSettings.h"
+#include "engine/terminal/TerminalText.h"
+#include "engine/settings/ToolConnection.h"
+#include "db/Transaction.h"
+#include "db/Wipe.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
             out << T::historyJournalIncomplete(missing) << "\n";
         } else {
             history.journal.state = JournalStatus::State::Available;
-            history.entries = duplication::readJournal(transaction, local, CopyController::kHistoryLength);
+            history.entries = duplication::readJournal(transaction, local, kHistoryLength);
             if (history.entries.empty()) {
                 out << T::kHistoryNoRun << "\n";
             } else {

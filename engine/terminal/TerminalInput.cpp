@@ -1,4 +1,4 @@
-#include "TerminalInput.h"
+#include "engine/terminal/TerminalInput.h"
 
 #include <iostream>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "TerminalText.h"
+#include "engine/terminal/TerminalText.h"
 
 std::string printable(std::string_view text, bool keepLineBreaks)
 {

@@ -1,6 +1,6 @@
-#include "RunTexts.h"
+#include "engine/texts/RunTexts.h"
 
-#include "CopyPreview.h"
+#include "duplication/CopyPreview.h"
 
 #include <QStringList>
 #include <QTime>

@@ -1,7 +1,7 @@
-#include "RunTexts.h"
+#include "engine/texts/RunTexts.h"
 
-#include "Journal.h"
-#include "SessionResults.h"
+#include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
 
 #include <QRegularExpression>
 

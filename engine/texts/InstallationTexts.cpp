@@ -1,4 +1,4 @@
-#include "InstallationTexts.h"
+#include "engine/texts/InstallationTexts.h"
 
 namespace InstallationTexts {
 
@@ -29,9 +29,18 @@ std::string rightsMissing(const std::vector<std::string>& rights)
     return (rights.size() == 1 ? "un droit manque : " : "des droits manquent : ") + listed(rights);
 }
 
-std::string installationNeeded(const std::string& user, const std::vector<std::string>& missing)
+std::string installationNeeded(const InstallationLack& lack)
 {
-    std::string text = "L'outil n'est pas installé dans cette base pour l'utilisateur " + user + " : ";
+    std::vector<std::string> missing;
+    if (lack.procedure == InstallationLack::Procedure::Missing)
+        missing.push_back(kProcedureMissing);
+    if (lack.procedure == InstallationLack::Procedure::Outdated)
+        missing.push_back(kProcedureOutdated);
+    if (!lack.journalObjects.empty())
+        missing.push_back(journalMissing(lack.journalObjects));
+    if (!lack.rights.empty())
+        missing.push_back(rightsMissing(lack.rights));
+    std::string text = "L'outil n'est pas installé dans cette base pour l'utilisateur " + lack.user + " : ";
     for (std::size_t i = 0; i < missing.size(); ++i)
         text += (i == 0 ? "" : " ; ") + missing[i];
     return text + ". Un administrateur de la base doit lancer « " + kInstallCommand + " » (ou faire passer le "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/SessionResults.h"
+
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ std::string journalMissing(const std::vector<std::string>& objects);
 std::string rightsMissing(const std::vector<std::string>& rights);
 // "L'outil n'est pas installé dans cette base pour l'utilisateur PLANIF : …
 // Un administrateur de la base doit lancer « duplication-semaine --installer »."
-std::string installationNeeded(const std::string& user, const std::vector<std::string>& missing);
+std::string installationNeeded(const InstallationLack& lack);
 
 // "--installer".
 inline constexpr const char* kAdministratorPrompt = "Administrateur de la base [SYSDBA] : ";

@@ -1,9 +1,9 @@
-#include "RunTexts.h"
+#include "engine/texts/RunTexts.h"
 
-#include "CopyPreview.h"
-#include "DateFormat.h"
-#include "Journal.h"
-#include "SessionResults.h"
+#include "duplication/CopyPreview.h"
+#include "engine/model/DateFormat.h"
+#include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HistoryTable.h"
-#include "Holidays.h"
-#include "Question.h"
-#include "RunSummary.h"
+#include "engine/model/HistoryTable.h"
+#include "engine/model/Holidays.h"
+#include "engine/model/Question.h"
+#include "engine/model/RunSummary.h"
 
 #include <QDate>
 #include <QString>

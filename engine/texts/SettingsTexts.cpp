@@ -1,4 +1,4 @@
-#include "SettingsTexts.h"
+#include "engine/texts/SettingsTexts.h"
 
 namespace SettingsTexts {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextFile.h"
+#include "config/TextFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // "--check" and the other options as a site's administrator runs them: the
 // same lines as the window for the same settings, exit 0 only when a copy
 // can run and nothing needs fixing.
-#include "DatabaseFixture.h"
-#include "JournalInstaller.h"
-#include "Planner.h"
-#include "InstalledProgram.h"
-#include "SettingsFolder.h"
-#include "SilentServer.h"
+#include "tests/support/DatabaseFixture.h"
+#include "duplication/JournalInstaller.h"
+#include "tests/support/Planner.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/SettingsFolder.h"
+#include "tests/support/SilentServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // "GO" through the real window, against the sandbox server, dialogs answered
 // through the seam: what the confirmation says before anything is sent, what
 // the run does and reports, failures rolled back entirely.
-#include "ApplicationErrorBox.h"
-#include "CopyFixture.h"
-#include "ProcedureInstaller.h"
-#include "ScriptRunner.h"
+#include "app/ApplicationErrorBox.h"
+#include "tests/support/CopyFixture.h"
+#include "duplication/ProcedureInstaller.h"
+#include "duplication/ScriptRunner.h"
 
 #include <cstdlib>
 

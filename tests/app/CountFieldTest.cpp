@@ -1,6 +1,6 @@
 // The count field, offscreen: cropping, rewriting what was typed, steps of
 // one, notifications.
-#include "CountEdit.h"
+#include "app/CountEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The date field and its calendar, offscreen: the locale's format, text that
 // reads as today, keys, leaving the field, the calendar dialog.
-#include "ApplicationErrorBox.h"
-#include "CalendarDialog.h"
-#include "FrenchTexts.h"
-#include "DateEdit.h"
-#include "DateFormat.h"
-#include "FakeDialogs.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/CalendarDialog.h"
+#include "app/FrenchTexts.h"
+#include "app/DateEdit.h"
+#include "engine/model/DateFormat.h"
+#include "tests/support/FakeDialogs.h"
 
 #include <QCalendarWidget>
 #include <QToolButton>

@@ -1,12 +1,12 @@
 // The dialogs and the default error box, offscreen: titles, icons, buttons
 // and their order on every theme, the application's title, the full stop.
-#include "ApplicationErrorBox.h"
-#include "BoxText.h"
-#include "CopyPreview.h"
-#include "Dialogs.h"
-#include "Holidays.h"
-#include "RunTexts.h"
-#include "FakeDialogs.h"
+#include "app/ApplicationErrorBox.h"
+#include "app/BoxText.h"
+#include "duplication/CopyPreview.h"
+#include "app/Dialogs.h"
+#include "engine/model/Holidays.h"
+#include "engine/texts/RunTexts.h"
+#include "tests/support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

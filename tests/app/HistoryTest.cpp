@@ -1,10 +1,10 @@
 // "Historique…" through the real window: the runs of the local centre, any of
 // which can be taken back, and the real dialog as a screen reader sees it.
-#include "CopyFixture.h"
-#include "HistoryChoice.h"
-#include "HistoryDialog.h"
-#include "RunTexts.h"
-#include "SessionResults.h"
+#include "tests/support/CopyFixture.h"
+#include "app/HistoryChoice.h"
+#include "app/HistoryDialog.h"
+#include "engine/texts/RunTexts.h"
+#include "engine/model/SessionResults.h"
 
 #include <QAccessible>
 #include <QApplication>

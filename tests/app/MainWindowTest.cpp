@@ -1,7 +1,7 @@
 // The window itself: its layout at 96 and 144 dots per inch, its settings,
 // its place on the screen, the centre box's completion.
-#include "CountEdit.h"
-#include "StartedWindow.h"
+#include "app/CountEdit.h"
+#include "tests/support/StartedWindow.h"
 
 #include <QAccessible>
 #include <QApplication>

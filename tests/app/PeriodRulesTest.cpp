@@ -1,7 +1,7 @@
 // The rules that tie the date fields together: over plain dates, then through
 // the real widgets, with today pinned to Wednesday 12/03/2025.
-#include "PeriodRules.h"
-#include "StartedWindow.h"
+#include "engine/model/PeriodRules.h"
+#include "tests/support/StartedWindow.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
 // Runs that do not go to their end: stopped with "Arrêter", the window closed
 // during a run, the connection lost, the server restarted.
-#include "ApplicationErrorBox.h"
-#include "CopyFixture.h"
-#include "Waits.h"
+#include "app/ApplicationErrorBox.h"
+#include "tests/support/CopyFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
-#include "LoopbackProxy.h"
-#include "Dialogs.h"
+#include "tests/support/LoopbackProxy.h"
+#include "app/Dialogs.h"
 
 #include <QAccessible>
 #include <QProgressBar>

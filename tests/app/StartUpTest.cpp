@@ -1,8 +1,8 @@
 // Start-up as the user sees it, against the sandbox server: a connection
 // refused before the window appears, the settings read, the preparation, and
 // what a failure leaves.
-#include "StartedWindow.h"
-#include "Waits.h"
+#include "tests/support/StartedWindow.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDir>

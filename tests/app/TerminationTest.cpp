@@ -1,8 +1,8 @@
 // The program as a process: termination signals end it the way the close box
 // does, with exit code 0 and its connection closed.
-#include "DatabaseFixture.h"
-#include "InstalledProgram.h"
-#include "LoopbackProxy.h"
+#include "tests/support/DatabaseFixture.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/LoopbackProxy.h"
 
 #include <gtest/gtest.h>
 

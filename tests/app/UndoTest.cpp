@@ -1,7 +1,7 @@
 // "Annuler la copie" through the real window: exactly what the last run made
 // and nobody changed since is marked deleted, in one transaction.
-#include "ApplicationErrorBox.h"
-#include "CopyFixture.h"
+#include "app/ApplicationErrorBox.h"
+#include "tests/support/CopyFixture.h"
 
 #include <QApplication>
 #include <QRegularExpression>

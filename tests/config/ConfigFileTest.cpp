@@ -1,5 +1,5 @@
-#include "ServerAddress.h"
-#include "IniFile.h"
+#include "config/ServerAddress.h"
+#include "config/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Parts of the database layer that need no server.
-#include "Connection.h"
-#include "Errors.h"
-#include "Latin1.h"
-#include "NamedParameters.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "db/Latin1.h"
+#include "db/NamedParameters.h"
+#include "db/Transaction.h"
 
 #include <gtest/gtest.h>
 

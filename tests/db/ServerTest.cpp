@@ -1,11 +1,11 @@
 // The database layer against the sandbox server.
-#include "Connection.h"
-#include "ExecuteImmediate.h"
-#include "Errors.h"
-#include "PasswordFile.h"
-#include "Statement.h"
-#include "Sandbox.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/ExecuteImmediate.h"
+#include "db/Errors.h"
+#include "engine/settings/PasswordFile.h"
+#include "db/Statement.h"
+#include "tests/support/Sandbox.h"
+#include "db/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CentreQueries.h"
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "Transaction.h"
+#include "duplication/CentreQueries.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "db/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 // holidays or not) marks deleted exactly the live entries of the local
 // centre that start within the copies' span, makes what the plain run would,
 // and its undo brings back exactly what it marked.
-#include "CopyPreview.h"
-#include "CopyRecord.h"
-#include "CopyRun.h"
-#include "DatabaseFixture.h"
-#include "Holidays.h"
-#include "ProcedureInstaller.h"
-#include "ScriptRunner.h"
+#include "duplication/CopyPreview.h"
+#include "duplication/CopyRecord.h"
+#include "duplication/CopyRun.h"
+#include "tests/support/DatabaseFixture.h"
+#include "engine/model/Holidays.h"
+#include "duplication/ProcedureInstaller.h"
+#include "duplication/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 

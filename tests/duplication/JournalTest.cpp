@@ -1,7 +1,7 @@
 // The journal's objects and their installation, on the sandbox server.
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "JournalInstaller.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "duplication/JournalInstaller.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the runs: never a look-up of the start-date index once per row of another
 // stream, and the same plan whether the index statistics are those of the
 // empty table the indexes were made on or fresh ones.
-#include "DatabaseFixture.h"
-#include "JournalInstaller.h"
-#include "Statement.h"
-#include "Statements.h"
+#include "tests/support/DatabaseFixture.h"
+#include "duplication/JournalInstaller.h"
+#include "db/Statement.h"
+#include "duplication/Statements.h"
 
 #include <gtest/gtest.h>
 

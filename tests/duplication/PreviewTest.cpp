@@ -1,9 +1,9 @@
 // The counts shown before a copy, against the copies themselves: the copies
 // are made (and rolled back), and what stood there before is looked up for
 // each of them.
-#include "CopyPreview.h"
-#include "DatabaseFixture.h"
-#include "Transaction.h"
+#include "duplication/CopyPreview.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Transaction.h"
 
 #include <gtest/gtest.h>
 

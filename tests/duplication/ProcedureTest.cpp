@@ -1,12 +1,12 @@
 // The duplication procedure and its installation, on the sandbox server.
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "Transaction.h"
-#include "CopyRun.h"
-#include "JournalInstaller.h"
-#include "ProcedureInstaller.h"
-#include "ScriptRunner.h"
-#include "ScriptSplitter.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "db/Transaction.h"
+#include "duplication/CopyRun.h"
+#include "duplication/JournalInstaller.h"
+#include "duplication/ProcedureInstaller.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ScriptSplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ScriptRunner.h"
-#include "ScriptSplitter.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ScriptSplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which servers the procedure can run on, read from their version texts.
-#include "ServerVersion.h"
+#include "duplication/ServerVersion.h"
 
 #include <gtest/gtest.h>
 

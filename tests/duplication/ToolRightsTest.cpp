@@ -1,12 +1,12 @@
 // Least privilege: what the installation grants the tool's role, and what a
 // planner holding only that role may and may not do, on the sandbox server.
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "JournalInstaller.h"
-#include "Planner.h"
-#include "ScriptRunner.h"
-#include "ToolInstaller.h"
-#include "ToolRights.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "duplication/JournalInstaller.h"
+#include "tests/support/Planner.h"
+#include "duplication/ScriptRunner.h"
+#include "duplication/ToolInstaller.h"
+#include "duplication/ToolRights.h"
 
 #include <gtest/gtest.h>
 

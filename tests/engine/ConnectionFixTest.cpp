@@ -1,7 +1,7 @@
 // What a failed connection tells a site to change, for the refusals no
 // loopback server can give (the others are tried for real by check_tests).
-#include "ProgressEstimate.h"
-#include "ToolConnection.h"
+#include "engine/control/ProgressEstimate.h"
+#include "engine/settings/ToolConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The controller without any window, against the sandbox server: what each
 // named operation says, stops, reconnections, undo of the right run.
-#include "ControllerFixture.h"
-#include "LoopbackProxy.h"
-#include "Waits.h"
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/Waits.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Public holidays, computed: Easter across the March/April boundary, the
 // national ones and Alsace-Moselle's two more, the key that chooses them.
-#include "Holidays.h"
+#include "engine/model/Holidays.h"
 
 #include <gtest/gtest.h>
 

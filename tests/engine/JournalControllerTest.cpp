@@ -1,8 +1,8 @@
 // Runs and undos of two workstations on one database, and runs undone later,
 // through the controller and the journal, against the sandbox server.
-#include "ControllerFixture.h"
-#include "RunTexts.h"
-#include "Waits.h"
+#include "tests/support/ControllerFixture.h"
+#include "engine/texts/RunTexts.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The journal of runs through the session, on the sandbox server: what a run
 // writes, exact undo counts, runs that interleave identifiers, a database
 // that refuses the journal, a restored database.
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "PlanningSession.h"
-#include "SessionSettings.h"
-#include "SettingsFolder.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "engine/session/PlanningSession.h"
+#include "tests/support/SessionSettings.h"
+#include "tests/support/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 

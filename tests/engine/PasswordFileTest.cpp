@@ -1,12 +1,12 @@
 // The password file: the scrambling rule, base64, every character, errors
 // that name the file.
-#include "Base64.h"
-#include "ConnectionSettings.h"
-#include "Errors.h"
-#include "Latin1.h"
-#include "PasswordFile.h"
-#include "PasswordFileWriter.h"
-#include "SettingsError.h"
+#include "engine/settings/Base64.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "db/Errors.h"
+#include "db/Latin1.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/PasswordFileWriter.h"
+#include "engine/settings/SettingsError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The session's database work, on the sandbox server.
-#include "DatabaseFixture.h"
-#include "Errors.h"
-#include "PlanningSession.h"
-#include "SessionSettings.h"
-#include "SilentServer.h"
-#include "ToolConnection.h"
+#include "tests/support/DatabaseFixture.h"
+#include "db/Errors.h"
+#include "engine/session/PlanningSession.h"
+#include "tests/support/SessionSettings.h"
+#include "tests/support/SilentServer.h"
+#include "engine/settings/ToolConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The progress reader's second attachment, against the sandbox server
 // through a loopback proxy.
-#include "DatabaseFixture.h"
-#include "LoopbackProxy.h"
-#include "PasswordFile.h"
-#include "RunMonitor.h"
-#include "SessionSettings.h"
-#include "Waits.h"
+#include "tests/support/DatabaseFixture.h"
+#include "tests/support/LoopbackProxy.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/control/RunMonitor.h"
+#include "tests/support/SessionSettings.h"
+#include "tests/support/Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>

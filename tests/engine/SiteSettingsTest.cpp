@@ -1,8 +1,8 @@
 // The settings files as the window and the terminal read them: never
 // replaced by the defaults when they exist but cannot be used, each problem
 // one French line naming the file.
-#include "PasswordFile.h"
-#include "SiteSettings.h"
+#include "engine/settings/PasswordFile.h"
+#include "engine/settings/SiteSettings.h"
 
 #include <gtest/gtest.h>
 

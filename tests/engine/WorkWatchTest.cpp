@@ -1,11 +1,11 @@
 // The watch over work on the server, against the sandbox server: the work's
 // attachment stands for itself as a connection of the test's own.
-#include "DatabaseFixture.h"
-#include "Monitoring.h"
-#include "PasswordFile.h"
-#include "SessionSettings.h"
-#include "Waits.h"
-#include "WorkWatch.h"
+#include "tests/support/DatabaseFixture.h"
+#include "duplication/Monitoring.h"
+#include "engine/settings/PasswordFile.h"
+#include "tests/support/SessionSettings.h"
+#include "tests/support/Waits.h"
+#include "engine/control/WorkWatch.h"
 
 #include <QSignalSpy>
 #include <QTest>

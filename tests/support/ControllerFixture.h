@@ -2,10 +2,10 @@
 
 // A controller without any window, started on a fresh sample database, and
 // every signal it gives as one line each.
-#include "CopyController.h"
-#include "DatabaseFixture.h"
-#include "SettingsFolder.h"
-#include "Waits.h"
+#include "engine/CopyController.h"
+#include "tests/support/DatabaseFixture.h"
+#include "tests/support/SettingsFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QStringList>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 // What the window tests of copies and undo share: filling the fields, rows
 // that must not move, plannings large enough for a run of many seconds.
-#include "StartedWindow.h"
+#include "tests/support/StartedWindow.h"
 
 namespace testsupport {
 

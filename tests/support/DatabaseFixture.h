@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Connection.h"
-#include "ExecuteImmediate.h"
-#include "Statement.h"
-#include "Sandbox.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/ExecuteImmediate.h"
+#include "db/Statement.h"
+#include "tests/support/Sandbox.h"
+#include "db/Transaction.h"
 
 #include <memory>
 #include <string>

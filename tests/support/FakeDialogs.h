@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "HistoryChoice.h"
-#include "Waits.h"
+#include "app/Dialogs.h"
+#include "app/HistoryChoice.h"
+#include "tests/support/Waits.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 // The program as a process, copied into a folder of its own beside its two
 // settings files, as a site installs it.
-#include "PasswordFile.h"
-#include "Sandbox.h"
+#include "engine/settings/PasswordFile.h"
+#include "tests/support/Sandbox.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -1,12 +1,12 @@
-#include "Planner.h"
+#include "tests/support/Planner.h"
 
-#include "Connection.h"
-#include "ExecuteImmediate.h"
-#include "ScriptRunner.h"
-#include "Sandbox.h"
-#include "Statement.h"
-#include "ToolInstaller.h"
-#include "Transaction.h"
+#include "db/Connection.h"
+#include "db/ExecuteImmediate.h"
+#include "duplication/ScriptRunner.h"
+#include "tests/support/Sandbox.h"
+#include "db/Statement.h"
+#include "duplication/ToolInstaller.h"
+#include "db/Transaction.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "Sandbox.h"
+#include "tests/support/Sandbox.h"
 
-#include "Connection.h"
+#include "db/Connection.h"
 
 #include <atomic>
 #include <cerrno>

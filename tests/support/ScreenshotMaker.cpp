@@ -1,9 +1,9 @@
 // The README's pictures: the window on the sample database, and the question
 // "Copier le planning ?" with its counts, rendered offscreen.
 //   make-screenshots FOLDER   (with the FB_SANDBOX_* variables of a sandbox)
-#include "FrenchTexts.h"
-#include "StartedWindow.h"
-#include "Waits.h"
+#include "app/FrenchTexts.h"
+#include "tests/support/StartedWindow.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QMessageBox>

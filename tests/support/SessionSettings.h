@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionSettings.h"
-#include "Sandbox.h"
+#include "engine/settings/ConnectionSettings.h"
+#include "tests/support/Sandbox.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PasswordFile.h"
-#include "Planner.h"
-#include "Sandbox.h"
+#include "engine/settings/PasswordFile.h"
+#include "tests/support/Planner.h"
+#include "tests/support/Sandbox.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CopyController.h"
-#include "DatabaseFixture.h"
-#include "FakeDialogs.h"
-#include "MainWindow.h"
-#include "Planner.h"
-#include "Sandbox.h"
-#include "SettingsFolder.h"
-#include "WindowFixture.h"
-#include "Waits.h"
+#include "engine/CopyController.h"
+#include "tests/support/DatabaseFixture.h"
+#include "tests/support/FakeDialogs.h"
+#include "app/MainWindow.h"
+#include "tests/support/Planner.h"
+#include "tests/support/Sandbox.h"
+#include "tests/support/SettingsFolder.h"
+#include "tests/support/WindowFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QComboBox>
 #include <QTest>

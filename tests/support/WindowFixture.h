@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CopyController.h"
-#include "CountEdit.h"
-#include "DateEdit.h"
-#include "MainWindow.h"
-#include "Waits.h"
+#include "engine/CopyController.h"
+#include "app/CountEdit.h"
+#include "app/DateEdit.h"
+#include "app/MainWindow.h"
+#include "tests/support/Waits.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The texts that say what a run will do and did, without a window.
-#include "RunTexts.h"
-#include "CopyRun.h"
-#include "PlanningSession.h"
+#include "engine/texts/RunTexts.h"
+#include "duplication/CopyRun.h"
+#include "engine/session/PlanningSession.h"
 
 #include <QTest>
 

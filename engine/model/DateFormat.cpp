@@ -1,4 +1,4 @@
-#include "DateFormat.h"
+#include "engine/model/DateFormat.h"
 
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CopyRun.h"
-#include "Journal.h"
+#include "duplication/CopyRun.h"
+#include "duplication/Journal.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PeriodRules.h"
+#include "engine/model/PeriodRules.h"
 
 namespace PeriodRules {
 

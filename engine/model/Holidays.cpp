@@ -1,4 +1,4 @@
-#include "Holidays.h"
+#include "engine/model/Holidays.h"
 
 #include <algorithm>
 #include <cctype>

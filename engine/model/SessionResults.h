@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Journal.h"
+#include "duplication/Journal.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,29 @@ struct JournalStatus {
     bool available() const { return state == State::Available; }
 };
 
+// What a workstation that may not install found missing in the database,
+// for the user it connects as: an administrator must install.
+struct InstallationLack {
+    std::string user;
+    enum class Procedure { InPlace, Missing, Outdated };
+    Procedure procedure = Procedure::InPlace;
+    // The journal's objects missing, and the rights.
+    std::vector<std::string> journalObjects;
+    std::vector<std::string> rights;
+};
+
 // What start-up found out: the local centre and the other centres offered as
-// sources, as far as it got. An error stops the steps where it occurred and
-// leaves what was found before it.
+// sources, as far as it got. An error, or something to install, stops the
+// steps where it occurred and leaves what was found before it.
 struct Preparation {
     bool localCentreFound = false;  // the lookup ran; the centre may be empty text
     std::string localCentre;
     std::vector<std::string> sourceCentres;
     JournalStatus journal;
-    std::string error;  // empty when every step succeeded
+    std::string error;  // the server's or the client's; empty when none
+    std::optional<InstallationLack> lack;
 
-    bool succeeded() const { return error.empty(); }
+    bool succeeded() const { return error.empty() && !lack; }
 };
 
 // The latest runs of the local centre, newest first, when the journal can be
@@ -35,6 +48,8 @@ struct History {
     JournalStatus journal;
     std::vector<duplication::JournalEntry> entries;
 };
+// How many runs a history shows at most.
+inline constexpr int kHistoryLength = 100;
 
 // Something the session says while a job goes on, from the job's thread.
 enum class SessionNotice {

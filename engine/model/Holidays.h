@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CopyRun.h"
+#include "duplication/CopyRun.h"
 
 #include <QDate>
 #include <QString>
