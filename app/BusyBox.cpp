@@ -1,7 +1,7 @@
 #include "app/BusyBox.h"
 
 #include "app/Dialogs.h"
-#include "engine/control/ProgressEstimate.h"
+#include "engine/model/Progress.h"
 #include "engine/texts/RunTexts.h"
 
 #include <QWidget>

@@ -103,13 +103,14 @@ int main(int argc, char** argv)
         session.prepare();
         // The question is measured on its own below: the run is what follows
         // its "OK".
-        session.beginCopy(week, "1");
+        session.countCopy(week, "1");
         auto start = std::chrono::steady_clock::now();
-        const CopyResult result = session.finishCopy();
+        const RunMade made = session.makeCopy(week, "1");
+        const CopyResult& result = made.result;
         check(result.created);
         if (undo) {
             start = std::chrono::steady_clock::now();
-            if (session.undoLastCopy().deleted != result.created)
+            if (session.undo(made.record).deleted != result.created)
                 std::exit(1);
         }
         const double ms = bench::millisecondsSince(start);
@@ -125,12 +126,13 @@ int main(int argc, char** argv)
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(testsupport::settingsFor(planning, server.password));
         session.prepare();
-        session.beginCopy(request, "1");
+        session.countCopy(request, "1");
         auto start = std::chrono::steady_clock::now();
-        const CopyResult result = session.finishCopy();
+        const RunMade made = session.makeCopy(request, "1");
+        const CopyResult& result = made.result;
         double ms = bench::millisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        if (session.undoLastCopy().deleted != result.created)
+        if (session.undo(made.record).deleted != result.created)
             std::exit(1);
         if (undo)
             ms = bench::millisecondsSince(start);
@@ -199,8 +201,8 @@ int main(int argc, char** argv)
             // its destination empty.
             const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7 * k), 1,
                                                db::CalendarDate{2041, 1, 7}.plusDays(371 * k), 52};
-            session.beginCopy(run, "1");
-            session.finishCopy();
+            session.countCopy(run, "1");
+            session.makeCopy(run, "1");
         }
         session.close();
     });

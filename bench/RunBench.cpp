@@ -14,19 +14,71 @@
 #include "engine/session/PlanningSession.h"
 #include "bench/Rounds.h"
 #include "tests/support/SessionSettings.h"
-#include "engine/control/RunMonitor.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "duplication/Monitoring.h"
+#include "engine/settings/ToolConnection.h"
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr int kStartUpRounds = 7;
 constexpr int kRunRounds = 7;
 constexpr int kCopies = 52;
+
+// The progress as the watch reads it while the run goes on: twice a second,
+// on an attachment of the tool's own beside the run's, each reading in a
+// read-only transaction of its own.
+class ProgressReadings {
+public:
+    ProgressReadings(const ConnectionSettings& scrambled, std::function<long long()> attachment)
+        : thread_([this, scrambled, attachment] {
+              db::Connection connection;
+              openWithScrambledPassword(connection, scrambled, 5, kSideProcessName);
+              std::unique_lock lock(guard_);
+              while (!done_) {
+                  lock.unlock();
+                  db::Transaction transaction(connection);
+                  db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+                  duplication::rowsWrittenBy(transaction, attachment());
+                  reading.commit();
+                  ++made_;
+                  lock.lock();
+                  wake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return done_; });
+              }
+          })
+    {
+    }
+    ~ProgressReadings()
+    {
+        {
+            const std::lock_guard lock(guard_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    long long made() const { return made_; }
+
+private:
+    std::mutex guard_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<long long> made_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -115,21 +167,21 @@ int main(int argc, char** argv)
         session.open(settings);
         if (!session.prepare().journal.available())
             std::abort();
-        RunMonitor monitor;
         ConnectionSettings scrambled = settings;
         scrambled.password = scrambleBytes(settings.password);
-        monitor.setSettings(scrambled);
         const auto start = std::chrono::steady_clock::now();
+        std::optional<ProgressReadings> readings;
         if (readProgress)
-            monitor.watch([&session] { return session.attachmentId(); });
-        session.beginCopy(request, "1");
-        session.finishCopy();
+            readings.emplace(scrambled, [&session] { return session.runningJob().attachment(); });
+        session.countCopy(request, "1");
+        session.makeCopy(request, "1");
         const double ms = bench::millisecondsSince(start);
-        monitor.stopWatching();
+        const long long made = readings ? readings->made() : 0;
+        readings.reset();
         session.close();
         checkRowsMade();
-        if (readProgress && monitor.readingsMade() < 2)
-            std::printf("!! the progress was read %lld times\n", monitor.readingsMade());
+        if (readProgress && made < 2)
+            std::printf("!! the progress was read %lld times\n", made);
         return ms;
     };
     if (!replacingOnly)
@@ -154,8 +206,8 @@ int main(int argc, char** argv)
                     PlanningSession session;
                     session.open(testsupport::settingsFor(roundDatabase, server.password));
                     const auto start = std::chrono::steady_clock::now();
-                    session.beginCopy(request, "1");
-                    session.finishCopy();
+                    session.countCopy(request, "1");
+                    session.makeCopy(request, "1");
                     const double ms = bench::millisecondsSince(start);
                     session.close();
                     checkRowsMade();
@@ -178,8 +230,8 @@ int main(int argc, char** argv)
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(testsupport::settingsFor(roundDatabase, server.password));
         session.prepare();
-        session.beginCopy(request, "1");
-        session.finishCopy();
+        session.countCopy(request, "1");
+        session.makeCopy(request, "1");
         session.close();
         std::filesystem::copy_file(roundPath, copiedPath, std::filesystem::copy_options::overwrite_existing);
     }
@@ -191,12 +243,13 @@ int main(int argc, char** argv)
         session.prepare();
         // What follows the question's "OK": the question on a destination
         // that holds the copies is measured by bench_question.
-        session.beginCopy(request, "1");
+        session.countCopy(request, "1");
         auto start = std::chrono::steady_clock::now();
-        const CopyResult made = session.finishCopy(choices);
+        const RunMade run = session.makeCopy(request, "1", choices);
+        const CopyResult& made = run.result;
         if (undo) {
             start = std::chrono::steady_clock::now();
-            session.undoLastCopy();
+            session.undo(run.record);
         }
         const double ms = bench::millisecondsSince(start);
         session.close();

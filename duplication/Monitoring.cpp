@@ -25,7 +25,7 @@ RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment)
     RowsWritten rows;
     if (written.fetch())
         rows = {written.integerOrZero("INSERTED"), written.integerOrZero("UPDATED"), written.integerOrZero("BUSY") == 1,
-                written.integerOrZero("ACTIVITY"), written.integerOrZero("DATABASE_ACTIVITY")};
+                written.integerOrZero("ACTIVITY")};
     written.closeResult();
     return rows;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -13,13 +12,6 @@ namespace duplication {
 // What the server's monitoring tables say. They are read as they stood when
 // the reading transaction first read one of them: each question that must
 // be fresh runs in a transaction of its own.
-
-// Work the monitoring does not see: a commit runs no statement, and the undo
-// of a cancelled statement runs after it. All through either (seconds, for a
-// million rows, on a loaded server) the attachment can be described idle, its
-// pages unmoving. Shown idle then, it is believed only once that work has
-// gone on this long.
-inline constexpr std::chrono::seconds kShownIdleBelievedAfter{15};
 
 // True while that transaction has not ended (MON$TRANSACTIONS).
 bool transactionActive(db::Transaction& transaction, std::int64_t number);
@@ -35,30 +27,11 @@ struct RowsWritten {
     // The server runs a statement of that attachment now.
     bool busy = false;
     // Pages fetched, marked and written for it so far: what changes while
-    // the server works for it.
+    // the server works for it, though none of its statements runs (a
+    // commit writing its pages).
     std::int64_t activity = 0;
-    // Pages marked and written in the whole database so far.
-    std::int64_t databaseActivity = 0;
 };
 RowsWritten rowsWrittenBy(db::Transaction& transaction, std::int64_t attachment);
-
-// From two readings of one attachment: whether the server works for it, a
-// statement running or its pages moved between them.
-inline bool worksFor(const RowsWritten& earlier, const RowsWritten& later)
-{
-    return later.busy || later.activity != earlier.activity;
-}
-
-// More pages than looking and the tool's own readings make in that time.
-inline constexpr std::int64_t kDatabaseQuietPages = 64;
-
-// From two readings a moment apart: whether the server works in the
-// database, for whichever attachment: more than kDatabaseQuietPages pages
-// marked or written between them.
-inline bool databaseWorks(const RowsWritten& earlier, const RowsWritten& later)
-{
-    return later.databaseActivity - earlier.databaseActivity > kDatabaseQuietPages;
-}
 
 // Ends that attachment if the server works for none of its statements: an
 // attachment whose link was cut while it waited; its uncommitted work is

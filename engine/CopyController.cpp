@@ -1,36 +1,27 @@
 #include "engine/CopyController.h"
 #include "engine/CopyControllerJobs.h"
 
+#include "engine/calls/CallThread.h"
 #include "engine/control/Failures.h"
 #include "engine/control/OnLiveConnection.h"
 #include "engine/control/RequestCheck.h"
-#include "engine/control/RunMonitor.h"
 #include "engine/control/RunVerdict.h"
-#include "engine/control/ServerProbe.h"
 #include "engine/control/SessionWorker.h"
-#include "engine/control/WorkWatch.h"
+#include "engine/session/RunningJob.h"
+#include "engine/watch/WorkWatch.h"
 
 #include <QTimer>
 
-namespace {
-
-// The close and termination signals end the program within ten seconds.
-constexpr int kCloseDeadlineMs = 9000;
-
-}  // namespace
-
-CopyController::CopyController(QStringList settingsFolders, QObject* parent)
-    : QObject(parent), settingsFolders_(std::move(settingsFolders)), worker_(new SessionWorker(this)),
-      watch_(new WorkWatch({[this] { return busy(); }, [worker = worker_] { return worker->attachmentId(); },
-                            [worker = worker_] { return worker->callWaitingFor(); }},
-                           this)),
+CopyController::CopyController(QStringList settingsFolders, const WorkLimits& limits, QObject* parent)
+    : QObject(parent), settingsFolders_(std::move(settingsFolders)), limits_(limits),
+      worker_(std::make_unique<SessionWorker>(limits_.session)),
+      watch_(std::make_unique<WorkWatch>(worker_->runningJob(), [this] { return busy(); }, limits_.watch)),
       closeDeadline_(new QTimer(this))
 {
-    connect(watch_, &WorkWatch::progressed, this, &CopyController::progressed);
-    connect(watch_, &WorkWatch::serverUndoing, this, &CopyController::serverUndoing);
-    connect(watch_, &WorkWatch::outcomeBeingChecked, this, &CopyController::outcomeBeingChecked);
-    connect(watch_, &WorkWatch::cutLink, worker_, &SessionWorker::abortConnection);
-    connect(worker_, &SessionWorker::noticed, this, [this](SessionNotice notice) {
+    connect(watch_.get(), &WorkWatch::progressed, this, &CopyController::progressed);
+    connect(watch_.get(), &WorkWatch::serverUndoing, this, &CopyController::serverUndoing);
+    connect(watch_.get(), &WorkWatch::outcomeBeingChecked, this, &CopyController::outcomeBeingChecked);
+    worker_->onNotice([this](SessionNotice notice) {
         if (notice == SessionNotice::Committing)
             watch_->committing();
         else if (!closing_)
@@ -39,7 +30,7 @@ CopyController::CopyController(QStringList settingsFolders, QObject* parent)
     // Whatever the server does, the session is said closed in time; the
     // program then ends without waiting for the work.
     closeDeadline_->setSingleShot(true);
-    closeDeadline_->setInterval(kCloseDeadlineMs);
+    closeDeadline_->setInterval(limits_.closeWithin);
     connect(closeDeadline_, &QTimer::timeout, this, [this] {
         if (!closed_) {
             closed_ = true;
@@ -102,76 +93,78 @@ void CopyController::previewCopy(const duplication::CopyRequest& asked)
         return;
     }
     const duplication::CopyRequest request = *checked.request;
-    previewed_ = request;
-    holidays_ = holidaysOfCopies(holidayCalendar_, request);
-    const std::string holidays = holidayList(holidays_);
+    const std::vector<Holiday> holidays = holidaysOfCopies(holidayCalendar_, request);
+    const std::string holidayDays = holidayList(holidays);
+    runs_.ask(request, holidays);
     using Attempt = OnLiveConnection<duplication::CopyPreview>;
     run<Attempt>(
-        [request, holidays, localCentre = localCentre_](PlanningSession& session) {
-            Attempt attempt = onLiveConnection<duplication::CopyPreview>(
+        [request, holidayDays, localCentre = localCentre_](PlanningSession& session) {
+            return onLiveConnection<duplication::CopyPreview>(
                 session, localCentre,
-                [&](const std::string& centre) { return session.beginCopy(request, centre, holidays); });
-            // Nothing to copy: nothing to ask, the run ends here.
-            if (attempt.result && attempt.result->sourceEntries == 0)
-                session.abandonCopy();
-            return attempt;
+                [&](const std::string& centre) { return session.countCopy(request, centre, holidayDays); });
         },
-        [this, request](const Outcome<Attempt>& outcome) {
+        [this, request, holidays](const Outcome<Attempt>& outcome) {
             if (closing_)
                 return;  // the close forgets the run
             const std::optional<duplication::CopyPreview> preview = landed(outcome, RunTexts::copyTexts(), request.centre);
-            if (!preview)
+            if (!preview) {
+                runs_.forgetQuestion();
                 return;
-            preview_ = preview;
-            if (preview->sourceEntries == 0)
+            }
+            // Nothing to copy: nothing to ask, the run ends here.
+            if (preview->sourceEntries == 0) {
+                runs_.forgetQuestion();
                 emit nothingToCopy(request);
-            else
-                emit previewReady(request, *preview, holidays_);
+                return;
+            }
+            runs_.counted(*preview, localCentre_);
+            emit previewReady(request, *preview, holidays);
         });
 }
 
 void CopyController::confirmCopy(const CopyAnswer& answer)
 {
-    if (closing_ || !previewed_ || !preview_)
+    if (closing_)
         return;
-    if (answer.choice == CopyAnswer::Choice::Cancel) {
-        abandonCopy();
+    std::optional<RunState::Question> asked = runs_.takeAnswered();
+    if (!asked || answer.choice == CopyAnswer::Choice::Cancel)
         return;
-    }
-    const duplication::CopyChoices choices = choicesFor(answer, holidayList(holidays_));
-    const std::int64_t toMake = copiesToMake(*previewed_, *preview_, choices);
-    run<RunEnd>([choices](PlanningSession& session) { return finishRun(session, choices); },
-                [this, request = *previewed_](const Outcome<RunEnd>& outcome) {
-                    if (outcome.error) {
-                        report(describeFailure(outcome.error, RunTexts::copyTexts(), request.centre));
-                        return;
-                    }
-                    const RunVerdict verdict = verdictOf(*outcome.value, request, QDateTime::currentDateTime());
-                    if (verdict.undoable)
-                        undoable_ = verdict.undoable;
-                    if (verdict.copied) {
-                        watch_->finished();
-                        emit copied(*verdict.copied);
-                    } else if (verdict.failure) {
-                        report(*verdict.failure);
-                    }
-                });
+    const duplication::CopyChoices choices = choicesFor(answer, holidayList(asked->holidays));
+    const std::int64_t toMake = copiesToMake(asked->request, *asked->preview, choices);
+    run<RunEnd>(
+        [request = asked->request, centre = asked->localCentre, choices](PlanningSession& session) {
+            return finishRun(session, request, centre, choices);
+        },
+        [this, request = asked->request](const Outcome<RunEnd>& outcome) {
+            if (outcome.error) {
+                report(describeFailure(outcome.error, RunTexts::copyTexts(), request.centre));
+                return;
+            }
+            const RunVerdict verdict = verdictOf(*outcome.value, request, QDateTime::currentDateTime());
+            if (verdict.undoable)
+                runs_.made(*verdict.undoable);
+            if (verdict.copied) {
+                watch_->finished();
+                emit copied(*verdict.copied);
+            } else if (verdict.failure) {
+                report(*verdict.failure);
+            }
+        });
     watch_->watchRows(toMake, false);
 }
 
 void CopyController::abandonCopy()
 {
-    const auto forget = [](PlanningSession& session) { return session.abandonCopy(), true; };
-    if (!closing_)
-        run<bool>(forget, [](const Outcome<bool>&) {});
+    runs_.forgetQuestion();
 }
 
 void CopyController::undo()
 {
-    if (closing_ || !undoable_)
+    const std::optional<RunSummary>& last = runs_.undoable();
+    if (closing_ || !last || !last->record)
         return;
-    undoWith([](PlanningSession& session) { return session.undoLastCopy(); }, undoable_->journalId);
-    watch_->watchRows(undoable_->created, true);
+    undoWith([record = *last->record](PlanningSession& session) { return session.undo(record); }, last->journalId);
+    watch_->watchRows(last->created, true);
 }
 
 void CopyController::undoRun(const RunSummary& run)
@@ -184,12 +177,12 @@ void CopyController::undoRun(const RunSummary& run)
 
 bool CopyController::callsPending() const
 {
-    return busy() || ServerProbe::inFlight() > 0 || watch_->reading();
+    return busy() || CallThread::callsInFlight() > 0;
 }
 
 bool CopyController::callsLeftBehind()
 {
-    return ServerProbe::inFlight() > 0 || RunMonitor::callsLeftBehind() > 0;
+    return CallThread::callsInFlight() > 0;
 }
 
 void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, std::int64_t journalId)
@@ -203,10 +196,9 @@ void CopyController::undoWith(std::function<UndoResult(PlanningSession&)> work, 
         [this, journalId](const Outcome<Attempt>& outcome) {
             const std::optional<UndoEnd> end = landed(outcome, RunTexts::undoTexts(), std::string());
             const UndoVerdict verdict = end ? undoVerdictOf(*end) : UndoVerdict{};
-            // Whoever undid it, the window's last run is no longer to undo.
-            const bool gone = outcome.error ? isAlreadyUndone(outcome.error) : verdict.runUndone;
-            if (gone && undoable_ && (undoable_->journalId == journalId || journalId == 0))
-                undoable_.reset();
+            // Whoever undid it, the run is no longer to undo.
+            if (outcome.error ? isAlreadyUndone(outcome.error) : verdict.runUndone)
+                runs_.undone(journalId);
             if (verdict.failure)
                 report(*verdict.failure);
             if (!verdict.undone)
@@ -220,7 +212,7 @@ void CopyController::stop()
 {
     if (!busy())
         return;
-    worker_->stop(lastJob_);
+    worker_->runningJob().stop(lastJob_);
     watch_->stopPressed();
 }
 
@@ -229,11 +221,11 @@ void CopyController::shutDown()
     if (closing_)
         return;
     closing_ = true;
-    watch_->closing();
     closeDeadline_->start();
     if (busy()) {
         // The close follows the work, which stops first.
         stop();
+        watch_->closing();
         return;
     }
     closeSession();
@@ -242,8 +234,6 @@ void CopyController::shutDown()
 void CopyController::closeSession()
 {
     closeStarted_ = true;
-    // Detaching waits for the server too: a silent one has the link cut.
-    watch_->watchForSilence();
     run<bool>([](PlanningSession& session) { return session.close(); },
               [this](const Outcome<bool>&) {
                   closeDeadline_->stop();
@@ -252,4 +242,6 @@ void CopyController::closeSession()
                       emit sessionClosed();
                   }
               });
+    // Detaching waits for the server too: a silent one has the link cut.
+    watch_->closing();
 }

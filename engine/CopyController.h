@@ -1,23 +1,27 @@
 #pragma once
 
 #include "duplication/CopyPreview.h"
+#include "engine/control/RunState.h"
+#include "engine/control/StartUp.h"
 #include "engine/model/Failure.h"
 #include "engine/model/Holidays.h"
-#include "engine/session/PlanningSession.h"
-#include "engine/control/ProgressEstimate.h"
+#include "engine/model/Progress.h"
 #include "engine/model/Question.h"
 #include "engine/model/RunSummary.h"
+#include "engine/model/SessionResults.h"
+#include "engine/model/WorkLimits.h"
 #include "engine/texts/RunTexts.h"
-#include "engine/control/StartUp.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class PlanningSession;
 class QTimer;
 class SessionWorker;
 class WorkWatch;
@@ -46,24 +50,26 @@ struct OnLiveConnection;
 // journal of runs (historyRead()); undoRun() takes back one of its runs in
 // the same way. A run and an undo wait while another workstation's holds the
 // local centre's turn (waitingForTurn()); long work says how far it has got
-// (progressed(), ProgressWatch).
+// (progressed()). The question's run and the run an undo takes back are
+// kept in one place (RunState).
 //
 // Any of these can end in failed(), saying what was and was not done. When
 // the connection died since the last action, or is found gone before the
 // work did anything, the work connects again once, prepares (reconnected())
 // and goes on (onLiveConnection()). "Arrêter": stop() cancels the work
-// running, and StopEscalation asks the server whether it answers. While work
-// runs, WorkWatch also watches that its calls get their answers: a commit
-// whose answer never comes is settled within the limit, without a stop.
-// shutDown() stops it, closes the session and says sessionClosed(), within
-// ten seconds whatever the server does.
+// running. Meanwhile WorkWatch watches it on the server: how far it has
+// got, whether a stopped work is being undone, whether its calls get their
+// answers; a commit whose answer never comes is settled within the limit,
+// without a stop. shutDown() stops it, closes the session and says
+// sessionClosed(), within the limits' closeWithin whatever the server does.
 class CopyController : public QObject {
     Q_OBJECT
 public:
     // settingsFolders: where oltrixq7.conf and oltrixq7.pwd are looked for, in
     // order; the first folder holding oltrixq7.conf provides both. When none
     // does, the defaults apply and the password is read from the first.
-    explicit CopyController(QStringList settingsFolders, QObject* parent = nullptr);
+    // limits: what the work waits out (the program's own by default).
+    explicit CopyController(QStringList settingsFolders, const WorkLimits& limits = {}, QObject* parent = nullptr);
     ~CopyController() override;
 
     void start();
@@ -89,9 +95,8 @@ public:
     // True once the session is said closed; work may still be stuck on a
     // server that never answers, which the program does not wait for.
     bool closed() const { return closed_; }
-    // The run that undo() would take back; empty when there is none. A failed
-    // or stopped run never takes the place of the one before.
-    const std::optional<RunSummary>& undoableRun() const { return undoable_; }
+    // The run that undo() would take back; empty when there is none.
+    const std::optional<RunSummary>& undoableRun() const { return runs_.undoable(); }
 
 signals:
     void ready(const StartUpFindings& found);
@@ -143,13 +148,12 @@ private:
                             const std::string& centre);
 
     QStringList settingsFolders_;
-    SessionWorker* worker_;
-    WorkWatch* watch_;
+    WorkLimits limits_;
+    // The worker goes after the watch, which reaches its running job.
+    std::unique_ptr<SessionWorker> worker_;
+    std::unique_ptr<WorkWatch> watch_;
     std::string localCentre_;
-    std::optional<RunSummary> undoable_;
-    std::optional<duplication::CopyRequest> previewed_;
-    std::optional<duplication::CopyPreview> preview_;
-    std::vector<Holiday> holidays_;
+    RunState runs_;
     HolidayCalendar holidayCalendar_ = HolidayCalendar::Metropole;
     int jobs_ = 0;
     std::uint64_t lastJob_ = 0;

@@ -6,7 +6,7 @@
 #include "engine/control/Failures.h"
 #include "engine/control/OnLiveConnection.h"
 #include "engine/control/SessionWorker.h"
-#include "engine/control/WorkWatch.h"
+#include "engine/watch/WorkWatch.h"
 
 template <typename Result>
 void CopyController::run(std::function<Result(PlanningSession&)> job,

@@ -26,6 +26,7 @@ ROOMS = [
     "engine/session",
     "engine/settings",
     "engine/texts",
+    "engine/calls",
     "engine/model",
     "duplication",
     "config",

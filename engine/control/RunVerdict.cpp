@@ -27,15 +27,20 @@ std::int64_t copiesToMake(const duplication::CopyRequest& request, const duplica
     return toMake;
 }
 
-RunEnd finishRun(PlanningSession& session, const duplication::CopyChoices& choices)
+RunEnd finishRun(PlanningSession& session, const duplication::CopyRequest& request, const std::string& localCentre,
+                 const duplication::CopyChoices& choices)
 {
     RunEnd end;
     try {
-        end.made = session.finishCopy(choices);
-        end.journalId = session.lastCopyJournalId();
+        const RunMade made = session.makeCopy(request, localCentre, choices);
+        end.made = made.result;
+        end.record = made.record;
     } catch (const CommitOutcomeUnknown& lost) {
         end.message = lost.what();
-        end.lostCommit = session.resolveLostCommit(kLostCommitLimit);
+        const LostCommitSettlement::Settled settled = session.resolveLostCommit();
+        end.lostCommit = settled.found;
+        if (settled.made)
+            end.record = *settled.made;
     }
     return end;
 }
@@ -46,7 +51,8 @@ RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request,
     if (!end.lostCommit) {
         verdict.copied = end.made;
         if (end.made.created > 0)
-            verdict.undoable = RunSummary{end.made.created, now, request, end.journalId, end.made.replaced};
+            verdict.undoable =
+                RunSummary{end.made.created, now, request, end.record.journalId, end.made.replaced, end.record};
         return verdict;
     }
     const LostCommit& lost = *end.lostCommit;
@@ -60,7 +66,7 @@ RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request,
     }
     const bool made = lost.verdict == LostCommit::Verdict::Made;
     if (made && lost.created > 0)
-        verdict.undoable = RunSummary{lost.created, now, request, lost.journalId};
+        verdict.undoable = RunSummary{lost.created, now, request, lost.journalId, 0, end.record};
     verdict.failure = Failure{made ? Failure::Display::Information : Failure::Display::Error,
                               RunTexts::lostCommitResolved(lost), true, QString::fromUtf8(end.message)};
     return verdict;
@@ -73,7 +79,7 @@ UndoEnd finishUndo(PlanningSession& session, const std::function<UndoResult(Plan
         end.done = work(session);
     } catch (const CommitOutcomeUnknown& lost) {
         end.message = lost.what();
-        end.lostCommit = session.resolveLostCommit(kLostCommitLimit);
+        end.lostCommit = session.resolveLostCommit().found;
     }
     return end;
 }

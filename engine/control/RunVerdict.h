@@ -21,13 +21,11 @@ class PlanningSession;
 // connection, and the client's message.
 struct RunEnd {
     CopyResult made;
-    std::int64_t journalId = 0;
+    // How it was made, for its undo: of the run made, or found made.
+    duplication::CopyRecord record;
     std::optional<LostCommit> lostCommit;
     std::string message;
 };
-
-// How long a run whose commit went unanswered is looked for.
-inline constexpr std::chrono::seconds kLostCommitLimit(30);
 
 // What the answer to the question asks the run to leave out; holidays: those
 // of the destination span (",YYYY-MM-DD,…,").
@@ -39,7 +37,8 @@ std::int64_t copiesToMake(const duplication::CopyRequest& request, const duplica
 // The run's second step on the session's thread: makes the copies and
 // commits; a commit that went unanswered is settled there and then rather
 // than left to the user.
-RunEnd finishRun(PlanningSession& session, const duplication::CopyChoices& choices);
+RunEnd finishRun(PlanningSession& session, const duplication::CopyRequest& request, const std::string& localCentre,
+                 const duplication::CopyChoices& choices);
 
 // What the user is told of a run's end, and the run an undo now takes back.
 struct RunVerdict {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "duplication/CopyRecord.h"
 #include "duplication/CopyRun.h"
 #include "duplication/Journal.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // A run that an undo can take back, as the user knows it.
 struct RunSummary {
@@ -18,6 +20,9 @@ struct RunSummary {
     std::int64_t journalId = 0;
     // The entries of the local centre it replaced at the destination.
     std::int64_t replaced = 0;
+    // How this session made it, for a run of its own: its undo takes
+    // exactly that back. None for a run read from the journal.
+    std::optional<duplication::CopyRecord> record{};
 
     static RunSummary fromJournal(const duplication::JournalEntry& entry)
     {

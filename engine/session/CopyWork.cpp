@@ -1,7 +1,7 @@
 #include "engine/session/CopyWork.h"
 
 #include "duplication/CopyPreview.h"
-#include "engine/session/JobStops.h"
+#include "engine/session/RunningJob.h"
 
 #include <algorithm>
 
@@ -24,12 +24,12 @@ duplication::JournalEntry journalEntryOf(const CopyWork& work, const CopyOrder& 
 
 }  // namespace
 
-CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobStops& stops)
+CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, RunningJob& job)
 {
     const duplication::CopyRequest& request = order.request;
     const duplication::CopyChoices& choices = order.choices;
     duplication::activateContext(transaction, order.localCentre);
-    stops.throwIfStopped();
+    job.throwIfStopped();
     CopyWork work;
     work.record = duplication::recordOf(transaction, request, order.localCentre);
     if (order.journal)
@@ -52,7 +52,7 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     } else {
         duplication::callDuplicationProcedure(transaction, request);
     }
-    stops.throwIfStopped();
+    job.throwIfStopped();
     duplication::finishRecord(transaction, work.record);
     CopyResult& made = work.result;
     made.created = work.record.created;
@@ -60,7 +60,7 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
         if (sourceInSpan)
             work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);
         made.replaced = duplication::identifiersIn(work.record.replaced);
-        stops.throwIfStopped();
+        job.throwIfStopped();
     }
     if (choices.missingOnly) {
         made.holidaysLeftOut = onHolidays;
@@ -71,6 +71,6 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobSto
     if (work.record.journalId != 0)
         duplication::writeJournalEntry(transaction, journalEntryOf(work, order), work.record.ranges,
                                        work.record.replaced);
-    stops.throwIfStopped();
+    job.throwIfStopped();
     return work;
 }

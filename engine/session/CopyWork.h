@@ -5,7 +5,7 @@
 #include "duplication/Journal.h"
 #include "engine/model/SessionResults.h"
 
-class JobStops;
+class RunningJob;
 
 // A run's work once the local centre's turn is taken, in the run's own
 // transaction: declares the tool's context, reads the transaction's number
@@ -29,4 +29,4 @@ struct CopyOrder {
     const duplication::RunAuthor& author;
 };
 
-CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, JobStops& stops);
+CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, RunningJob& job);

@@ -1,6 +1,6 @@
 #include "engine/session/LostCommitSettlement.h"
 
-#include "engine/session/JobStops.h"
+#include "engine/session/RunningJob.h"
 #include "duplication/Journal.h"
 #include "duplication/Monitoring.h"
 #include "engine/settings/ToolConnection.h"
@@ -9,8 +9,9 @@
 
 #include <thread>
 
-LostCommitSettlement::LostCommitSettlement(SessionLink& link, JobStops& stops, std::function<void()> reconnect)
-    : link_(link), stops_(stops), reconnect_(std::move(reconnect))
+LostCommitSettlement::LostCommitSettlement(SessionLink& link, RunningJob& job, const SessionLimits& limits,
+                                           std::function<void()> reconnect)
+    : link_(link), job_(job), limits_(limits), reconnect_(std::move(reconnect))
 {
 }
 
@@ -53,19 +54,16 @@ std::optional<LostCommit> LostCommitSettlement::verdictNow(db::Transaction& tran
     return found;
 }
 
-LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds limit)
+LostCommitSettlement::Settled LostCommitSettlement::settle()
 {
     using Clock = std::chrono::steady_clock;
-    // Once the lost attachment is ended, the server rolls its work back
-    // within moments.
-    constexpr auto kAfterEnding = std::chrono::seconds(10);
     // The limit runs from the moment the commit was sent.
-    auto deadline = sentAt_ + limit;
+    auto deadline = sentAt_ + limits_.lostCommit;
     bool ended = false;
     bool idleEnded = false;
-    const bool stoppedBefore = stops_.stopRequested();
+    const bool stoppedBefore = job_.stopRequested();
     db::Transaction& transaction = link_.transaction();
-    while (unresolved_ && (stoppedBefore || !stops_.stopRequested())) {
+    while (unresolved_ && (stoppedBefore || !job_.stopRequested())) {
         try {
             reconnect_();
             // Each transaction reads a fresh snapshot of the monitoring
@@ -86,7 +84,7 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
                 unresolved_.reset();
                 return settled;
             }
-            if (active && !idleEnded && Clock::now() - sentAt_ >= duplication::kShownIdleBelievedAfter) {
+            if (active && !idleEnded && Clock::now() - sentAt_ >= limits_.shownIdleBelievedAfter) {
                 // An attachment the server works for no longer (its commit
                 // never arrived, its link cut) will never commit: ended now,
                 // its work rolled back, the outcome read at once. Not before
@@ -104,7 +102,7 @@ LostCommitSettlement::Settled LostCommitSettlement::settle(std::chrono::seconds 
                 duplication::endAttachment(transaction, attachment_);
                 ending.commit();
                 ended = true;
-                deadline = Clock::now() + kAfterEnding;
+                deadline = Clock::now() + limits_.afterEnding;
                 continue;
             }
         } catch (const std::exception& error) {

@@ -2,12 +2,13 @@
 
 #include "duplication/CopyRecord.h"
 #include "engine/model/SessionResults.h"
+#include "engine/model/WorkLimits.h"
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
-class JobStops;
+class RunningJob;
 namespace db {
 class Transaction;
 }
@@ -25,7 +26,8 @@ class SessionLink;
 class LostCommitSettlement {
 public:
     // reconnect: connects again when the link is lost (and prepares).
-    LostCommitSettlement(SessionLink& link, JobStops& stops, std::function<void()> reconnect);
+    LostCommitSettlement(SessionLink& link, RunningJob& job, const SessionLimits& limits,
+                         std::function<void()> reconnect);
 
     // The work whose commit went unanswered: a run (its transaction is the
     // record's), or the undo of that run in that transaction; and the
@@ -42,11 +44,13 @@ public:
         // The run an undo made was this one (its journal number; 0 without).
         std::optional<std::int64_t> undone;
     };
-    Settled settle(std::chrono::seconds limit);
+    // Within the limits' lostCommit of the commit's sending.
+    Settled settle();
 
 private:
     SessionLink& link_;
-    JobStops& stops_;
+    RunningJob& job_;
+    const SessionLimits& limits_;
     std::function<void()> reconnect_;
     // What the work's rows or journal row say now; none while it is unknown.
     std::optional<LostCommit> verdictNow(db::Transaction& transaction, bool active);

@@ -9,10 +9,10 @@
 #include "engine/session/TurnWait.h"
 #include "engine/session/UndoWork.h"
 
-PlanningSession::PlanningSession()
-    : stops_(link_.connection()),
+PlanningSession::PlanningSession(SessionLimits limits)
+    : limits_(limits), job_(link_),
       procedureScript_(std::make_unique<duplication::ScriptRunner>(link_.transaction(), duplication::procedureScript())),
-      settlement_(link_, stops_, [this] { reconnectIfLost(kSettlingConnectSeconds); })
+      settlement_(link_, job_, limits_, [this] { reconnectIfLost(limits_.settlingConnectSeconds); })
 {
 }
 
@@ -25,13 +25,11 @@ bool PlanningSession::connected() const
 
 void PlanningSession::open(const ConnectionSettings& settings)
 {
-    link_.open(settings);
+    link_.open(settings, limits_.connectSeconds);
 }
 
 bool PlanningSession::close() noexcept
 {
-    // A run still open is never made half permanent.
-    abandonCopy();
     return link_.close();
 }
 
@@ -68,7 +66,7 @@ std::optional<Preparation> PlanningSession::reconnectIfLost(int timeoutSeconds)
 {
     if (!link_.lost() && link_.connected())
         return std::nullopt;
-    link_.reopen(timeoutSeconds);
+    link_.reopen(timeoutSeconds > 0 ? timeoutSeconds : limits_.connectSeconds);
     return prepare();
 }
 
@@ -90,19 +88,19 @@ template <typename Work>
 auto PlanningSession::inRunTransaction(Work&& work)
 {
     try {
-        stops_.throwIfStopped();
+        job_.throwIfStopped();
         return work();
     } catch (const CommitOutcomeUnknown&) {
         throw;
     } catch (const std::exception& error) {
         link_.noteFailure(error);
-        if (stops_.aborted()) {
+        if (job_.wasCut()) {
             link_.setLost();
             throw ServerNotAnswering();
         }
         if (!link_.lost())
             link_.freshenMonitoring();
-        if (stops_.stopRequested())
+        if (job_.stopRequested())
             throw StoppedByUser();
         throw;
     }
@@ -115,24 +113,23 @@ void PlanningSession::commitRun(db::TransactionScope& run)
     try {
         run.commit();
     } catch (const db::ServerError& error) {
-        if (stops_.aborted() || error.connectionLost()) {
+        if (job_.wasCut() || error.connectionLost()) {
             link_.noteFailure(error);
-            if (stops_.aborted())
+            if (job_.wasCut())
                 link_.setLost();
             throw CommitOutcomeUnknown(error.what());
         }
         // "Arrêter" reached the commit (its triggers): rolled back.
-        if (error.cancelled() || stops_.stopRequested())
+        if (error.cancelled() || job_.stopRequested())
             throw StoppedByUser();
         throw;
     }
     link_.freshenMonitoring();
 }
 
-duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyRequest& request,
+duplication::CopyPreview PlanningSession::countCopy(const duplication::CopyRequest& request,
                                                      const std::string& localCentre, const std::string& holidays)
 {
-    abandonCopy();
     return inRunTransaction([&] {
         // Nothing stays open while the question waits.
         db::TransactionScope counting = beginRun(db::TransactionOptions::readOnly());
@@ -140,8 +137,6 @@ duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyReque
             const duplication::CopyPreview preview =
                 duplication::previewCopy(link_.transaction(), request, localCentre, holidays);
             counting.commit();
-            pendingRequest_ = request;
-            pendingLocalCentre_ = localCentre;
             return preview;
         } catch (const db::ServerError& error) {
             // Counting changes nothing: lost there, it can be done again.
@@ -154,19 +149,15 @@ duplication::CopyPreview PlanningSession::beginCopy(const duplication::CopyReque
     });
 }
 
-CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
+RunMade PlanningSession::makeCopy(const duplication::CopyRequest& request, const std::string& localCentre,
+                                  const duplication::CopyChoices& choices)
 {
-    if (!pendingRequest_)
-        throw std::logic_error("Aucune copie en cours");
-    const duplication::CopyRequest request = *pendingRequest_;
-    pendingRequest_.reset();
     CopyWork work;
     inRunTransaction([&] {
         db::TransactionScope run = beginRun(db::TransactionOptions::noWait());
         // From before it reads what is already there until its commit.
         waitForTurn();
-        work = makeCopies(link_.transaction(), {request, pendingLocalCentre_, choices, journal_.available(), author_},
-                          stops_);
+        work = makeCopies(link_.transaction(), {request, localCentre, choices, journal_.available(), author_}, job_);
         const long long attachment = link_.attachmentId();
         const auto sentAt = std::chrono::steady_clock::now();
         try {
@@ -178,38 +169,23 @@ CopyResult PlanningSession::finishCopy(const duplication::CopyChoices& choices)
         }
         return true;
     });
-    // A run that made nothing leaves the undo to the one before.
-    if (work.record.created > 0)
-        lastCopy_ = work.record;
-    return work.result;
+    return {work.result, work.record};
 }
 
 void PlanningSession::waitForTurn()
 {
     if (journal_.available())
-        ::waitForTurn(link_.transaction(), localCentre_, author_.workstation, kTurnLimit, notify_, stops_);
+        ::waitForTurn(link_.transaction(), localCentre_, author_.workstation, limits_.turn, notify_, job_);
 }
 
-void PlanningSession::abandonCopy() noexcept
+LostCommitSettlement::Settled PlanningSession::resolveLostCommit()
 {
-    pendingRequest_.reset();
+    return settlement_.settle();
 }
 
-LostCommit PlanningSession::resolveLostCommit(std::chrono::seconds limit)
+UndoResult PlanningSession::undo(const duplication::CopyRecord& run)
 {
-    LostCommitSettlement::Settled settled = settlement_.settle(limit);
-    if (settled.made)
-        lastCopy_ = settled.made;
-    if (settled.undone && lastCopy_ && (lastCopy_->journalId == *settled.undone || *settled.undone == 0))
-        lastCopy_.reset();
-    return settled.found;
-}
-
-UndoResult PlanningSession::undoLastCopy()
-{
-    if (!lastCopy_)
-        throw std::logic_error("Aucune copie à annuler");
-    return undo(lastCopy_, lastCopy_->journalId);
+    return undo(run, run.journalId);
 }
 
 UndoResult PlanningSession::undoJournalRun(std::int64_t id)
@@ -219,8 +195,7 @@ UndoResult PlanningSession::undoJournalRun(std::int64_t id)
 
 UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& known, std::int64_t journalId)
 {
-    abandonCopy();
-    const UndoResult result = inRunTransaction([&] {
+    return inRunTransaction([&] {
         db::TransactionScope run = beginRun(db::TransactionOptions::noWait());
         waitForTurn();
         const UndoWork work = undoRun(link_.transaction(), known, journalId, author_);
@@ -234,9 +209,6 @@ UndoResult PlanningSession::undo(const std::optional<duplication::CopyRecord>& k
         }
         return work.counted;
     });
-    if (lastCopy_ && (lastCopy_->journalId == journalId || !journalId))
-        lastCopy_.reset();
-    return result;
 }
 
 History PlanningSession::readHistory(int limit)
@@ -245,7 +217,6 @@ History PlanningSession::readHistory(int limit)
     history.journal = journal_;
     if (!journal_.available())
         return history;
-    abandonCopy();
     inRunTransaction([&] {
         db::TransactionScope reading = beginRun(db::TransactionOptions::readOnly());
         history.entries = duplication::readJournal(link_.transaction(), localCentre_, limit);
@@ -265,29 +236,4 @@ std::int64_t PlanningSession::readStillAsMade(std::int64_t journalId)
         return true;
     });
     return still;
-}
-
-void PlanningSession::beginJob(std::uint64_t job)
-{
-    stops_.begin(job);
-}
-
-void PlanningSession::requestStop(std::uint64_t job)
-{
-    stops_.requestStop(job);
-}
-
-void PlanningSession::abortConnection()
-{
-    stops_.abort();
-}
-
-void PlanningSession::wakeWaitingCall()
-{
-    stops_.wakeWaitingCall();
-}
-
-void PlanningSession::throwIfStopped()
-{
-    stops_.throwIfStopped();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "engine/settings/ConnectionSettings.h"
 #include "duplication/CopyPreview.h"
 #include "duplication/CopyRecord.h"
-#include "engine/session/JobStops.h"
 #include "duplication/Journal.h"
+#include "engine/model/SessionResults.h"
+#include "engine/model/WorkLimits.h"
 #include "engine/session/LostCommitSettlement.h"
+#include "engine/session/RunningJob.h"
 #include "engine/session/SessionErrors.h"
 #include "engine/session/SessionLink.h"
-#include "engine/model/SessionResults.h"
+#include "engine/settings/ConnectionSettings.h"
 #include "engine/settings/ToolConnection.h"
 
 #include <chrono>
@@ -27,42 +28,40 @@ namespace duplication {
 class ScriptRunner;
 }
 
+// A run made: what it made, and how exactly to take it back.
+struct RunMade {
+    CopyResult result;
+    duplication::CopyRecord record;
+};
+
 // The tool's work with the planning database: connect, prepare (install the
-// duplication procedure, find the centres), copy, undo a copy, read the
-// history, close. It coordinates the rooms that do each: the link
-// (SessionLink), the preparation (prepareDatabase), the run's work
-// (makeCopies), the undo's (undoRun), the turns (waitForTurn), the stops
-// (JobStops) and the settlement of a lost commit (LostCommitSettlement). It
-// is used by one thread at a time; only requestStop(), abortConnection() and
-// wakeWaitingCall() may come from another.
+// duplication procedure, find the centres), count what a run will do, make
+// it, undo a run, read the history, close. It coordinates the rooms that do
+// each: the link (SessionLink), the preparation (prepareDatabase), the run's
+// work (makeCopies), the undo's (undoRun), the turns (waitForTurn), the job
+// as other threads reach it (RunningJob) and the settlement of a lost commit
+// (LostCommitSettlement). It keeps no run between jobs: the caller says
+// which run each job is for. It is used by one thread at a time; only its
+// running job (runningJob()) is reached from another.
 //
 // Nothing stays open while the window waits: start-up work is committed as
 // soon as it is done, and each run or undo is one transaction, committed on
 // success and rolled back entirely on failure (db::TransactionScope).
 class PlanningSession {
 public:
-    // How long a run or an undo waits for another workstation's turn.
-    static constexpr std::chrono::seconds kTurnLimit{30};
-
-    PlanningSession();
+    explicit PlanningSession(SessionLimits limits = {});
     ~PlanningSession();
     PlanningSession(const PlanningSession&) = delete;
     PlanningSession& operator=(const PlanningSession&) = delete;
 
-    // Connects as the tool does (openToolConnection()); throws on failure.
-    // Does nothing when already connected. The password is kept for a
-    // reconnection, scrambled.
+    // Connects as the tool does (openToolConnection()), within the limits'
+    // connectSeconds; throws on failure. Does nothing when already
+    // connected. The password is kept for a reconnection, scrambled.
     void open(const ConnectionSettings& settings);
     // Commits an active transaction, then disconnects. Errors are dropped;
     // true when the connection is closed afterwards.
     bool close() noexcept;
     bool connected() const;
-    // The server's number of the session's attachment, from any thread; 0
-    // when not connected.
-    long long attachmentId() const { return link_.attachmentId(); }
-    // How long the call now on its way to the server has waited, from any
-    // thread; none between calls.
-    std::optional<std::chrono::milliseconds> callWaitingFor() const { return link_.callWaitingFor(); }
 
     // Whether the journal of runs is to be used (the settings may say no),
     // and who makes the runs; before prepare().
@@ -77,23 +76,20 @@ public:
 
     // After a lost connection: connects again with the last settings and
     // prepares again. Empty when the connection was not lost; throws when
-    // connecting fails.
-    std::optional<Preparation> reconnectIfLost(int timeoutSeconds = kConnectTimeoutSeconds);
-    // Settling a lost commit asks again rather than waiting long on a
-    // server that does not answer.
-    static constexpr int kSettlingConnectSeconds = 5;
+    // connecting fails. timeoutSeconds 0: the limits' connectSeconds.
+    std::optional<Preparation> reconnectIfLost(int timeoutSeconds = 0);
 
     // A run, in two steps around the user's answer. The first counts what the
     // run will do, in a read-only transaction that ends before the question;
-    // the second, in the run's own transaction, declares the tool's context,
-    // calls the procedure, counts the rows it created and commits.
-    // abandonCopy() forgets the run instead. When the connection goes during
-    // the commit, finishCopy() throws CommitOutcomeUnknown and keeps the run's
-    // record for resolveLostCommit().
-    duplication::CopyPreview beginCopy(const duplication::CopyRequest& request, const std::string& localCentre,
+    // the second, in the run's own transaction, takes the local centre's
+    // turn, declares the tool's context, makes the copies, counts the rows
+    // it created and commits. When the connection goes during the commit,
+    // makeCopy() throws CommitOutcomeUnknown and keeps the run's record for
+    // resolveLostCommit().
+    duplication::CopyPreview countCopy(const duplication::CopyRequest& request, const std::string& localCentre,
                                        const std::string& holidays = std::string());
-    CopyResult finishCopy(const duplication::CopyChoices& choices = {});
-    void abandonCopy() noexcept;
+    RunMade makeCopy(const duplication::CopyRequest& request, const std::string& localCentre,
+                     const duplication::CopyChoices& choices = {});
 
     // Finds out on a new connection whether the run whose commit went
     // unanswered was made: its journal row, or without a journal its rows,
@@ -103,17 +99,15 @@ public:
     // yet committed, and the outcome read. A stop gives up.
     // The same for an undo whose commit went unanswered (its journal row
     // marked undone, or without a journal the run's rows no longer as made).
-    LostCommit resolveLostCommit(std::chrono::seconds limit);
+    LostCommitSettlement::Settled resolveLostCommit();
 
-    // Marks deleted what the last successful run of this session created and
-    // nobody changed since, in one transaction with the tool's context
-    // declared; through the journal when the run is in it.
-    UndoResult undoLastCopy();
+    // Marks deleted what that run of this session created and nobody
+    // changed since, in one transaction with the tool's context declared;
+    // through the journal when the run is in it.
+    UndoResult undo(const duplication::CopyRecord& run);
     // The same for a run of the journal. Throws AlreadyUndone, or
     // MadeBeforeRestore, and does nothing, for a run it must not undo.
     UndoResult undoJournalRun(std::int64_t id);
-    // The journal's number of the last run of this session; 0 when none.
-    std::int64_t lastCopyJournalId() const { return lastCopy_ ? lastCopy_->journalId : 0; }
 
     // The latest runs of the local centre, newest first, in a read-only
     // transaction.
@@ -122,21 +116,11 @@ public:
     // them, for the one the history shows.
     std::int64_t readStillAsMade(std::int64_t journalId);
 
+    // The job running, as other threads reach it; each job of the session's
+    // thread begins with runningJob().begin(its number).
+    RunningJob& runningJob() { return job_; }
     // Throws StoppedByUser when the running job was asked to stop.
-    void throwIfStopped();
-
-    // Each job of the session's thread begins here; a stop names the job it
-    // is meant for.
-    void beginJob(std::uint64_t job);
-    // Stops that job, from any thread, when it is the one running: the
-    // running statement is cancelled and the work rolled back.
-    void requestStop(std::uint64_t job);
-    // Cuts the link to the server, from any thread: the running job fails
-    // with ServerNotAnswering.
-    void abortConnection();
-    // From any thread: the call the job waits in, if any, looks at its link
-    // again (after abortConnection(), one that was never told ends then).
-    void wakeWaitingCall();
+    void throwIfStopped() { job_.throwIfStopped(); }
 
 private:
     template <typename Work>
@@ -148,8 +132,9 @@ private:
     void waitForTurn();
     UndoResult undo(const std::optional<duplication::CopyRecord>& known, std::int64_t journalId);
 
+    SessionLimits limits_;
     SessionLink link_;
-    JobStops stops_;
+    RunningJob job_;
     std::unique_ptr<duplication::ScriptRunner> procedureScript_;
     LostCommitSettlement settlement_;
 
@@ -158,7 +143,4 @@ private:
     duplication::RunAuthor author_;
     JournalStatus journal_;
     std::function<void(SessionNotice)> notify_;
-    std::optional<duplication::CopyRequest> pendingRequest_;
-    std::string pendingLocalCentre_;
-    std::optional<duplication::CopyRecord> lastCopy_;
 };

@@ -29,11 +29,11 @@ bool SessionLink::connected() const
     return connection_->connected();
 }
 
-void SessionLink::open(const ConnectionSettings& settings)
+void SessionLink::open(const ConnectionSettings& settings, int timeoutSeconds)
 {
     if (connection_->connected())
         return;
-    openToolConnection(*connection_, settings);
+    openToolConnection(*connection_, settings, timeoutSeconds);
     attachmentId_ = connection_->attachmentId();
     settings_ = settings;
     settings_.password = scrambleBytes(settings.password);
@@ -43,15 +43,7 @@ void SessionLink::open(const ConnectionSettings& settings)
 void SessionLink::reopen(int timeoutSeconds)
 {
     close();
-    ConnectionSettings again = settings_;
-    again.password = scrambleBytes(settings_.password);
-    try {
-        openToolConnection(*connection_, again, timeoutSeconds);
-    } catch (...) {
-        db::wipe(again.password);
-        throw;
-    }
-    db::wipe(again.password);
+    openWithScrambledPassword(*connection_, settings_, timeoutSeconds);
     attachmentId_ = connection_->attachmentId();
     lost_ = false;
 }

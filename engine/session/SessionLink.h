@@ -26,7 +26,7 @@ public:
 
     // Connects (openToolConnection()); throws on failure. Does nothing when
     // already connected.
-    void open(const ConnectionSettings& settings);
+    void open(const ConnectionSettings& settings, int timeoutSeconds);
     // Connects again with the settings of the last open(), giving up on a
     // server silent for that long; throws on failure.
     void reopen(int timeoutSeconds);

@@ -1,13 +1,13 @@
 #include "engine/session/TurnWait.h"
 
-#include "engine/session/JobStops.h"
+#include "engine/session/RunningJob.h"
 #include "duplication/RunTurn.h"
 #include "engine/session/SessionErrors.h"
 
 #include <thread>
 
 void waitForTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation,
-                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, JobStops& stops)
+                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, RunningJob& job)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + limit;
@@ -19,7 +19,7 @@ void waitForTurn(db::Transaction& transaction, const std::string& localCentre, c
         if (Clock::now() >= deadline)
             throw TurnNotFree();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        stops.throwIfStopped();
+        job.throwIfStopped();
     }
     if (waited && notify)
         notify(SessionNotice::TurnTaken);

@@ -9,11 +9,11 @@
 namespace db {
 class Transaction;
 }
-class JobStops;
+class RunningJob;
 
 // Takes the local centre's turn in the run's transaction, which keeps it
 // until it ends, trying again every 100 ms while another workstation holds
 // it: says WaitingForTurn once, then TurnTaken; throws TurnNotFree past the
 // limit, and StoppedByUser when stopped meanwhile.
 void waitForTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation,
-                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, JobStops& stops);
+                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, RunningJob& job);

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Errors.h"
+#include "engine/settings/PasswordFile.h"
 #include "engine/texts/SettingsTexts.h"
 #include "db/Wipe.h"
 
@@ -33,6 +34,20 @@ void openToolConnection(db::Connection& connection, const ConnectionSettings& se
         throw ConnectionRefused(error, connectionFix(error, settings, silent ? timeoutSeconds : 0), silent);
     }
     db::wipe(options.password);
+}
+
+void openWithScrambledPassword(db::Connection& connection, const ConnectionSettings& scrambled, int timeoutSeconds,
+                               const char* processName)
+{
+    ConnectionSettings plain = scrambled;
+    plain.password = scrambleBytes(scrambled.password);
+    try {
+        openToolConnection(connection, plain, timeoutSeconds, processName);
+    } catch (...) {
+        db::wipe(plain.password);
+        throw;
+    }
+    db::wipe(plain.password);
 }
 
 void readNamesAsUtf8()

@@ -32,10 +32,10 @@ public:
 // error code (connectionFix()).
 inline constexpr int kConnectTimeoutSeconds = 15;
 inline constexpr const char* kToolProcessName = "duplication-semaine";
-// The short attachments beside the work's: the progress read, the question
-// whether the server still answers.
-inline constexpr const char* kMonitorProcessName = "duplication-semaine (suivi)";
-inline constexpr const char* kProbeProcessName = "duplication-semaine (sonde)";
+// The attachment beside the work's that watches it: the progress read, the
+// question whether the server still answers, a stop that reaches the server
+// whatever the work's own link does.
+inline constexpr const char* kSideProcessName = "duplication-semaine (suivi)";
 
 // The client library sends the workstation's host name and the operating
 // system's user to the server, read in the locale's character set: under a
@@ -51,3 +51,8 @@ std::string connectionFix(const db::ServerError& error, const ConnectionSettings
 
 void openToolConnection(db::Connection& connection, const ConnectionSettings& settings,
                         int timeoutSeconds = kConnectTimeoutSeconds, const char* processName = kToolProcessName);
+// The same from settings whose password is kept scrambled (as the session
+// keeps them for a reconnection and the watch for its side link): the
+// password is in plain only while connecting, and wiped then.
+void openWithScrambledPassword(db::Connection& connection, const ConnectionSettings& scrambled, int timeoutSeconds,
+                               const char* processName = kToolProcessName);

@@ -208,15 +208,8 @@ std::string checkRefused(const std::string& reason)
 
 std::string checkCannotConnect(const std::string& fix, const std::string& serverText)
 {
-    // Appended piece by piece: GCC 12 at -O3 takes the one-expression form
-    // for an overlapping copy (a -Wrestrict false positive in its own headers).
-    std::string text = "impossible de se connecter.\n";
-    text += fix;
-    if (!serverText.empty()) {
-        text += '\n';
-        text += indented(serverText);
-    }
-    return text;
+    std::string text = "impossible de se connecter.\n" + fix;  // in steps: -Wrestrict, GCC 12 -O3
+    return serverText.empty() ? text : (text += '\n') += indented(serverText);
 }
 
 std::string indented(const std::string& serverText)

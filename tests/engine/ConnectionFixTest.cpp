@@ -1,6 +1,6 @@
 // What a failed connection tells a site to change, for the refusals no
 // loopback server can give (the others are tried for real by check_tests).
-#include "engine/control/ProgressEstimate.h"
+#include "engine/watch/ProgressEstimate.h"
 #include "engine/settings/ToolConnection.h"
 
 #include <gtest/gtest.h>

@@ -412,6 +412,74 @@ TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
         testsupport::kAsLongAsItTakes));
 }
 
+// "Arrêter" while the run's link alone is stalled, both ways (the side
+// link and new connections pass), and another client works in the database
+// all along, writing pages and reading: what the watch decides looks at the
+// run's attachment only. The cancel reaches the server on a link of the
+// tool's own, the outcome is said once the stopped run is believed idle (a
+// short limit here), and its attachment is ended: the turn is free, and
+// another workstation copies at once.
+TEST(CopyController, AStalledStopIsSettledWhateverElseTheDatabaseDoes)
+{
+    WorkLimits limits;
+    limits.watch.shownIdleBelievedAfter = std::chrono::seconds(3);
+    limits.watch.idleAfterStopFor = std::chrono::seconds(1);
+    // Never reached here: an outcome that waited for it would hang the test.
+    limits.watch.stopUndoing = std::chrono::hours(1);
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    Started s("stop_stalled_busy", copyHeldAtItsRow20000(), proxy.port(), limits);
+    ASSERT_TRUE(s.started);
+    ASSERT_EQ(proxy.accepted(), 1);  // the run's
+    ASSERT_NO_FATAL_FAILURE(startTheHeldCopy(s));
+    std::atomic<bool> working{true};
+    std::atomic<long long> batches{0};
+    std::thread other([&] {
+        DatabaseSession client(s.db.connectionString);
+        client.exec("CREATE TABLE BROUILLON (N INTEGER, T VARCHAR(200))");
+        client.commit();
+        while (working) {
+            client.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN INSERT INTO "
+                        "BROUILLON VALUES (:I, LPAD('', 200, 'x')); I = I + 1; END END");
+            client.value("SELECT COUNT(*) FROM PLANNING");
+            client.commit();
+            ++batches;
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return batches > 0; }, testsupport::kAsLongAsItTakes));
+    proxy.stallOne(1);
+    s.controller.stop();
+    const auto finish = [&] {
+        working = false;
+        other.join();
+        proxy.resume();
+    };
+    if (!QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes)) {
+        finish();
+        FAIL() << s.recorder.said.join('|').toStdString();
+    }
+    EXPECT_EQ(s.recorder.last(), "failed: Le serveur ne répond plus : rien n'a été copié.")
+        << s.recorder.said.join('|').toStdString();
+    // Ended on the server while its link is still stalled and the other
+    // client still works.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            DatabaseSession watcher(s.db.connectionString);
+            return watcher.value(std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") +
+                                 testsupport::kToolAttachment + " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") == "0";
+        },
+        testsupport::kAsLongAsItTakes));
+    testsupport::OtherWorkstation b(s.db.connectionString);
+    ASSERT_TRUE(b.started);
+    b.controller.previewCopy({"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1});
+    ASSERT_TRUE(b.recorder.waitFor(2));
+    b.controller.confirmCopy();
+    ASSERT_TRUE(b.recorder.waitFor(3));
+    EXPECT_EQ(b.recorder.said.mid(1), (QStringList{"preview 4", "copied 4"}));
+    const long long during = batches;
+    finish();
+    EXPECT_GT(during, 1);
+}
+
 // A cut that nothing tells the call: on a loaded machine a run's socket was
 // found closed while its wait, never woken, went on for ever. Made here on
 // purpose: the run's socket is swapped for one that hears nothing while its

@@ -43,11 +43,16 @@ struct JournalSession {
         session.open(settingsFor(connectionString));
         found = session.prepare();
     }
+    // The question's counts, then the run, as the window makes them.
     CopyResult copy(const duplication::CopyRequest& request, const duplication::CopyChoices& choices = {})
     {
-        session.beginCopy(request, found.localCentre);
-        return session.finishCopy(choices);
+        session.countCopy(request, found.localCentre);
+        const RunMade made = session.makeCopy(request, found.localCentre, choices);
+        last = made.record;
+        return made.result;
     }
+    UndoResult undoLast() { return session.undo(last); }
+    duplication::CopyRecord last;
     PlanningSession session;
     Preparation found;
 };
@@ -87,7 +92,7 @@ TEST(Journal, EachRunWritesItsRowAndTheRangesOfWhatItMade)
                         "MON$TABLE_STATS T JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
                         "T.MON$STAT_GROUP = 1 AND T.MON$TABLE_NAME = 'PLANNING' AND T.MON$STAT_ID = (SELECT "
                         "A.MON$STAT_ID FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = " +
-                        std::to_string(s.session.attachmentId()) + ")");
+                        std::to_string(s.session.runningJob().attachment()) + ")");
     };
     const std::string before = planningReads();
     db.commit();
@@ -123,7 +128,7 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
     db.commit();
     EXPECT_EQ(s.session.readStillAsMade(s.session.readHistory(100).entries.at(0).id), 2);
 
-    const UndoResult undone = s.session.undoLastCopy();
+    const UndoResult undone = s.undoLast();
     EXPECT_EQ(undone.deleted, 2);
     EXPECT_EQ(undone.kept, 4);
     EXPECT_EQ(undone.deletedElsewhere, 2);
@@ -157,7 +162,7 @@ TEST(Journal, AReplacingRunsUndoLeavesWhatChangedSinceOnEitherSide)
     db.exec("UPDATE PLANNING SET PLAN_SUPPRIME = 0 WHERE PLAN_ID = 100000102");
     db.commit();
 
-    const UndoResult undone = s.session.undoLastCopy();
+    const UndoResult undone = s.undoLast();
     EXPECT_EQ(undone.deleted, 7);
     EXPECT_EQ(undone.kept, 1);
     EXPECT_EQ(undone.restored, 6);
@@ -199,7 +204,7 @@ TEST(Journal, RunsInterleavingIdentifiersAreToldApart)
                     {"100000114", "100000114"}}));
     db.commit();
 
-    const UndoResult undone = s.session.undoLastCopy();
+    const UndoResult undone = s.undoLast();
     EXPECT_EQ(undone.deleted, 8);
     EXPECT_EQ(undone.kept, 0);
     EXPECT_EQ(undone.deletedElsewhere, 0);
@@ -237,7 +242,7 @@ TEST(Journal, WithoutItCopiesGoOn)
         EXPECT_EQ(s.found.journal.state, c.state) << c.name;
         EXPECT_EQ(s.copy(kWeekToNext).created, 8) << c.name;
         EXPECT_EQ(s.session.readHistory(100).entries.size(), 0u) << c.name;
-        EXPECT_EQ(s.session.undoLastCopy().deleted, 8) << c.name;
+        EXPECT_EQ(s.undoLast().deleted, 8) << c.name;
         EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0")
             << c.name;
         db.commit();

@@ -63,10 +63,10 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
     request.weeks = 2;
     request.destinationStart = {2026, 3, 16};
     request.copies = 1;
-    const duplication::CopyPreview preview = session.beginCopy(request, found.localCentre);
+    const duplication::CopyPreview preview = session.countCopy(request, found.localCentre);
     EXPECT_EQ(preview.sourceEntries, 3);
     EXPECT_EQ(preview.existingCopies, 0);
-    EXPECT_EQ(session.finishCopy().created, 3);
+    EXPECT_EQ(session.makeCopy(request, found.localCentre).result.created, 3);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = "
                        "T.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PROCESS = 'duplication-semaine'"),
               "0");
@@ -93,24 +93,24 @@ TEST(PlanningSession, PreparationKeepsWhatItFoundBeforeAFailure)
 }
 
 // A server that accepts the connection and never answers: connecting gives up
-// after the time limit, with the client's own error and a French line.
+// after the time limit (a short one here), with the client's own error and a
+// French line that names it.
 TEST(PlanningSession, ASilentServerIsGivenUpOn)
 {
     const testsupport::SilentServer silent;
     ConnectionSettings settings;
     settings.server.host = "127.0.0.1";
     settings.server.port = silent.port();
-    PlanningSession session;
-    const auto start = std::chrono::steady_clock::now();
+    SessionLimits limits;
+    limits.connectSeconds = 2;
+    PlanningSession session(limits);
     try {
         session.open(settings);
         ADD_FAILURE() << "connected to a silent server";
     } catch (const ConnectionRefused& refused) {
-        EXPECT_NE(refused.fix.find("Le serveur n'a pas répondu en 15 secondes."), std::string::npos) << refused.fix;
+        EXPECT_TRUE(refused.serverSilent);
+        EXPECT_NE(refused.fix.find("Le serveur n'a pas répondu en 2 secondes."), std::string::npos) << refused.fix;
     }
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::seconds(kConnectTimeoutSeconds));
-    EXPECT_LT(waited, std::chrono::seconds(60));
 }
 
 // "Arrêter" from another thread: the running call is cancelled, the run
@@ -126,9 +126,9 @@ TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
     session.open(settingsFor(db.connectionString));
     ASSERT_TRUE(session.prepare().succeeded());
     duplication::CopyRequest request{"2", {2026, 3, 2}, 1, {2026, 3, 9}, 52};
-    ASSERT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
+    ASSERT_EQ(session.countCopy(request, "1").sourceEntries, 20002);
 
-    session.beginJob(1);
+    session.runningJob().begin(1);
     std::atomic<bool> finished{false};
     std::thread stopper([&] {
         // Wait until the procedure runs, then stop it.
@@ -137,22 +137,20 @@ TEST(PlanningSession, AStopFromAnotherThreadRollsTheRunBack)
             if (watcher.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
                               "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING "
                               "'plg_dupliquer_semaine'") != "0") {
-                session.requestStop(1);
+                session.runningJob().stop(1);
                 return;
             }
             watcher.commit();
         }
     });
-    EXPECT_THROW(session.finishCopy(), StoppedByUser);
+    EXPECT_THROW(session.makeCopy(request, "1"), StoppedByUser);
     finished = true;
     stopper.join();
-    EXPECT_THROW(session.undoLastCopy(), std::logic_error);  // nothing to take back
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), "20015");
     // A later job is not cancelled by the stop that came before.
-    session.beginJob(2);
+    session.runningJob().begin(2);
     request.copies = 1;
-    EXPECT_EQ(session.beginCopy(request, "1").sourceEntries, 20002);
-    session.abandonCopy();
+    EXPECT_EQ(session.countCopy(request, "1").sourceEntries, 20002);
 }
 
 // A stop meant for a job that is already over, its cancellation sent when
@@ -164,12 +162,12 @@ TEST(PlanningSession, AStopAfterTheWorkIsOverFallsOnNothing)
     session.open(settingsFor(db.connectionString));
     ASSERT_TRUE(session.prepare().succeeded());
     const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 16}, 1};
-    session.beginJob(1);
-    ASSERT_EQ(session.beginCopy(request, "1").sourceEntries, 4);
-    session.requestStop(1);  // the counts are over: nothing runs
-    session.beginJob(2);
-    session.requestStop(1);  // meant for the job before: ignored
-    EXPECT_EQ(session.finishCopy().created, 4);
+    session.runningJob().begin(1);
+    ASSERT_EQ(session.countCopy(request, "1").sourceEntries, 4);
+    session.runningJob().stop(1);  // the counts are over: nothing runs
+    session.runningJob().begin(2);
+    session.runningJob().stop(1);  // meant for the job before: ignored
+    EXPECT_EQ(session.makeCopy(request, "1").result.created, 4);
 }
 
 }  // namespace

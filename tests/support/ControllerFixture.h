@@ -62,11 +62,13 @@ struct Recorder {
 
 // A controller started on a fresh sample database.
 struct Started {
-    // connectPort: where the controller connects, when not the server's own port.
-    explicit Started(const char* name, const std::vector<std::string>& arrange = {}, int connectPort = 0)
+    // connectPort: where the controller connects, when not the server's own
+    // port; limits: what it waits out, when not the program's own.
+    explicit Started(const char* name, const std::vector<std::string>& arrange = {}, int connectPort = 0,
+                     const WorkLimits& limits = {})
         : db(name, {.sampleData = true}),
           folder(aliasOf(db.connectionString), connectPort ? connectPort : sandbox().port),
-          controller({folder.folder()}), recorder(controller)
+          controller({folder.folder()}, limits), recorder(controller)
     {
         for (const std::string& sql : arrange) {
             db.exec(sql);

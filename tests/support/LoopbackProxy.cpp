@@ -149,7 +149,7 @@ void LoopbackProxy::pump(int client, int number)
             close(server);
             return;
         }
-        if (stalled_ || number < stallBefore_) {
+        if (stalled_ || number < stallBefore_ || number == stalledOne_) {
             // Nothing moves; both ends stay open.
             poll(nullptr, 0, kLookMs);
             continue;
@@ -160,7 +160,7 @@ void LoopbackProxy::pump(int client, int number)
         pollfd ends[2] = {{client, POLLIN, 0}, {server, static_cast<short>(holding ? 0 : POLLIN), 0}};
         if (poll(ends, 2, kLookMs) <= 0)
             continue;
-        if (stalled_ || number < stallBefore_)
+        if (stalled_ || number < stallBefore_ || number == stalledOne_)
             continue;
         if ((ends[0].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(client, server, forwarded_))
             break;

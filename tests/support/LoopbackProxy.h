@@ -15,7 +15,8 @@ namespace testsupport {
 // connection open while the server's side stays open and hears nothing more
 // (a half-open link). holdAnswers() keeps forwarding what the tool sends on
 // the connections open now but holds every answer (the socket stays open),
-// stallOpen() stalls the connections open now only: new ones pass.
+// stallOpen() stalls the connections open now only: new ones pass;
+// stallOne() one connection alone.
 // Each connection is served by a thread of its own; nothing waits longer than a tenth of a second between looks at
 // the switches.
 class LoopbackProxy {
@@ -32,7 +33,10 @@ public:
         stalled_ = false;
         holdAnswersBefore_ = 0;
         stallBefore_ = 0;
+        stalledOne_ = 0;
     }
+    // Stalls connection number (from 1, in the order accepted) alone.
+    void stallOne(int number) { stalledOne_ = number; }
     void holdAnswers() { holdAnswersBefore_ = accepted_ + 1; }
     void stallOpen() { stallBefore_ = accepted_ + 1; }
     void cut();
@@ -62,6 +66,7 @@ private:
     // Connections numbered below these hold answers, or stall.
     std::atomic<int> holdAnswersBefore_{0};
     std::atomic<int> stallBefore_{0};
+    std::atomic<int> stalledOne_{0};
     std::mutex threadsGuard_;
     std::vector<std::thread> threads_;
     // The tool's local port of each connection, in the order accepted.

@@ -1,17 +1,18 @@
-#include "engine/session/JobStops.h"
+#include "engine/session/RunningJob.h"
 
 #include "db/Connection.h"
 #include "engine/session/SessionErrors.h"
+#include "engine/session/SessionLink.h"
 
-void JobStops::begin(std::uint64_t job)
+void RunningJob::begin(std::uint64_t job)
 {
     const std::lock_guard lock(guard_);
     runningJob_ = job;
-    aborted_ = false;
+    cut_ = false;
     if (cancellationSent_ && stoppedJob_ != job) {
         // Sent when nothing ran: it must not fall on this job's statements.
         try {
-            connection_.clearCancellation();
+            link_.connection().clearCancellation();
         } catch (...) {
             // Gone with the connection.
         }
@@ -19,34 +20,44 @@ void JobStops::begin(std::uint64_t job)
     }
 }
 
-void JobStops::requestStop(std::uint64_t job)
+long long RunningJob::attachment() const
+{
+    return link_.attachmentId();
+}
+
+std::optional<std::chrono::milliseconds> RunningJob::callWaitingFor() const
+{
+    return link_.callWaitingFor();
+}
+
+void RunningJob::stop(std::uint64_t job)
 {
     const std::lock_guard lock(guard_);
     if (job != runningJob_ || stoppedJob_ == job)
         return;
     stoppedJob_ = job;
     cancellationSent_ = true;
-    connection_.cancelRunningStatement();
+    link_.connection().cancelRunningStatement();
 }
 
-void JobStops::abort()
+void RunningJob::cut()
 {
-    aborted_ = true;
-    connection_.abort();
+    cut_ = true;
+    link_.connection().abort();
 }
 
-void JobStops::wakeWaitingCall()
+void RunningJob::wake()
 {
-    connection_.wakeWaitingCall();
+    link_.connection().wakeWaitingCall();
 }
 
-bool JobStops::stopRequested()
+bool RunningJob::stopRequested()
 {
     const std::lock_guard lock(guard_);
     return stoppedJob_ == runningJob_ && runningJob_ != 0;
 }
 
-void JobStops::throwIfStopped()
+void RunningJob::throwIfStopped()
 {
     if (stopRequested())
         throw StoppedByUser();

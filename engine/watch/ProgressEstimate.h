@@ -1,15 +1,9 @@
 #pragma once
 
+#include "engine/model/Progress.h"
+
 #include <chrono>
 #include <cstdint>
-
-// How far long work has got, as the window shows it.
-struct Progress {
-    std::int64_t done = 0;
-    std::int64_t toDo = 0;
-    // Once it can be estimated; -1 before.
-    int secondsLeft = -1;
-};
 
 // Turns the rows counted so far into a progress that never goes backwards,
 // is full once every row is written (the work then ends: RunTexts says it is

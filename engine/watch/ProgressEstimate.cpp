@@ -1,4 +1,4 @@
-#include "engine/control/ProgressEstimate.h"
+#include "engine/watch/ProgressEstimate.h"
 
 #include <algorithm>
 #include <cmath>
