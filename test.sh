@@ -47,8 +47,9 @@ set -a
 set +a
 
 status=0
-# A test that hangs fails after 15 minutes rather than holding the run.
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -j "$jobs") || status=1
+# A test that hangs fails after five minutes rather than holding the run;
+# the longest takes two on two busy cores.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 if ((asan)); then
     (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
         LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \

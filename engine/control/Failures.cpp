@@ -29,8 +29,8 @@ Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& tex
         std::rethrow_exception(error);
     } catch (const StoppedByUser&) {
         return {Display::Information, texts.stopped, false, {}};
-    } catch (const TurnNotFree&) {
-        return {Display::Error, texts.turnNotFree, true, {}};
+    } catch (const TurnNotFree& notFree) {
+        return {Display::Error, texts.turnNotFree.arg(notFree.seconds), true, {}};
     } catch (const AlreadyUndone& undone) {
         return {Display::Information, RunTexts::alreadyUndone(undone.entry), true, {}};
     } catch (const RunRecordDisagrees& disagrees) {

@@ -91,6 +91,8 @@ struct LostCommit {
     // The run's number in the journal; 0 when it has none.
     std::int64_t journalId = 0;
     // The tool ended the lost attachment itself, its run still uncommitted
-    // at the limit: the server rolled it back.
+    // at the limit (that many seconds after its commit was sent): the
+    // server rolled it back.
     bool attachmentEnded = false;
+    std::int64_t limitSeconds = 0;
 };

@@ -74,6 +74,7 @@ LostCommitSettlement::Settled LostCommitSettlement::settle()
             reading.commit();
             if (found) {
                 found->attachmentEnded = ended;
+                found->limitSeconds = limits_.lostCommit.count();
                 Settled settled{*found, std::nullopt, std::nullopt};
                 if (work_ == Work::Copy && found->verdict == LostCommit::Verdict::Made) {
                     unresolved_->created = found->created;

@@ -56,7 +56,8 @@ public:
 // the tool waits: nothing was done.
 class TurnNotFree : public SessionError {
 public:
-    TurnNotFree() : SessionError("Tour non libéré") {}
+    explicit TurnNotFree(long long seconds) : SessionError("Tour non libéré"), seconds(seconds) {}
+    long long seconds;  // waited
 };
 
 // The run was undone already, by whoever the entry names: nothing was done.

@@ -17,7 +17,7 @@ void waitForTurn(db::Transaction& transaction, const std::string& localCentre, c
             notify(SessionNotice::WaitingForTurn);
         waited = true;
         if (Clock::now() >= deadline)
-            throw TurnNotFree();
+            throw TurnNotFree(limit.count());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         job.throwIfStopped();
     }

@@ -93,7 +93,7 @@ const WorkTexts& copyTexts()
                        "faite ou non. Vérifiez le planning avant de copier à nouveau."),
         QString(),
         QStringLiteral("Le serveur ne répond plus : rien n'a été copié."),
-        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de 30 secondes : "
+        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de %1 secondes : "
                        "rien n'a été copié. Réessayez plus tard."),
         QStringLiteral("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu être "
                        "faite ou non. Ouvrez l'historique pour le vérifier plus tard.")};
@@ -111,7 +111,7 @@ const WorkTexts& undoTexts()
                        "supprimées ou non. Vérifiez le planning avant de recommencer."),
         QStringLiteral("L'annulation a échoué : rien n'a été supprimé.\n") + entriesChangedElsewhere(),
         QStringLiteral("Le serveur ne répond plus : rien n'a été supprimé."),
-        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de 30 secondes : "
+        QStringLiteral("Une copie ou une annulation est en cours sur un autre poste depuis plus de %1 secondes : "
                        "rien n'a été supprimé. Réessayez plus tard."),
         QStringLiteral("La connexion au serveur a été perdue pendant la validation : les entrées ont pu être "
                        "supprimées ou non. Ouvrez l'historique pour le vérifier plus tard.")};
@@ -157,7 +157,8 @@ QString lostCommitResolved(const LostCommit& found)
         return QStringLiteral("La copie a bien été faite : %1").arg(created(found.created));
     if (found.attachmentEnded)
         return QStringLiteral("La copie n'a pas été faite : rien n'a été copié. Sa validation n'avait pas abouti "
-                              "au bout de 30 secondes ; l'outil l'a interrompue.");
+                              "au bout de %1 secondes ; l'outil l'a interrompue.")
+            .arg(found.limitSeconds);
     return QStringLiteral("La copie n'a pas été faite : rien n'a été copié.");
 }
 
@@ -167,7 +168,8 @@ QString lostUndoResolved(const LostCommit& found)
         return QStringLiteral("La copie a bien été annulée : ") + undone(found.undone).section(QStringLiteral(" : "), 1);
     if (found.attachmentEnded)
         return QStringLiteral("L'annulation n'a pas été faite : rien n'a été supprimé. Sa validation n'avait pas "
-                              "abouti au bout de 30 secondes ; l'outil l'a interrompue.");
+                              "abouti au bout de %1 secondes ; l'outil l'a interrompue.")
+            .arg(found.limitSeconds);
     return QStringLiteral("L'annulation n'a pas été faite : rien n'a été supprimé.");
 }
 

@@ -71,7 +71,7 @@ struct WorkTexts {
     QString commitUnknown;
     QString concurrentChange;  // empty: the server's message alone
     QString notAnswering;      // after "Arrêter", the server silent
-    QString turnNotFree;       // another workstation kept the turn too long
+    QString turnNotFree;       // another workstation kept the turn too long (%1: the seconds waited)
     // When the commit's outcome is unknown and the journal will tell.
     QString commitUnknownWithJournal;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include "tests/support/LoopbackProxy.h"
+#include "tests/support/ShortLimits.h"
 #include "app/Dialogs.h"
 
 #include <QAccessible>
@@ -24,6 +25,15 @@ namespace {
 // The sample's weeks lie in March 2026.
 const QDate kToday(2026, 3, 4);
 
+// 2,000 entries of centre 2 in a week, and what holds a run of theirs
+// under way: its insert (or the updates of its undo) held at a row until
+// stopped, or held a moment every so many rows.
+std::vector<std::string> heldAt(std::vector<std::string> hold)
+{
+    hold.insert(hold.begin(), manyEntries(2000));
+    return hold;
+}
+
 }  // namespace
 
 class RecoveryTest : public QObject {
@@ -36,7 +46,7 @@ private slots:
     // its events all along.
     void aLongRunCanBeStoppedAndTheWindowStaysAlive()
     {
-        StartedWindow s("copy_stop", {manyEntries(20000)}, kToday);
+        StartedWindow s("copy_stop", heldAt(holdInsertAt(50000)), kToday);
         MainWindow& w = s.window;
         const WindowControls& c = s.controls;
         fill(c, "2", "02032026", 1, "09032026", 52);
@@ -67,7 +77,7 @@ private slots:
         QVERIFY(c.copyButton->isEnabled());
         QVERIFY(!c.undoButton->isEnabled());
         DatabaseFixture::Reader reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"2015"}}));
         QCOMPARE(reader.rows("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"0"}}));
         QCOMPARE(openTransactions(s.db.connectionString), std::string("0"));
 
@@ -83,7 +93,7 @@ private slots:
     void aLongRunShowsARealProgressBar()
     {
         QtDialogs real;
-        StartedWindow s("copy_progress_bar", {manyEntries(20000)}, kToday);
+        StartedWindow s("copy_progress_bar", heldAt(holdInsertAt(20000, 500)), kToday);
         s.dialogs.realProgress = &real;
         MainWindow& w = s.window;
         fill(s.controls, "2", "02032026", 1, "09032026", 52);
@@ -101,16 +111,16 @@ private slots:
         QCOMPARE(readable->role(), QAccessible::ProgressBar);
         QVERIFY(readable->valueInterface());
         QVERIFY(readable->valueInterface()->currentValue().toInt() > 0);
-        QCOMPARE(readable->valueInterface()->maximumValue().toInt(), 1040104);
+        QCOMPARE(readable->valueInterface()->maximumValue().toInt(), 104104);
         const QString label = w.findChild<QProgressDialog*>()->labelText();
         // One entry or more, as the reading found them.
         QVERIFY2(label.startsWith("Copie en cours…\n") &&
-                     label.contains(QRegularExpression(" entrées? sur 1\u202F040\u202F104")),
+                     label.contains(QRegularExpression(" entrées? sur 104\u202F104")),
                  qPrintable(label));
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QVERIFY(s.dialogs.counted.size() >= 2);
-        QCOMPARE(s.dialogs.counted.last(), (std::pair<std::int64_t, std::int64_t>{1040104, 1040104}));
+        QCOMPARE(s.dialogs.counted.last(), (std::pair<std::int64_t, std::int64_t>{104104, 104104}));
     }
 
     // "GO" clicked with the mouse, the real busy box taking the platform's
@@ -119,7 +129,7 @@ private slots:
     void theFocusComesBackToTheButtonClickedWithTheMouse()
     {
         QtDialogs real;
-        StartedWindow s("copy_mouse_focus", {manyEntries(20000)}, kToday);
+        StartedWindow s("copy_mouse_focus", heldAt(holdInsertAt(20000, 1000)), kToday);
         s.dialogs.realProgress = &real;
         MainWindow& w = s.window;
         const WindowControls& c = s.controls;
@@ -142,7 +152,7 @@ private slots:
         QVERIFY(s.idle());
         QVERIFY(boxActive);
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
-        QVERIFY(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return w.isActiveWindow(); }, testsupport::kAsLongAsItTakes));
         QCOMPARE(QApplication::focusWidget(), c.copyButton);
     }
 
@@ -161,7 +171,8 @@ private slots:
         QFETCH(bool, undo);
         QFETCH(QString, question);
         QtDialogs real;
-        StartedWindow s("copy_close", {manyEntries(20000)}, kToday);
+        // The work is held until stopped: the stop always meets it.
+        StartedWindow s("copy_close", heldAt(undo ? holdUpdateAt(20000) : holdInsertAt(50000)), kToday);
         s.dialogs.realProgress = &real;
         MainWindow& w = s.window;
         const WindowControls& c = s.controls;
@@ -422,7 +433,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return DatabaseSession(s.db.connectionString).value("SELECT COUNT(*) FROM EN_VALIDATION") != "0"; },
             testsupport::kAsLongAsItTakes));
-        QVERIFY(QTest::qWaitFor([&] { return s.dialogs.progressVisible; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return s.dialogs.progressVisible; }, testsupport::kAsLongAsItTakes));
         s.dialogs.stop();
         QVERIFY(s.idle());
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie arrêtée : rien n'a été copié."));
@@ -442,11 +453,11 @@ private slots:
         QTest::addColumn<int>("commitMs");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("made");
-        QTest::newRow("committed") << 3000 << "information: La copie a bien été faite : 4 entrées créées." << QString("4");
+        QTest::newRow("committed") << 1000 << "information: La copie a bien été faite : 4 entrées créées." << QString("4");
         QTest::newRow("still committing at the limit")
-            << 120000
+            << 30000
             << "error: La copie n'a pas été faite : rien n'a été copié. Sa validation n'avait pas abouti au bout de "
-               "30 secondes ; l'outil l'a interrompue." << QString("0");
+               "8 secondes ; l'outil l'a interrompue." << QString("0");
     }
     void aCommitThroughAHalfOpenLinkIsSettled()
     {
@@ -456,7 +467,7 @@ private slots:
         const std::string rows = made.toStdString();
         LoopbackProxy proxy(sandbox().port);
         StartedWindow s("copy_commit_half_open", {kMarkCommit, slowCommit(commitMs)}, kToday, sandbox(),
-                        proxy.port());
+                        proxy.port(), {.sampleData = true}, shortLimits());
         typeDate(s.controls.sourceStart, "02032026");
         std::thread cutter([&] {
             if (waitForCommit(s.db.connectionString, sandbox().password))
@@ -480,7 +491,8 @@ private slots:
     void aCommitNotSettledWithinTheLimitIsShownByTheHistory()
     {
         LoopbackProxy proxy(sandbox().port);
-        StartedWindow s("copy_commit_history", {kMarkCommit, slowCommit(3000)}, kToday, sandbox(), proxy.port());
+        StartedWindow s("copy_commit_history", {kMarkCommit, slowCommit(1000)}, kToday, sandbox(), proxy.port(),
+                        {.sampleData = true}, shortLimits());
         typeDate(s.controls.sourceStart, "02032026");
         std::thread cutter([&] {
             if (waitForCommit(s.db.connectionString, sandbox().password)) {
@@ -511,7 +523,8 @@ private slots:
     void aStalledServerIsLeftAfterArreter()
     {
         LoopbackProxy proxy(sandbox().port);
-        StartedWindow s("copy_stall", {manyEntries(20000)}, kToday, sandbox(), proxy.port());
+        StartedWindow s("copy_stall", heldAt(holdInsertAt(50000)), kToday, sandbox(), proxy.port(),
+                        {.sampleData = true}, shortLimits());
         const WindowControls& c = s.controls;
         fill(c, "2", "02032026", 1, "09032026", 52);
         bool progress = false;
@@ -520,12 +533,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
         proxy.stall();
         s.dialogs.stop();
-        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Ready; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Ready; },
+                                testsupport::kAsLongAsItTakes));
         QCOMPARE(s.dialogs.shown.last(), QString("error: Le serveur ne répond plus : rien n'a été copié."));
         proxy.resume();
         QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, testsupport::kAsLongAsItTakes));
         DatabaseSession reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"2015"}}));
         // The next action connects again.
         fill(c, "1", "02032026", 1, "16032026", 1);
         c.copyButton->click();
@@ -533,21 +547,24 @@ private slots:
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
     }
 
-    // Closed while the network stalls: the window goes in time.
+    // Closed while the network stalls: the window goes in time (its limit
+    // short here: nothing else could close it).
     void closingWhileTheServerStallsEndsInTime()
     {
         LoopbackProxy proxy(sandbox().port);
-        StartedWindow s("copy_stall_close", {manyEntries(20000)}, kToday, sandbox(), proxy.port());
+        StartedWindow s("copy_stall_close", heldAt(holdInsertAt(50000)), kToday, sandbox(), proxy.port(),
+                        {.sampleData = true}, shortLimits());
         fill(s.controls, "2", "02032026", 1, "09032026", 52);
         s.controls.copyButton->click();
         QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
         proxy.stall();
         s.window.close();
-        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Closed; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Closed; },
+                                testsupport::kAsLongAsItTakes));
         proxy.resume();
         QVERIFY(QTest::qWaitFor([&] { return runningProcedures(s.db) == "0"; }, testsupport::kAsLongAsItTakes));
         DatabaseSession reader(s.db.connectionString);
-        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"20015"}}));
+        QCOMPARE(reader.rows("SELECT COUNT(*) FROM PLANNING"), (Rows{{"2015"}}));
     }
 
 private:

@@ -2,6 +2,7 @@
 // named operation says, stops, reconnections, undo of the right run.
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackProxy.h"
+#include "tests/support/ShortLimits.h"
 #include "tests/support/Waits.h"
 
 #include <QSet>
@@ -138,7 +139,8 @@ TEST(CopyController, ALostConnectionDuringAnUndoSaysNothingWasRemoved)
 TEST(CopyController, AStopDuringTheReconnectionIsHonoured)
 {
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    Started s("controller_stop_reconnect", {}, proxy.port());
+    // Connecting gives up after its (short) limit; the stop is honoured then.
+    Started s("controller_stop_reconnect", {}, proxy.port(), testsupport::shortLimits());
     ASSERT_TRUE(s.started);
     ASSERT_TRUE(s.copyWeekTo({2026, 3, 16}));
     proxy.cut();
@@ -195,17 +197,19 @@ TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
     }
 }
 
-// A run of about a million entries: its progress, read on a second
-// attachment, goes through several counts, never back, and ends full at the
-// count the question gave; an undo too. When that attachment cannot be
-// made, the run goes on, its progress said unknown.
+// Long work, a run of 100,100 entries held a moment every fifth of it, and
+// its undo likewise: its progress, read on a second attachment, goes
+// through several counts, never back, and ends full at the count the
+// question gave. When that attachment cannot be made, the run goes on, its
+// progress said unknown.
 TEST(CopyController, LongWorkSaysHowFarItHasGot)
 {
     for (const bool secondAttachmentRefused : {false, true}) {
-        std::vector<std::string> arrange{testsupport::manyEntries(20000)};
-        // Each quarter of the run held a moment: readings fall within it
-        // however fast the server inserts.
-        for (const std::string& sql : testsupport::holdInsertAt(250000, 700))
+        std::vector<std::string> arrange{testsupport::manyEntries(2000)};
+        // Readings fall within each hold however fast the server writes.
+        for (const std::string& sql : testsupport::holdInsertAt(20000, 700))
+            arrange.push_back(sql);
+        for (const std::string& sql : testsupport::holdUpdateAt(20000, 700))
             arrange.push_back(sql);
         if (secondAttachmentRefused) {
             arrange.push_back("CREATE EXCEPTION UN_SEUL 'Une seule connexion de l''outil'");
@@ -217,10 +221,10 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
         ASSERT_TRUE(s.started);
         s.controller.previewCopy({"2", {2026, 3, 2}, 1, {2026, 3, 9}, 50});
         ASSERT_TRUE(s.recorder.waitFor(2));
-        ASSERT_EQ(s.recorder.last(), "preview 20002");
+        ASSERT_EQ(s.recorder.last(), "preview 2002");
         s.controller.confirmCopy();
         ASSERT_TRUE(s.recorder.waitFor(3));
-        ASSERT_EQ(s.recorder.last(), "copied 1000100") << s.recorder.said.join('|').toStdString();
+        ASSERT_EQ(s.recorder.last(), "copied 100100") << s.recorder.said.join('|').toStdString();
         const QList<Progress>& seen = s.recorder.progressions;
         ASSERT_FALSE(seen.isEmpty());
         if (secondAttachmentRefused) {
@@ -229,21 +233,21 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
         }
         QSet<std::int64_t> counts;
         for (qsizetype k = 0; k < seen.size(); ++k) {
-            EXPECT_EQ(seen[k].toDo, 1000100);
+            EXPECT_EQ(seen[k].toDo, 100100);
             if (k > 0) {
                 EXPECT_GE(seen[k].done, seen[k - 1].done);
             }
             counts.insert(seen[k].done);
         }
         EXPECT_GE(counts.size(), 3) << seen.size();
-        EXPECT_EQ(seen.last().done, 1000100);
+        EXPECT_EQ(seen.last().done, 100100);
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Progress& p) { return p.secondsLeft > 0; }));
 
         s.recorder.progressions.clear();
         s.controller.undo();
         ASSERT_TRUE(s.recorder.waitFor(4));
-        ASSERT_EQ(s.recorder.last(), "undone 1000100 kept 0") << s.recorder.said.join('|').toStdString();
-        EXPECT_EQ(s.recorder.progressions.last().done, 1000100);
+        ASSERT_EQ(s.recorder.last(), "undone 100100 kept 0") << s.recorder.said.join('|').toStdString();
+        EXPECT_EQ(s.recorder.progressions.last().done, 100100);
         EXPECT_GE(s.recorder.progressions.size(), 2);
     }
 }
@@ -257,7 +261,8 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
 // is met by a trigger that marks it and takes two seconds: on the commit
 // (the journal row written or marked undone in that transaction), or on the
 // statement (the first copy inserted, the first entry marked deleted).
-// Each case a test of its own: on a loaded machine each takes minutes.
+// Each case a test of its own, the watch's and the settlement's limits
+// short.
 enum class Mode { HeldAnswers, RunStalled, AllMuted };
 struct Unanswered {
     const char* name;
@@ -314,7 +319,7 @@ TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
                      slowly + " END";
     Started s("answers_lost",
               {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit},
-              proxy.port());
+              proxy.port(), testsupport::shortLimits());
     ASSERT_TRUE(s.started) << c.name;
     if (c.undo) {
         ASSERT_TRUE(s.copyWeekTo({2026, 3, 16})) << c.name;
@@ -388,7 +393,7 @@ void startTheHeldCopy(Started& s)
 TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
 {
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    Started s("stop_stalled", copyHeldAtItsRow20000(), proxy.port());
+    Started s("stop_stalled", copyHeldAtItsRow20000(), proxy.port(), testsupport::shortLimits());
     ASSERT_TRUE(s.started);
     ASSERT_NO_FATAL_FAILURE(startTheHeldCopy(s));
     proxy.stallOpen();
@@ -421,9 +426,7 @@ TEST(CopyController, AStopOnAStalledLinkIsSaidAndSettled)
 // another workstation copies at once.
 TEST(CopyController, AStalledStopIsSettledWhateverElseTheDatabaseDoes)
 {
-    WorkLimits limits;
-    limits.watch.shownIdleBelievedAfter = std::chrono::seconds(3);
-    limits.watch.idleAfterStopFor = std::chrono::seconds(1);
+    WorkLimits limits = testsupport::shortLimits();
     // Never reached here: an outcome that waited for it would hang the test.
     limits.watch.stopUndoing = std::chrono::hours(1);
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
@@ -488,7 +491,7 @@ TEST(CopyController, AStalledStopIsSettledWhateverElseTheDatabaseDoes)
 TEST(CopyController, ACutReachesACallThatNothingWakes)
 {
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    Started s("stop_unwoken", copyHeldAtItsRow20000(), proxy.port());
+    Started s("stop_unwoken", copyHeldAtItsRow20000(), proxy.port(), testsupport::shortLimits());
     ASSERT_TRUE(s.started);
     // The session's is the only connection made so far.
     ASSERT_EQ(proxy.accepted(), 1);

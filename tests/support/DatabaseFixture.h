@@ -107,17 +107,27 @@ inline std::string manyEntries(int count)
 // minutes at most): a test meets the work there, whatever the machine's
 // speed. With `every`, it holds each n-th row for that many milliseconds
 // instead, and lets the insert go on.
-inline std::vector<std::string> holdInsertAt(long long n, int everyMs = 0)
+inline std::vector<std::string> holdWriteAt(const char* write, const char* sequence, long long n, int everyMs)
 {
     const std::string rows = std::to_string(n);
-    const std::string held = everyMs > 0 ? "MOD(GEN_ID(LIGNES_INSEREES, 1), " + rows + ") = 0"
-                                         : "GEN_ID(LIGNES_INSEREES, 1) = " + rows;
+    const std::string counted = std::string("GEN_ID(") + sequence + ", 1)";
+    const std::string held = everyMs > 0 ? "MOD(" + counted + ", " + rows + ") = 0" : counted + " = " + rows;
     const std::string limit = everyMs > 0 ? std::to_string(everyMs) : "600000";
-    return {"CREATE SEQUENCE LIGNES_INSEREES",
-            "CREATE TRIGGER TENIR_INSERTION FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF (" + held +
+    return {std::string("CREATE SEQUENCE ") + sequence,
+            "CREATE TRIGGER TENIR_" + std::string(sequence) + " FOR PLANNING AFTER " + write +
+                " AS DECLARE T TIMESTAMP; BEGIN IF (" + held +
                 ") THEN BEGIN T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS "
                 "TIMESTAMP)) < " +
                 limit + ") DO T = T; END END"};
+}
+inline std::vector<std::string> holdInsertAt(long long n, int everyMs = 0)
+{
+    return holdWriteAt("INSERT", "LIGNES_INSEREES", n, everyMs);
+}
+// The same for the updates of an undo, counted by LIGNES_MODIFIEES.
+inline std::vector<std::string> holdUpdateAt(long long n, int everyMs = 0)
+{
+    return holdWriteAt("UPDATE", "LIGNES_MODIFIEES", n, everyMs);
 }
 
 // How many rows the trigger of holdInsertAt() has counted.

@@ -41,8 +41,9 @@ inline std::string openTransactions(const std::string& connectionString,
 // A window with its controller, dialogs answered by the seam, started on the
 // settings of a folder; today is the date given, or the clock's.
 struct WindowUnderTest {
-    explicit WindowUnderTest(const QString& settingsFolder, const QDate& today = QDate(), double screenDpi = 0)
-        : controller({settingsFolder}),
+    explicit WindowUnderTest(const QString& settingsFolder, const QDate& today = QDate(), double screenDpi = 0,
+                             const WorkLimits& limits = {})
+        : controller({settingsFolder}, limits),
           window(controller, dialogs, {today.isValid() ? std::function<QDate()>([today] { return today; })
                                                        : std::function<QDate()>(&QDate::currentDate),
                                        screenDpi}),
@@ -67,13 +68,14 @@ struct WindowUnderTest {
 // committed and holds no transaction.
 struct StartedWindow {
     // connectPort: where the tool connects, when not the server's own port
-    // (a proxy's).
+    // (a proxy's); limits: what it waits out, when not the program's own.
     StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {}, const QDate& today = QDate(),
-                  const Sandbox& server = sandbox(), int connectPort = 0, DatabaseOptions options = {.sampleData = true})
+                  const Sandbox& server = sandbox(), int connectPort = 0, DatabaseOptions options = {.sampleData = true},
+                  const WorkLimits& limits = {})
         : db(server, name, options),
           folder(aliasOf(db.connectionString), connectPort ? connectPort : portOf(db.connectionString),
                  server.password),
-          tool(folder.folder(), today)
+          tool(folder.folder(), today, 0, limits)
     {
         for (const std::string& sql : arrange) {
             db.exec(sql);
