@@ -3,6 +3,7 @@
 #include "engine/terminal/DeploymentCheck.h"
 #include "engine/terminal/HistoryReport.h"
 #include "engine/terminal/Installation.h"
+#include "engine/texts/ProgramTexts.h"
 #include "engine/texts/SettingsTexts.h"
 #include "engine/settings/SiteSettings.h"
 #include "engine/settings/ToolConnection.h"
@@ -59,10 +60,10 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
 {
     switch (mode) {
     case ProgramMode::Help:
-        std::cout << SettingsTexts::kProgramUsage;
+        std::cout << ProgramTexts::kProgramUsage;
         return 0;
     case ProgramMode::Version:
-        std::cout << SettingsTexts::programVersion(programVersion(), procedureVersion()) << "\n";
+        std::cout << ProgramTexts::programVersion(programVersion(), procedureVersion()) << "\n";
         return 0;
     case ProgramMode::Check:
     case ProgramMode::History:
@@ -89,11 +90,11 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     default:
         for (int i = 1; i < argc; ++i) {
             if (modeOf(argv[i]) == ProgramMode::Unknown) {
-                std::cerr << SettingsTexts::unknownOption(argv[i]) << "\n\n" << SettingsTexts::kProgramUsage;
+                std::cerr << ProgramTexts::unknownOption(argv[i]) << "\n\n" << ProgramTexts::kProgramUsage;
                 return 2;
             }
         }
-        std::cerr << SettingsTexts::kOneOptionAtATime << "\n\n" << SettingsTexts::kProgramUsage;
+        std::cerr << ProgramTexts::kOneOptionAtATime << "\n\n" << ProgramTexts::kProgramUsage;
         return 2;
     }
 }

@@ -7,7 +7,6 @@
 #include "app/HistoryChoice.h"
 #include "engine/CopyController.h"
 #include "app/Dialogs.h"
-#include "engine/session/PlanningSession.h"
 #include "engine/texts/RunTexts.h"
 #include "engine/texts/SettingsTexts.h"
 #include "app/WindowCentring.h"

@@ -6,7 +6,7 @@
 #include "engine/settings/ConnectionSettings.h"
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/PasswordFileWriter.h"
-#include "engine/texts/SettingsTexts.h"
+#include "engine/texts/ProgramTexts.h"
 #include "engine/terminal/TerminalInput.h"
 #include "db/Wipe.h"
 
@@ -21,7 +21,7 @@
 
 int main(int argc, char** argv)
 {
-    namespace T = SettingsTexts;
+    namespace T = ProgramTexts;
     std::string file;
     std::string group;
     std::string user;

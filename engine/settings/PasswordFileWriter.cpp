@@ -2,6 +2,7 @@
 
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/SettingsError.h"
+#include "engine/texts/ProgramTexts.h"
 #include "engine/texts/SettingsTexts.h"
 #include "db/Wipe.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& path, int error)
 {
-    throw SettingsError(SettingsTexts::passwordNotWritten(path, std::strerror(error)));
+    throw SettingsError(ProgramTexts::passwordNotWritten(path, std::strerror(error)));
 }
 
 gid_t groupNamed(const std::string& group)
@@ -33,7 +34,7 @@ gid_t groupNamed(const std::string& group)
             continue;
         }
         if (!found)
-            throw SettingsError(SettingsTexts::unknownGroup(group));
+            throw SettingsError(ProgramTexts::unknownGroup(group));
         return found->gr_gid;
     }
 }

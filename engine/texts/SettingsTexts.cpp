@@ -245,49 +245,6 @@ std::string historyUnreadable(const std::string& why, const std::string& setting
     return "L'historique n'a pas pu être lu : " + why + "\nParamètres : " + settingsUsed + "\nServeur : " + server;
 }
 
-std::string programVersion(const std::string& version, const std::string& procedureVersion)
-{
-    return "duplication-semaine " + version + " (procédure PLG_DUPLIQUER_SEMAINE, version " + procedureVersion + ")";
-}
-
-std::string unknownOption(const std::string& option)
-{
-    return "Option inconnue : " + option;
-}
-
-std::string passwordNotWritten(const std::string& file, const std::string& why)
-{
-    return "Le fichier de mot de passe " + quoted(file) + " n'a pas pu être écrit : " + why + ".";
-}
-
-std::string unknownGroup(const std::string& group)
-{
-    return "Le groupe " + quoted(group) + " n'existe pas : rien n'a été écrit.";
-}
-
-std::string passwordPrompt(const std::string& user)
-{
-    return user == "SYSDBA" ? std::string(kPasswordPrompt) : "Mot de passe de l'utilisateur " + user + " : ";
-}
-
-std::string userOptionNotValid(const std::string& value)
-{
-    return quoted(value) + " n'est pas un nom d'utilisateur de la base : au plus 31 caractères, lettres sans "
-                           "accent, chiffres, « _ » ou « $ », une lettre d'abord.";
-}
-
-std::string passwordWritten(const std::string& file, const std::string& group, const std::string& user)
-{
-    return quoted(file) + " écrit (mot de passe de " + user + ")" +
-           (group.empty() ? std::string(", lisible par son seul propriétaire.")
-                          : ", lisible par son propriétaire et par le groupe " + quoted(group) + ".");
-}
-
-std::string optionWithoutValue(const std::string& option)
-{
-    return "L'option " + option + " attend une valeur.";
-}
-
 std::string historyJournalIncomplete(const std::vector<std::string>& missing)
 {
     std::string names;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+// The French texts of the programs themselves: their options and usage,
+// and what the password helper asks and says. UTF-8.
+namespace ProgramTexts {
+
+inline constexpr const char* kProgramUsage =
+    "Usage : duplication-semaine [--check | --historique | --installer | --script-installation | --version |\n"
+    "                             --help]\n"
+    "Copie des semaines de planning dans la base Firebird du site.\n"
+    "\n"
+    "Sans option, ouvre la fenêtre.\n"
+    "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
+    "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
+    "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
+    "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
+    "              des copies de la base ; n'écrit rien dans la base.\n"
+    "  --installer pour un administrateur de la base : demande son nom et son mot de passe (sans\n"
+    "              l'afficher), installe ou met à jour la procédure et le journal, donne au rôle\n"
+    "              PLG_DUPLICATION les droits d'une copie et ce rôle à l'utilisateur que nomme\n"
+    "              Utilisateur dans oltrixq7.conf ; dit ce qu'il a changé. N'écrit aucun fichier.\n"
+    "  --script-installation\n"
+    "              écrit la même installation en SQL, pour un administrateur qui la passe avec isql.\n"
+    "  --version   affiche la version du programme et celle de sa procédure.\n"
+    "  --help      affiche cette aide.\n"
+    "\n"
+    "Les fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés à côté du programme, puis dans\n"
+    "$XDG_CONFIG_HOME/duplication-semaine/, puis dans /etc/xdg/duplication-semaine/ ; le premier\n"
+    "dossier qui contient oltrixq7.conf fournit les deux.\n";
+std::string programVersion(const std::string& version, const std::string& procedureVersion);
+std::string unknownOption(const std::string& option);
+inline constexpr const char* kOneOptionAtATime = "Une seule option à la fois.";
+inline constexpr const char* kPasswordHelperUsage =
+    "Usage : duplication-semaine-password [--utilisateur NOM] [--fichier FICHIER [--groupe GROUPE]] [--help]\n"
+    "Fait la ligne du fichier oltrixq7.pwd de duplication-semaine : le mot de passe de l'utilisateur de la\n"
+    "base avec lequel les postes se connectent (SYSDBA, ou celui que nomme Utilisateur dans oltrixq7.conf)\n"
+    "brouillé, en base64. Lancé dans un terminal, demande le mot de passe deux fois sans l'afficher ;\n"
+    "sinon, le lit sur la première ligne de l'entrée standard.\n"
+    "\n"
+    "  --utilisateur NOM  l'utilisateur dont c'est le mot de passe, celui de Utilisateur (SYSDBA par\n"
+    "                     défaut) : le nom que le programme demande et dit.\n"
+    "  --fichier FICHIER  écrit le fichier lui-même, seulement quand les deux saisies sont les mêmes,\n"
+    "                     d'un seul coup (jamais vide ni à moitié écrit), lisible par son seul\n"
+    "                     propriétaire (chmod 600).\n"
+    "  --groupe GROUPE    avec --fichier : le donne au groupe GROUPE, qui peut le lire (chmod 640),\n"
+    "                     les planificateurs d'un poste.\n"
+    "  --help             affiche cette aide.\n"
+    "Sans --fichier, écrit la ligne sur la sortie standard (… > oltrixq7.pwd).\n"
+    "\n"
+    "Le brouillage n'est pas un chiffrement : gardez le fichier lisible par son seul propriétaire, ou\n"
+    "par son groupe.\n";
+inline constexpr const char* kPasswordPrompt = "Mot de passe SYSDBA : ";
+inline constexpr const char* kPasswordConfirmation = "Confirmez-le : ";
+inline constexpr const char* kPasswordNotRead = "Aucun mot de passe lu.";
+inline constexpr const char* kPasswordNotReadFromInput = "Aucun mot de passe lu sur l'entrée standard.";
+inline constexpr const char* kPasswordsDiffer = "Les deux saisies diffèrent : rien n'a été écrit.";
+inline constexpr const char* kPasswordIsEmpty = "Le mot de passe est vide : rien n'a été écrit.";
+inline constexpr const char* kGroupWithoutFile = "--groupe ne va qu'avec --fichier.";
+std::string passwordNotWritten(const std::string& file, const std::string& why);
+std::string unknownGroup(const std::string& group);
+std::string passwordWritten(const std::string& file, const std::string& group, const std::string& user);
+// The helper's prompt for that user's password; userNotValid: a value of
+// --utilisateur that names no database user.
+std::string passwordPrompt(const std::string& user);
+std::string userOptionNotValid(const std::string& value);
+std::string optionWithoutValue(const std::string& option);
+
+}  // namespace ProgramTexts
