@@ -28,8 +28,7 @@ QString withFullStop(const QString& message)
 
 void showApplicationError(Dialogs& dialogs, const QString& message, const QString& details)
 {
-    dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message),
-                             details);
+    dialogs.applicationError(applicationTitle(QCoreApplication::applicationFilePath()), withFullStop(message), details);
 }
 
 void showFailure(Dialogs& dialogs, const Failure& failure)

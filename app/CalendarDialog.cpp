@@ -3,7 +3,6 @@
 #include "app/FrenchTexts.h"
 #include "app/WindowTexts.h"
 
-
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QGuiApplication>

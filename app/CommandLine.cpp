@@ -14,7 +14,6 @@
 #include <iostream>
 #include <vector>
 
-
 namespace {
 
 ProgramMode modeOf(const char* option)

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 DateEdit::DateEdit(Dialogs& dialogs, std::function<QDate()> today, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), today_(std::move(today)), format_(DateFormat::fromLocale(QLocale())), edit_(new QLineEdit(this)),
-      button_(new QToolButton(this))
+    : QWidget(parent), dialogs_(dialogs), today_(std::move(today)), format_(DateFormat::fromLocale(QLocale())),
+      edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -61,7 +61,6 @@ public:
 
 class QMessageBox;
 
-
 enum class MessageKind { Error, Confirmation, Information };
 
 // The message box of a kind, ready to run: its title, icon and buttons ("OK",

@@ -34,7 +34,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::connectSignals()
 {
     form_.followRules();
-    auto guarded = [this](void (MainWindow::*slot)()) { return [this, slot] { runGuarded(dialogs_, [&] { (this->*slot)(); }); }; };
+    auto guarded = [this](void (MainWindow::*slot)()) {
+        return [this, slot] { runGuarded(dialogs_, [&] { (this->*slot)(); }); };
+    };
     connect(form_.undoButton, &QPushButton::clicked, this, guarded(&MainWindow::onUndoClicked));
     connect(form_.copyButton, &QPushButton::clicked, this, guarded(&MainWindow::onCopyClicked));
     connect(form_.historyButton, &QPushButton::clicked, this, guarded(&MainWindow::onHistoryClicked));
@@ -216,8 +218,8 @@ void MainWindow::onPreviewReady(const duplication::CopyRequest& request, const d
     if (ending())
         return;
     setState(State::Asking);
-    const CopyAnswer answer = dialogs_.askCopy(RunTexts::copyQuestion(
-        request, preview, options_.today(), holidays, form_.localCentre()));
+    const CopyAnswer answer =
+        dialogs_.askCopy(RunTexts::copyQuestion(request, preview, options_.today(), holidays, form_.localCentre()));
     if (ending())
         return;
     if (answer.choice == CopyAnswer::Choice::Cancel) {
@@ -296,4 +298,3 @@ void MainWindow::onServerUndoing()
     if (state_ == State::Stopping)
         busyBox_->stopping(WindowTexts::serverUndoing());
 }
-

@@ -53,15 +53,15 @@ public:
         Starting,    // the controller connects; the window is not shown yet
         Unprepared,  // connected, but the preparation failed: GO stays disabled
         Ready,
-        Preparing,   // the counts before the question run
-        Asking,      // the question before a copy is on screen
+        Preparing,  // the counts before the question run
+        Asking,     // the question before a copy is on screen
         Copying,
         Undoing,
         ReadingHistory,
-        Stopping,    // "Arrêter" was pressed: the work stops
-        Closing,     // the user closed the window: the session closes first
-        Quitting,    // ending on a termination signal: nothing more is said
-        Closed,      // the session is closed
+        Stopping,  // "Arrêter" was pressed: the work stops
+        Closing,   // the user closed the window: the session closes first
+        Quitting,  // ending on a termination signal: nothing more is said
+        Closed,    // the session is closed
     };
 
     MainWindow(CopyController& controller, Dialogs& dialogs, WindowOptions options = {}, QWidget* parent = nullptr);

@@ -152,8 +152,8 @@ void PlanningForm::createButtons()
     undoButton->setObjectName(QStringLiteral("btnUndo"));
     undoButton->setAutoDefault(false);
     undoButton->setEnabled(false);
-    place(undoButton, QRect(kCopyButton.left() - kButtonGap - kUndoWidth, kCopyButton.top(), kUndoWidth,
-                             kCopyButton.height()));
+    place(undoButton,
+          QRect(kCopyButton.left() - kButtonGap - kUndoWidth, kCopyButton.top(), kUndoWidth, kCopyButton.height()));
 
     historyButton = new QPushButton(WindowTexts::historyButton(), &window_);
     historyButton->setObjectName(QStringLiteral("btnHistorique"));
@@ -217,8 +217,7 @@ void PlanningForm::followRules()
     QObject::connect(weekCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::onSourceChanged));
     // The copies' span depends on the weeks too.
     QObject::connect(weekCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::updateDestinationEnd));
-    QObject::connect(destinationStartEdit, &DateEdit::changed, &window_,
-                     guarded(&PlanningForm::onDestinationChanged));
+    QObject::connect(destinationStartEdit, &DateEdit::changed, &window_, guarded(&PlanningForm::onDestinationChanged));
     QObject::connect(copyCountEdit, &CountEdit::changed, &window_, guarded(&PlanningForm::onDestinationChanged));
     // The end fields show the end of the span from the first moment, as
     // after any edit.

@@ -18,7 +18,6 @@
 #include <string>
 #include <unistd.h>
 
-
 int main(int argc, char** argv)
 {
     namespace T = ProgramTexts;

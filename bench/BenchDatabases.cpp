@@ -17,8 +17,8 @@ constexpr const char* kShapeVersion = "bench planning 1";
 
 std::string markerOf(const PlanningShape& shape)
 {
-    return std::string(kShapeVersion) + " rows=" + std::to_string(shape.rows) + " week=" +
-           std::to_string(shape.entriesPerWeek) + (shape.compositeIndex ? " composite" : "") +
+    return std::string(kShapeVersion) + " rows=" + std::to_string(shape.rows) +
+           " week=" + std::to_string(shape.entriesPerWeek) + (shape.compositeIndex ? " composite" : "") +
            (shape.freshStatistics ? "" : " stale");
 }
 
@@ -48,11 +48,11 @@ void fill(testsupport::DatabaseSession& db, const PlanningShape& shape)
             "INSERT INTO PLANNING (PLAN_ID, PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
             "PLAN_PLACE, PLAN_IDPSER, PLAN_FORCE, PLAN_PLACE_SAISIE, PLAN_IDCOAC, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) "
             "VALUES (300000000 + :I, MOD(:K, 40), MOD(:K, 300), MOD(:K, 25), "
-            "DATEADD(MINUTE, 480 + 60 * MOD(:K, 9), DATEADD(DAY, 7 * (:K / " + week + ") + MOD(:K, 5), TIMESTAMP '" +
-            std::string(kFirstMonday) +
+            "DATEADD(MINUTE, 480 + 60 * MOD(:K, 9), DATEADD(DAY, 7 * (:K / " +
+            week + ") + MOD(:K, 5), TIMESTAMP '" + std::string(kFirstMonday) +
             " 00:00')), "
-            "DATEADD(MINUTE, 600 + 60 * MOD(:K, 9), DATEADD(DAY, 7 * (:K / " + week + ") + MOD(:K, 5), TIMESTAMP '" +
-            std::string(kFirstMonday) +
+            "DATEADD(MINUTE, 600 + 60 * MOD(:K, 9), DATEADD(DAY, 7 * (:K / " +
+            week + ") + MOD(:K, 5), TIMESTAMP '" + std::string(kFirstMonday) +
             " 00:00')), "
             "'Entrée ' || :I, MOD(:K, 12), MOD(:K, 7), 0, MOD(:K, 12), MOD(:K, 11), IIF(MOD(:I, 2) = 0, 2, 3), "
             "IIF(MOD(:K, 50) = 0, 1, 0)); I = I + 1; END END");

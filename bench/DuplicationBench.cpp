@@ -36,18 +36,19 @@ struct Copy {
 // The plain statement: what the procedure did before, written out. With
 // centreOffIndex, the centre test cannot use the centre's index (it matches
 // half the table).
-std::string plainStatement(const Copy& copy, bool centreOffIndex = false,
-                           const std::string& table = "PLANNING")
+std::string plainStatement(const Copy& copy, bool centreOffIndex = false, const std::string& table = "PLANNING")
 {
     return "INSERT INTO " + table + " (" + kColumns +
            ") WITH RECURSIVE COPIES (BCL) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT BCL + 1 FROM COPIES "
-           "WHERE BCL + 1 < " + std::to_string(kCopies) +
+           "WHERE BCL + 1 < " +
+           std::to_string(kCopies) +
            ") SELECT NEXT VALUE FOR IDGENERIQUE, P.PLAN_IDPTAC, P.PLAN_IDEMP, P.PLAN_IDPLIE, DATEADD((" +
            std::to_string(copy.shift) + " + 7 * C.BCL) DAY TO P.PLAN_DEBUT), DATEADD((" + std::to_string(copy.shift) +
            " + 7 * C.BCL) DAY TO P.PLAN_FIN), P.PLAN_NOTES, P.PLAN_PLACE, P.PLAN_IDPSER, P.PLAN_FORCE, "
            "P.PLAN_PLACE_SAISIE, P.PLAN_IDCOAC, 1 FROM COPIES C CROSS JOIN PLANNING P WHERE P.PLAN_SUPPRIME = 0 "
-           "AND P.PLAN_DEBUT >= DATE '" + copy.source + "' AND P.PLAN_DEBUT < DATEADD(7 DAY TO DATE '" + copy.source +
-           "') AND P.PLAN_CREATION_IDCTR" + (centreOffIndex ? " + 0" : "") + " = 2";
+           "AND P.PLAN_DEBUT >= DATE '" +
+           copy.source + "' AND P.PLAN_DEBUT < DATEADD(7 DAY TO DATE '" + copy.source + "') AND P.PLAN_CREATION_IDCTR" +
+           (centreOffIndex ? " + 0" : "") + " = 2";
 }
 
 // The copy of the table without its secondary indexes, made once.
@@ -67,8 +68,8 @@ void ensureBareTable(testsupport::DatabaseSession& db)
 
 std::string procedureCall(const Copy& copy)
 {
-    return "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '" + copy.source + "', 1, DATE '" + kDestination +
-           "', " + std::to_string(kCopies) + ")";
+    return "EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '" + copy.source + "', 1, DATE '" + kDestination + "', " +
+           std::to_string(kCopies) + ")";
 }
 
 // The procedure's body as an EXECUTE BLOCK with the same inputs, for isql.
@@ -96,7 +97,8 @@ std::vector<std::string> plansOf(const std::string& connectionString, const std:
     // The password goes through the environment, never the command line.
     setenv("ISC_USER", "SYSDBA", 1);
     setenv("ISC_PASSWORD", password.c_str(), 1);
-    const std::string command = "isql-fb -q -ch UTF8 -i " + std::string(scriptPath) + " '" + connectionString + "' 2>&1";
+    const std::string command =
+        "isql-fb -q -ch UTF8 -i " + std::string(scriptPath) + " '" + connectionString + "' 2>&1";
     std::vector<std::string> plans;
     if (FILE* out = popen(command.c_str(), "r")) {
         char line[4096];
@@ -124,18 +126,18 @@ struct Result {
 // the statement alone. The rows it made must be those every other way made
 // (count, days, hours, employees, centre summed): a run that makes other
 // rows stops the benchmark.
-double timed(testsupport::DatabaseSession& db, const std::string& sql, const std::string& table,
-             std::string& expected)
+double timed(testsupport::DatabaseSession& db, const std::string& sql, const std::string& table, std::string& expected)
 {
     db.commit();
     const std::string before = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
     const auto start = std::chrono::steady_clock::now();
     db.exec(sql);
     const double ms = bench::millisecondsSince(start);
-    const auto made = db.rows(
-        "SELECT COUNT(*), SUM(DATEDIFF(MINUTE FROM TIMESTAMP '2000-01-01 00:00' TO PLAN_DEBUT)), "
-        "SUM(DATEDIFF(MINUTE FROM TIMESTAMP '2000-01-01 00:00' TO PLAN_FIN)), SUM(COALESCE(PLAN_IDEMP, 0)), "
-        "SUM(PLAN_CREATION_IDCTR) FROM " + table + " WHERE PLAN_ID > " + before + " AND PLAN_ID < 300000000");
+    const auto made =
+        db.rows("SELECT COUNT(*), SUM(DATEDIFF(MINUTE FROM TIMESTAMP '2000-01-01 00:00' TO PLAN_DEBUT)), "
+                "SUM(DATEDIFF(MINUTE FROM TIMESTAMP '2000-01-01 00:00' TO PLAN_FIN)), SUM(COALESCE(PLAN_IDEMP, 0)), "
+                "SUM(PLAN_CREATION_IDCTR) FROM " +
+                table + " WHERE PLAN_ID > " + before + " AND PLAN_ID < 300000000");
     std::string rows;
     for (const std::string& column : made.at(0))
         rows += column + " ";
@@ -159,8 +161,8 @@ Result measure(const testsupport::Sandbox& server, const bench::PlanningShape& s
     const int week = bench::weeksOf(shape) / 2;
     const Copy copy{bench::mondayOfWeek(week), 0};
     Copy shifted = copy;
-    shifted.shift = std::stoi(db.value("SELECT DATEDIFF(DAY FROM DATE '" + copy.source + "' TO DATE '" +
-                                       kDestination + "') FROM RDB$DATABASE"));
+    shifted.shift = std::stoi(db.value("SELECT DATEDIFF(DAY FROM DATE '" + copy.source + "' TO DATE '" + kDestination +
+                                       "') FROM RDB$DATABASE"));
     ensureBareTable(db);
     std::string rows;
     Result result{shape.name, {}, 0};
@@ -211,9 +213,8 @@ int main()
         const bench::Samples& physical = r.samples[3];
         std::printf("| %s | %lld | %s | %s | %s | %s | %.2f | %.2f | %.2f |\n", r.planning.c_str(), r.rows,
                     plain.spread().c_str(), plainOff.spread().c_str(), procedure.spread().c_str(),
-                    physical.spread().c_str(),
-                    procedure.median() / plain.median(), procedure.median() / plainOff.median(),
-                    procedure.median() / physical.median());
+                    physical.spread().c_str(), procedure.median() / plain.median(),
+                    procedure.median() / plainOff.median(), procedure.median() / physical.median());
     }
     const double floor1m = results[1].samples[1].median();
     std::printf("\nWith the index on (PLAN_CREATION_IDCTR, PLAN_DEBUT) in place of the centre's: the plain "

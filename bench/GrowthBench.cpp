@@ -71,10 +71,11 @@ int main(int argc, char** argv)
     // one marked deleted.
     const std::string deleted = derived(server, base, "deleted_destination", [&](const std::string& db) {
         testsupport::DatabaseSession session(db, server.password);
-        session.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN INSERT INTO PLANNING "
-                     "(PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (500000000 "
-                     "+ :I, MOD(:I, 300), DATEADD(MOD(:I, 7200) MINUTE TO TIMESTAMP '2040-01-02 00:00'), DATEADD(MOD(:I, "
-                     "7200) + 60 MINUTE TO TIMESTAMP '2040-01-02 00:00'), 1, 1); I = I + 1; END END");
+        session.exec(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN INSERT INTO PLANNING "
+            "(PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (500000000 "
+            "+ :I, MOD(:I, 300), DATEADD(MOD(:I, 7200) MINUTE TO TIMESTAMP '2040-01-02 00:00'), DATEADD(MOD(:I, "
+            "7200) + 60 MINUTE TO TIMESTAMP '2040-01-02 00:00'), 1, 1); I = I + 1; END END");
         session.commit();
         session.exec("SET STATISTICS INDEX IDX_PLANNING_DEBUT");
         session.commit();
@@ -120,8 +121,7 @@ int main(int argc, char** argv)
     };
     // On the large plannings, in place rather than on a copy of the file:
     // the run, then its undo, each round; timed, the one or the other.
-    const auto inPlace = [&](const std::string& planning, bool undo,
-                             const duplication::CopyRequest& request) {
+    const auto inPlace = [&](const std::string& planning, bool undo, const duplication::CopyRequest& request) {
         PlanningSession session;
         session.useJournal(true, {"bench", "bench", "bench"});
         session.open(testsupport::settingsFor(planning, server.password));
@@ -141,11 +141,12 @@ int main(int argc, char** argv)
         // collected (read once), untimed: every round, and the next run of
         // the bench, meets the planning as it was made.
         testsupport::DatabaseSession cleaner(planning, server.password);
-        cleaner.exec("EXECUTE BLOCK AS DECLARE RUN BIGINT; DECLARE A BIGINT; DECLARE B BIGINT; BEGIN SELECT MAX(JRN_ID) "
-                     "FROM PLG_DUPLICATION_JOURNAL INTO :RUN; FOR SELECT PLG_PREMIER, PLG_DERNIER FROM "
-                     "PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN INTO :A, :B DO DELETE FROM PLANNING WHERE PLAN_ID "
-                     "BETWEEN :A AND :B; DELETE FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN; DELETE FROM "
-                     "PLG_DUPLICATION_JOURNAL WHERE JRN_ID = :RUN; END");
+        cleaner.exec(
+            "EXECUTE BLOCK AS DECLARE RUN BIGINT; DECLARE A BIGINT; DECLARE B BIGINT; BEGIN SELECT MAX(JRN_ID) "
+            "FROM PLG_DUPLICATION_JOURNAL INTO :RUN; FOR SELECT PLG_PREMIER, PLG_DERNIER FROM "
+            "PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN INTO :A, :B DO DELETE FROM PLANNING WHERE PLAN_ID "
+            "BETWEEN :A AND :B; DELETE FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID = :RUN; DELETE FROM "
+            "PLG_DUPLICATION_JOURNAL WHERE JRN_ID = :RUN; END");
         cleaner.commit();
         cleaner.rows("SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= '" + db::isoText(request.destinationStart) +
                      "' AND PLAN_DEBUT < '" + db::isoText(request.destinationEnd()) + "'");
@@ -177,18 +178,19 @@ int main(int argc, char** argv)
         db.transaction->commit();
         return bench::millisecondsSince(start);
     };
-    bench::printTable("One week (1,344 entries) copied once, and its undo: a clean destination against one holding 1,000,000 "
-          "deleted entries of the local centre:",
-          bench::interleave({{"run, clean destination", [&] { return work(base, false); }},
-                             {"run, 1,000,000 deleted entries there", [&] { return work(deleted, false); }},
-                             {"undo, clean destination", [&] { return work(base, true); }},
-                             {"undo, 1,000,000 deleted entries there", [&] { return work(deleted, true); }},
-                             {"question, clean destination", [&] { return question(base, week); }},
-                             {"question, 1,000,000 deleted entries there", [&] { return question(deleted, week); }},
-                             {"procedure and commit alone, clean destination", [&] { return procedureAlone(base); }},
-                             {"procedure and commit alone, 1,000,000 deleted entries there",
-                              [&] { return procedureAlone(deleted); }}},
-                            kRounds));
+    bench::printTable(
+        "One week (1,344 entries) copied once, and its undo: a clean destination against one holding 1,000,000 "
+        "deleted entries of the local centre:",
+        bench::interleave(
+            {{"run, clean destination", [&] { return work(base, false); }},
+             {"run, 1,000,000 deleted entries there", [&] { return work(deleted, false); }},
+             {"undo, clean destination", [&] { return work(base, true); }},
+             {"undo, 1,000,000 deleted entries there", [&] { return work(deleted, true); }},
+             {"question, clean destination", [&] { return question(base, week); }},
+             {"question, 1,000,000 deleted entries there", [&] { return question(deleted, week); }},
+             {"procedure and commit alone, clean destination", [&] { return procedureAlone(base); }},
+             {"procedure and commit alone, 1,000,000 deleted entries there", [&] { return procedureAlone(deleted); }}},
+            kRounds));
 
     // A journal of 100 runs of 68,484 entries each (a week copied 52 times).
     const std::string journaled = derived(server, base, "journal_100_runs", [&](const std::string& db) {
@@ -214,43 +216,44 @@ int main(int argc, char** argv)
     if (listed.entries.size() != 100)
         std::exit(1);
     testsupport::DatabaseSession bare(journaled, server.password);
-    bench::printTable("The history of a journal of 100 runs of 68,484 entries (a planning of 7.8 million entries): the list, "
-          "against the bare journal query, the list as it was, and the state of the one run shown:",
-          bench::interleave(
-              {{"bare journal query, 100 runs",
-                [&] {
-                    bare.commit();
-                    const auto start = std::chrono::steady_clock::now();
-                    bare.rows("SELECT FIRST 100 * FROM PLG_DUPLICATION_JOURNAL WHERE JRN_CENTRE_LOCAL = 1 ORDER BY "
-                              "JRN_ID DESC");
-                    bare.commit();
-                    return bench::millisecondsSince(start);
-                }},
-               {"the history's list, 100 runs",
-                [&] {
-                    const auto start = std::chrono::steady_clock::now();
-                    reader.readHistory(100);
-                    return bench::millisecondsSince(start);
-                }},
-               {"the list as it was, every run's entries read",
-                [&] {
-                    bare.commit();
-                    const auto start = std::chrono::steady_clock::now();
-                    bare.rows("SELECT FIRST 100 J.JRN_ID, (SELECT COUNT(*) FROM PLG_DUPLICATION_PLAGES R JOIN PLANNING "
-                              "P ON P.PLAN_ID BETWEEN R.PLG_PREMIER AND R.PLG_DERNIER WHERE R.JRN_ID = J.JRN_ID AND "
-                              "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION) FROM PLG_DUPLICATION_JOURNAL J WHERE "
-                              "J.JRN_CENTRE_LOCAL = 1 ORDER BY J.JRN_ID DESC");
-                    bare.commit();
-                    return bench::millisecondsSince(start);
-                }},
-               {"the state of the run shown",
-                [&] {
-                    const auto start = std::chrono::steady_clock::now();
-                    if (reader.readStillAsMade(listed.entries[50].id) != listed.entries[50].created)
-                        std::exit(1);
-                    return bench::millisecondsSince(start);
-                }}},
-              kRounds));
+    bench::printTable(
+        "The history of a journal of 100 runs of 68,484 entries (a planning of 7.8 million entries): the list, "
+        "against the bare journal query, the list as it was, and the state of the one run shown:",
+        bench::interleave(
+            {{"bare journal query, 100 runs",
+              [&] {
+                  bare.commit();
+                  const auto start = std::chrono::steady_clock::now();
+                  bare.rows("SELECT FIRST 100 * FROM PLG_DUPLICATION_JOURNAL WHERE JRN_CENTRE_LOCAL = 1 ORDER BY "
+                            "JRN_ID DESC");
+                  bare.commit();
+                  return bench::millisecondsSince(start);
+              }},
+             {"the history's list, 100 runs",
+              [&] {
+                  const auto start = std::chrono::steady_clock::now();
+                  reader.readHistory(100);
+                  return bench::millisecondsSince(start);
+              }},
+             {"the list as it was, every run's entries read",
+              [&] {
+                  bare.commit();
+                  const auto start = std::chrono::steady_clock::now();
+                  bare.rows("SELECT FIRST 100 J.JRN_ID, (SELECT COUNT(*) FROM PLG_DUPLICATION_PLAGES R JOIN PLANNING "
+                            "P ON P.PLAN_ID BETWEEN R.PLG_PREMIER AND R.PLG_DERNIER WHERE R.JRN_ID = J.JRN_ID AND "
+                            "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION) FROM PLG_DUPLICATION_JOURNAL J WHERE "
+                            "J.JRN_CENTRE_LOCAL = 1 ORDER BY J.JRN_ID DESC");
+                  bare.commit();
+                  return bench::millisecondsSince(start);
+              }},
+             {"the state of the run shown",
+              [&] {
+                  const auto start = std::chrono::steady_clock::now();
+                  if (reader.readStillAsMade(listed.entries[50].id) != listed.entries[50].created)
+                      std::exit(1);
+                  return bench::millisecondsSince(start);
+              }}},
+            kRounds));
     reader.close();
 
     // The same journal grown to 10,000 runs: 9,900 older rows written
@@ -285,15 +288,16 @@ int main(int argc, char** argv)
                 std::exit(1);
             return bench::millisecondsSince(start);
         };
-        bench::printTable("A journal of 10,000 runs against one of 100 (the same 100 newest runs): the history's list, and one "
-              "week copied once and its undo, in place:",
-              bench::interleave({{"list, 100 runs", [&] { return list(shortReader); }},
-                                 {"list, 10,000 runs", [&] { return list(longReader); }},
-                                 {"run, 100 runs", [&] { return inPlace(journaled, false, week); }},
-                                 {"run, 10,000 runs", [&] { return inPlace(longJournal, false, week); }},
-                                 {"undo, 100 runs", [&] { return inPlace(journaled, true, week); }},
-                                 {"undo, 10,000 runs", [&] { return inPlace(longJournal, true, week); }}},
-                                kRounds));
+        bench::printTable(
+            "A journal of 10,000 runs against one of 100 (the same 100 newest runs): the history's list, and one "
+            "week copied once and its undo, in place:",
+            bench::interleave({{"list, 100 runs", [&] { return list(shortReader); }},
+                               {"list, 10,000 runs", [&] { return list(longReader); }},
+                               {"run, 100 runs", [&] { return inPlace(journaled, false, week); }},
+                               {"run, 10,000 runs", [&] { return inPlace(longJournal, false, week); }},
+                               {"undo, 100 runs", [&] { return inPlace(journaled, true, week); }},
+                               {"undo, 10,000 runs", [&] { return inPlace(longJournal, true, week); }}},
+                              kRounds));
         shortReader.close();
         longReader.close();
     }
@@ -310,13 +314,14 @@ int main(int argc, char** argv)
             }
             const std::string title = "One week copied once, its undo and its question on a planning of " +
                                       std::to_string(millions) + " million entries against 1 million:";
-            bench::printTable(title.c_str(), bench::interleave({{"run, 1 million", [&] { return inPlace(base, false, farWeek); }},
-                                                    {"run, larger", [&] { return inPlace(large, false, farWeek); }},
-                                                    {"undo, 1 million", [&] { return inPlace(base, true, farWeek); }},
-                                                    {"undo, larger", [&] { return inPlace(large, true, farWeek); }},
-                                                    {"question, 1 million", [&] { return question(base, farWeek); }},
-                                                    {"question, larger", [&] { return question(large, farWeek); }}},
-                                                   kRounds));
+            bench::printTable(title.c_str(),
+                              bench::interleave({{"run, 1 million", [&] { return inPlace(base, false, farWeek); }},
+                                                 {"run, larger", [&] { return inPlace(large, false, farWeek); }},
+                                                 {"undo, 1 million", [&] { return inPlace(base, true, farWeek); }},
+                                                 {"undo, larger", [&] { return inPlace(large, true, farWeek); }},
+                                                 {"question, 1 million", [&] { return question(base, farWeek); }},
+                                                 {"question, larger", [&] { return question(large, farWeek); }}},
+                                                kRounds));
         }
     }
     return 0;

@@ -69,7 +69,8 @@ void collectGarbage(testsupport::DatabaseSession& db, const duplication::CopyReq
 {
     db.commit();
     db.transaction->start(db::TransactionOptions::readOnly());
-    db::Statement all(*db.transaction, "SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin");
+    db::Statement all(*db.transaction,
+                      "SELECT COUNT(*) FROM PLANNING WHERE PLAN_DEBUT >= :debut AND PLAN_DEBUT < :fin");
     all.bind("debut", request.destinationStart.plusDays(-1)).bind("fin", request.destinationEnd().plusDays(2));
     all.firstValue();
     db.transaction->commit();
@@ -183,7 +184,8 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     }
     duplication::CopyRequest request{"2", {}, 1, kDestination, kCopies};
     const std::string monday = bench::mondayOfWeek(bench::weeksOf(shape) / 2);
-    request.sourceStart = {std::stoi(monday.substr(0, 4)), std::stoi(monday.substr(5, 2)), std::stoi(monday.substr(8, 2))};
+    request.sourceStart = {std::stoi(monday.substr(0, 4)), std::stoi(monday.substr(5, 2)),
+                           std::stoi(monday.substr(8, 2))};
     duplication::CopyRequest otherWeek = request;
     otherWeek.sourceStart = request.sourceStart.plusDays(7);
     const std::string days = holidaysOf(request);
@@ -193,15 +195,18 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
         {"empty", ""},
         // Another week of centre 2 moved there as centre 3's: the same
         // employees, several entries a day each, none a copy.
-        {"busy", callOf(otherWeek) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3 WHERE PLAN_CREATION_IDCTR = 1 AND " +
-                     span},
+        {"busy",
+         callOf(otherWeek) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3 WHERE PLAN_CREATION_IDCTR = 1 AND " + span},
         // The copy, and an earlier one marked deleted.
-        {"holding the copy", callOf(request) + ";UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1 AND " +
-                                 span + ";" + callOf(request)},
+        {"holding the copy", callOf(request) +
+                                 ";UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1 AND " + span +
+                                 ";" + callOf(request)},
         // Every copy met by an entry of its employee an hour later.
         {"every copy double-booked",
-         callOf(request) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3, PLAN_DEBUT = DATEADD(1 HOUR TO PLAN_DEBUT), "
-                           "PLAN_FIN = DATEADD(1 HOUR TO PLAN_FIN) WHERE PLAN_CREATION_IDCTR = 1 AND " + span}};
+         callOf(request) +
+             ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3, PLAN_DEBUT = DATEADD(1 HOUR TO PLAN_DEBUT), "
+             "PLAN_FIN = DATEADD(1 HOUR TO PLAN_FIN) WHERE PLAN_CREATION_IDCTR = 1 AND " +
+             span}};
     const std::string basePath = base.substr(base.find(':') + 1);
     std::map<std::string, std::unique_ptr<testsupport::DatabaseSession>> sessions;
     for (const Destination& d : destinations) {
@@ -209,7 +214,8 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
         if (!d.arrange.empty()) {
             path = basePath.substr(0, basePath.size() - 4) + "_" + std::to_string(sessions.size()) + ".fdb";
             std::filesystem::copy_file(basePath, path, std::filesystem::copy_options::overwrite_existing);
-            testsupport::DatabaseSession db(server.host + "/" + std::to_string(server.port) + ":" + path, server.password);
+            testsupport::DatabaseSession db(server.host + "/" + std::to_string(server.port) + ":" + path,
+                                            server.password);
             std::size_t at = 0;
             for (std::size_t end; (end = d.arrange.find(';', at)) != std::string::npos || at < d.arrange.size();) {
                 end = end == std::string::npos ? d.arrange.size() : end;
@@ -229,21 +235,23 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     const auto kind = [&](const char* name, duplication::CopyChoices choices, testsupport::DatabaseSession& db) {
         line.made[name] = -1;
         return [&, name, choices] {
-            return run(db, request, [&](db::Transaction& t) {
-                duplication::copyWithChoices(t, request, "1", choices);
-            }, &line.made[name]);
+            return run(
+                db, request, [&](db::Transaction& t) { duplication::copyWithChoices(t, request, "1", choices); },
+                &line.made[name]);
         };
     };
     std::vector<std::pair<std::string, bench::Contender>> contenders;
     line.made["copy"] = -1;
     contenders.push_back({"copy", [&] {
-                              return run(empty, request, [&](db::Transaction& t) {
-                                  db::Statement(t, callOf(request)).execute();
-                              }, &line.made["copy"]);
+                              return run(
+                                  empty, request,
+                                  [&](db::Transaction& t) { db::Statement(t, callOf(request)).execute(); },
+                                  &line.made["copy"]);
                           }});
     for (const Destination& d : destinations) {
         testsupport::DatabaseSession& db = *sessions[d.name];
-        contenders.push_back({"question, " + d.name, [&, name = d.name] { return question(db, request, days, &line.seen[name]); }});
+        contenders.push_back(
+            {"question, " + d.name, [&, name = d.name] { return question(db, request, days, &line.seen[name]); }});
         contenders.push_back({"destination count, " + d.name, [&] { return destinationCountAlone(db, request); }});
     }
     contenders.push_back({"list alone, every copy double-booked",
@@ -287,11 +295,11 @@ int main()
                 "made |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
-        for (const char* w : {"destination count, empty", "destination count, busy", "destination count, holding the copy",
-                              "destination count, every copy double-booked", "list alone, every copy double-booked",
-                              "bare count, holding the copy",
-                              "missing only, empty", "without holidays, empty", "both, empty",
-                              "missing only, holding the copy"}) {
+        for (const char* w :
+             {"destination count, empty", "destination count, busy", "destination count, holding the copy",
+              "destination count, every copy double-booked", "list alone, every copy double-booked",
+              "bare count, holding the copy", "missing only, empty", "without holidays, empty", "both, empty",
+              "missing only, holding the copy"}) {
             const bench::Samples& s = l.samples.at(w);
             const auto made = l.made.find(w);
             std::printf("| %s | %s | %s | %s | %s |\n", l.planning.c_str(), w, s.spread().c_str(),

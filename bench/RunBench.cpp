@@ -99,24 +99,24 @@ int main(int argc, char** argv)
     const char* only = std::getenv("BENCH_ONLY");
     const bool replacingOnly = only && std::string(only) == "replacing";
     if (!replacingOnly)
-    bench::printTable("Start-up on a planning of 1,000,000 entries:",
-          bench::interleave({{"connect and disconnect",
-                              [&] {
-                                  const auto start = std::chrono::steady_clock::now();
-                                  testsupport::connect(large, server.password)->close();
-                                  return bench::millisecondsSince(start);
-                              }},
-                             {"start-up work, then close",
-                              [&] {
-                                  const auto start = std::chrono::steady_clock::now();
-                                  PlanningSession session;
-                                  session.open(largeSettings);
-                                  if (!session.prepare().succeeded())
-                                      std::abort();
-                                  session.close();
-                                  return bench::millisecondsSince(start);
-                              }}},
-                            kStartUpRounds));
+        bench::printTable("Start-up on a planning of 1,000,000 entries:",
+                          bench::interleave({{"connect and disconnect",
+                                              [&] {
+                                                  const auto start = std::chrono::steady_clock::now();
+                                                  testsupport::connect(large, server.password)->close();
+                                                  return bench::millisecondsSince(start);
+                                              }},
+                                             {"start-up work, then close",
+                                              [&] {
+                                                  const auto start = std::chrono::steady_clock::now();
+                                                  PlanningSession session;
+                                                  session.open(largeSettings);
+                                                  if (!session.prepare().succeeded())
+                                                      std::abort();
+                                                  session.close();
+                                                  return bench::millisecondsSince(start);
+                                              }}},
+                                            kStartUpRounds));
 
     // Whole runs: 52 copies of a week of 20,000 entries, each committed. Each
     // run gets a fresh copy of the same planning, so that none meets what the
@@ -185,40 +185,41 @@ int main(int argc, char** argv)
         return ms;
     };
     if (!replacingOnly)
-    bench::printTable("A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
-          bench::interleave(
-              {{"procedure and commit alone",
-                [&] {
-                    freshCopy();
-                    testsupport::DatabaseSession db(roundDatabase, server.password);
-                    db.commit();
-                    const auto start = std::chrono::steady_clock::now();
-                    db.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2019-01-07', 1, DATE '2040-01-02', " +
-                            std::to_string(kCopies) + ")");
-                    db.commit();
-                    const double ms = bench::millisecondsSince(start);
-                    checkRowsMade();
-                    return ms;
-                }},
-               {"whole run of the tool",
-                [&] {
-                    freshCopy();
-                    PlanningSession session;
-                    session.open(testsupport::settingsFor(roundDatabase, server.password));
-                    const auto start = std::chrono::steady_clock::now();
-                    session.countCopy(request, "1");
-                    session.makeCopy(request, "1");
-                    const double ms = bench::millisecondsSince(start);
-                    session.close();
-                    checkRowsMade();
-                    return ms;
-                }},
-               {"whole run of the tool, its journal kept", [&] { return journaledRun(false); }},
-               {"whole run of the tool, its journal kept and its progress read twice a second",
-                [&] { return journaledRun(true); }},
-               {"the same as a planner (the role PLG_DUPLICATION only), not SYSDBA",
-                [&] { return journaledRun(true, true); }}},
-              kRunRounds));
+        bench::printTable(
+            "A run of 52 copies of a week of 20,000 entries (1,020,000 rows):",
+            bench::interleave(
+                {{"procedure and commit alone",
+                  [&] {
+                      freshCopy();
+                      testsupport::DatabaseSession db(roundDatabase, server.password);
+                      db.commit();
+                      const auto start = std::chrono::steady_clock::now();
+                      db.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(2, DATE '2019-01-07', 1, DATE '2040-01-02', " +
+                              std::to_string(kCopies) + ")");
+                      db.commit();
+                      const double ms = bench::millisecondsSince(start);
+                      checkRowsMade();
+                      return ms;
+                  }},
+                 {"whole run of the tool",
+                  [&] {
+                      freshCopy();
+                      PlanningSession session;
+                      session.open(testsupport::settingsFor(roundDatabase, server.password));
+                      const auto start = std::chrono::steady_clock::now();
+                      session.countCopy(request, "1");
+                      session.makeCopy(request, "1");
+                      const double ms = bench::millisecondsSince(start);
+                      session.close();
+                      checkRowsMade();
+                      return ms;
+                  }},
+                 {"whole run of the tool, its journal kept", [&] { return journaledRun(false); }},
+                 {"whole run of the tool, its journal kept and its progress read twice a second",
+                  [&] { return journaledRun(true); }},
+                 {"the same as a planner (the role PLG_DUPLICATION only), not SYSDBA",
+                  [&] { return journaledRun(true, true); }}},
+                kRunRounds));
 
     // Replacing: the destination holding that run's copies (committed once,
     // in a file of its own), replaced by the same run; against the run on a
@@ -260,16 +261,18 @@ int main(int argc, char** argv)
     };
     duplication::CopyChoices replacing;
     replacing.replace = true;
-    std::vector<bench::Samples> replaced = bench::interleave(
-        {{"whole run of the tool, its journal kept", [&] { return journaled(basePath, false, {}); }},
-         {"its undo", [&] { return journaled(basePath, true, {}); }},
-         {"replacing run onto the destination holding those copies", [&] { return journaled(copiedPath, false, replacing); }}},
-        kRunRounds);
+    std::vector<bench::Samples> replaced =
+        bench::interleave({{"whole run of the tool, its journal kept", [&] { return journaled(basePath, false, {}); }},
+                           {"its undo", [&] { return journaled(basePath, true, {}); }},
+                           {"replacing run onto the destination holding those copies",
+                            [&] { return journaled(copiedPath, false, replacing); }}},
+                          kRunRounds);
     bench::Samples both{"the run and its undo, summed", {}};
     for (std::size_t k = 0; k < replaced[0].ms.size() && k < replaced[1].ms.size(); ++k)
         both.ms.push_back(replaced[0].ms[k] + replaced[1].ms[k]);
     replaced.push_back(both);
-    bench::printTable("Replacing what stands at the destination (1,020,000 entries made, as many marked deleted):", replaced);
+    bench::printTable("Replacing what stands at the destination (1,020,000 entries made, as many marked deleted):",
+                      replaced);
     std::printf("\nThe replacing run against the run and its undo summed, round by round: %s\n",
                 bench::pairedRatio(replaced[2], both).spread().c_str());
     std::filesystem::remove(copiedPath);

@@ -45,8 +45,10 @@ int main(int argc, char** argv)
     QLineEdit plain;
     plain.setInputMask(sourceStart->dateFormat().inputMask);
     const std::vector<bench::Samples> samples = bench::interleave(
-        {{"with the period rules", [&] { return usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); }); }},
-         {"plain masked line edit", [&] { return usPerKeystroke(&plain, [&](const QString& s) { QTest::keyClicks(&plain, s); }); }}},
+        {{"with the period rules",
+          [&] { return usPerKeystroke(field, [&](const QString& s) { QTest::keyClicks(field, s); }); }},
+         {"plain masked line edit",
+          [&] { return usPerKeystroke(&plain, [&](const QString& s) { QTest::keyClicks(&plain, s); }); }}},
         kRounds);
     const bench::Samples& withRules = samples[0];
     const bench::Samples& bare = samples[1];

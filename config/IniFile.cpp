@@ -54,7 +54,8 @@ std::optional<std::string> findValue(const std::string& text, std::string_view s
             continue;
         if (text.front() == '[') {
             const auto close = text.find(']');
-            const std::string_view name = trim(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
+            const std::string_view name =
+                trim(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
             // Only the first section of that name counts.
             inSection = !sectionSeen && sameName(name, section);
             sectionSeen = sectionSeen || inSection;

@@ -31,5 +31,4 @@ TextFile readTextFile(const std::string& path, std::uintmax_t largest = kLargest
 // looked at included: only "nothing there" is false.
 bool somethingAt(const std::string& path);
 
-
 }  // namespace config

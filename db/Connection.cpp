@@ -57,7 +57,8 @@ Connection::PendingCall::PendingCall(const Connection& connection) : connection_
 {
     connection_.callingThread_ = pthread_self();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    connection_.callStarted_ = std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    connection_.callStarted_ =
+        std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 Connection::PendingCall::~PendingCall()
@@ -70,8 +71,8 @@ std::optional<std::chrono::milliseconds> Connection::callWaitingFor() const
     const std::int64_t started = callStarted_;
     if (started == 0)
         return std::nullopt;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return std::chrono::milliseconds(now.count() - started);
 }
 
@@ -163,8 +164,8 @@ void Connection::open(const ConnectionOptions& options)
     wipe(options_.password);
     Status status;
     Firebird::IProvider* provider = fbMaster()->getDispatcher();
-    Firebird::IAttachment* attachment = provider->attachDatabase(
-        &status, options_.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    Firebird::IAttachment* attachment =
+        provider->attachDatabase(&status, options_.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     provider->release();
     wipe(dpb);
     status.check();

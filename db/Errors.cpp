@@ -36,9 +36,9 @@ bool ServerError::has(long code) const noexcept
 
 bool ServerError::connectionLost() const noexcept
 {
-    static constexpr long kLost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
-                                     isc_lost_db_connection, isc_conn_lost, isc_shutdown,
-                                     isc_att_shutdown,    isc_shutinprog,       isc_bad_db_handle};
+    static constexpr long kLost[] = {isc_network_error,      isc_net_read_err, isc_net_write_err,
+                                     isc_lost_db_connection, isc_conn_lost,    isc_shutdown,
+                                     isc_att_shutdown,       isc_shutinprog,   isc_bad_db_handle};
     return std::any_of(std::begin(kLost), std::end(kLost), [this](long c) { return has(c); });
 }
 

@@ -86,10 +86,9 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
             encoded.timestamp_date = fbUtil()->encodeDate(static_cast<unsigned>(moment->date.year),
                                                           static_cast<unsigned>(moment->date.month),
                                                           static_cast<unsigned>(moment->date.day));
-            encoded.timestamp_time =
-                fbUtil()->encodeTime(static_cast<unsigned>(moment->hour), static_cast<unsigned>(moment->minute),
-                                     static_cast<unsigned>(moment->second),
-                                     static_cast<unsigned>(moment->tenThousandths));
+            encoded.timestamp_time = fbUtil()->encodeTime(
+                static_cast<unsigned>(moment->hour), static_cast<unsigned>(moment->minute),
+                static_cast<unsigned>(moment->second), static_cast<unsigned>(moment->tenThousandths));
             std::memcpy(value, &encoded, sizeof encoded);
         } else {
             *nullFlag = -1;

@@ -47,10 +47,9 @@ Statement::Statement(Transaction& transaction, const std::string& utf8Sql)
 
     Status status;
     const Connection::PendingCall call(connection_);
-    Firebird::IStatement* statement =
-        connection_.attachment()->prepare(&status, transaction_.handle(), static_cast<unsigned>(text.size()),
-                                          text.c_str(), connection_.sqlDialect(),
-                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement* statement = connection_.attachment()->prepare(
+        &status, transaction_.handle(), static_cast<unsigned>(text.size()), text.c_str(), connection_.sqlDialect(),
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     status.check();
     statement_ = statement;
     try {

@@ -15,10 +15,10 @@ std::vector<unsigned char> TransactionOptions::parameterBlock() const
     block.push_back(onLock == OnLock::Wait ? isc_tpb_wait : isc_tpb_nowait);
     if (onLock == OnLock::Wait && lockTimeoutSeconds > 0) {
         const unsigned s = lockTimeoutSeconds;
-        block.insert(block.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(s & 0xFF),
-                                   static_cast<unsigned char>((s >> 8) & 0xFF),
-                                   static_cast<unsigned char>((s >> 16) & 0xFF),
-                                   static_cast<unsigned char>((s >> 24) & 0xFF)});
+        block.insert(block.end(),
+                     {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(s & 0xFF),
+                      static_cast<unsigned char>((s >> 8) & 0xFF), static_cast<unsigned char>((s >> 16) & 0xFF),
+                      static_cast<unsigned char>((s >> 24) & 0xFF)});
     }
     block.push_back(recordVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version);
     block.push_back(isc_tpb_read_committed);

@@ -11,7 +11,7 @@
 namespace db {
 class Statement;
 class Transaction;
-}
+}  // namespace db
 
 namespace duplication {
 

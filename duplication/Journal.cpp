@@ -3,7 +3,6 @@
 #include "db/Statement.h"
 #include "duplication/Statements.h"
 
-
 namespace duplication {
 
 namespace {
@@ -153,8 +152,7 @@ std::vector<IdRange> readRanges(db::Transaction& transaction, const std::string&
 
 }  // namespace
 
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
-                                    std::vector<std::int64_t>* writtenBy)
+std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id, std::vector<std::int64_t>* writtenBy)
 {
     return readRanges(transaction, statements::readMadeRanges(), id, writtenBy);
 }

@@ -6,7 +6,7 @@
 namespace db {
 class Transaction;
 struct TransactionOptions;
-}
+}  // namespace db
 
 namespace duplication {
 

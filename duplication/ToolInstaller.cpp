@@ -56,7 +56,8 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
     const std::vector<ToolRight> lacking =
         inInstallationTransaction(transaction, [&] { return missingRights(transaction, kRole, kRole, journal, true); });
     for (const ToolRight& right : lacking) {
-        inInstallationTransaction(transaction, [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
+        inInstallationTransaction(transaction,
+                                  [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
         step(Kind::Right, rightName(right));
     }
     if (siteUser != kAdministrator &&
@@ -79,9 +80,8 @@ std::string installationScript(bool journal, const std::string& siteUser)
             const char* lookup = object.kind == "TABLE"   ? "RDB$RELATIONS WHERE RDB$RELATION_NAME"
                                  : object.kind == "INDEX" ? "RDB$INDICES WHERE RDB$INDEX_NAME"
                                                           : "RDB$GENERATORS WHERE RDB$GENERATOR_NAME";
-            script += std::string("  IF (NOT EXISTS (SELECT 1 FROM ") + lookup +
-                      " = '" + object.name + "')) THEN\n    EXECUTE STATEMENT " + quotedText(object.definition) +
-                      ";\n";
+            script += std::string("  IF (NOT EXISTS (SELECT 1 FROM ") + lookup + " = '" + object.name +
+                      "')) THEN\n    EXECUTE STATEMENT " + quotedText(object.definition) + ";\n";
         }
     }
     script += std::string("  IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = '") + kRole +

@@ -15,7 +15,8 @@
 CopyController::CopyController(QStringList settingsFolders, const WorkLimits& limits, QObject* parent)
     : QObject(parent), settingsFolders_(std::move(settingsFolders)), limits_(limits),
       worker_(std::make_unique<SessionWorker>(limits_.session)),
-      watch_(std::make_unique<WorkWatch>(worker_->runningJob(), [this] { return busy(); }, limits_.watch)),
+      watch_(std::make_unique<WorkWatch>(
+          worker_->runningJob(), [this] { return busy(); }, limits_.watch)),
       closeDeadline_(new QTimer(this))
 {
     connect(watch_.get(), &WorkWatch::progressed, this, &CopyController::progressed);
@@ -99,14 +100,15 @@ void CopyController::previewCopy(const duplication::CopyRequest& asked)
     using Attempt = OnLiveConnection<duplication::CopyPreview>;
     run<Attempt>(
         [request, holidayDays, localCentre = localCentre_](PlanningSession& session) {
-            return onLiveConnection<duplication::CopyPreview>(
-                session, localCentre,
-                [&](const std::string& centre) { return session.countCopy(request, centre, holidayDays); });
+            return onLiveConnection<duplication::CopyPreview>(session, localCentre, [&](const std::string& centre) {
+                return session.countCopy(request, centre, holidayDays);
+            });
         },
         [this, request, holidays](const Outcome<Attempt>& outcome) {
             if (closing_)
                 return;  // the close forgets the run
-            const std::optional<duplication::CopyPreview> preview = landed(outcome, RunTexts::copyTexts(), request.centre);
+            const std::optional<duplication::CopyPreview> preview =
+                landed(outcome, RunTexts::copyTexts(), request.centre);
             if (!preview) {
                 runs_.forgetQuestion();
                 return;
@@ -131,25 +133,23 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
         return;
     const duplication::CopyChoices choices = choicesFor(answer, holidayList(asked->holidays));
     const std::int64_t toMake = copiesToMake(asked->request, *asked->preview, choices);
-    run<RunEnd>(
-        [request = asked->request, centre = asked->localCentre, choices](PlanningSession& session) {
-            return finishRun(session, request, centre, choices);
-        },
-        [this, request = asked->request](const Outcome<RunEnd>& outcome) {
-            if (outcome.error) {
-                report(describeFailure(outcome.error, RunTexts::copyTexts(), request.centre));
-                return;
-            }
-            const RunVerdict verdict = verdictOf(*outcome.value, request, QDateTime::currentDateTime());
-            if (verdict.undoable)
-                runs_.made(*verdict.undoable);
-            if (verdict.copied) {
-                watch_->finished();
-                emit copied(*verdict.copied);
-            } else if (verdict.failure) {
-                report(*verdict.failure);
-            }
-        });
+    run<RunEnd>([request = asked->request, centre = asked->localCentre,
+                 choices](PlanningSession& session) { return finishRun(session, request, centre, choices); },
+                [this, request = asked->request](const Outcome<RunEnd>& outcome) {
+                    if (outcome.error) {
+                        report(describeFailure(outcome.error, RunTexts::copyTexts(), request.centre));
+                        return;
+                    }
+                    const RunVerdict verdict = verdictOf(*outcome.value, request, QDateTime::currentDateTime());
+                    if (verdict.undoable)
+                        runs_.made(*verdict.undoable);
+                    if (verdict.copied) {
+                        watch_->finished();
+                        emit copied(*verdict.copied);
+                    } else if (verdict.failure) {
+                        report(*verdict.failure);
+                    }
+                });
     watch_->watchRows(toMake, false);
 }
 

@@ -10,9 +10,8 @@ void CopyController::readHistory()
     using Attempt = OnLiveConnection<History>;
     run<Attempt>(
         [localCentre = localCentre_](PlanningSession& session) {
-            return onLiveConnection<History>(session, localCentre, [&](const std::string&) {
-                return session.readHistory(kHistoryLength);
-            });
+            return onLiveConnection<History>(session, localCentre,
+                                             [&](const std::string&) { return session.readHistory(kHistoryLength); });
         },
         [this](const Outcome<Attempt>& outcome) {
             const std::optional<History> history = landed(outcome, RunTexts::historyTexts(), std::string());

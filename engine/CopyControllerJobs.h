@@ -9,8 +9,7 @@
 #include "engine/watch/WorkWatch.h"
 
 template <typename Result>
-void CopyController::run(std::function<Result(PlanningSession&)> job,
-                         std::function<void(const Outcome<Result>&)> done)
+void CopyController::run(std::function<Result(PlanningSession&)> job, std::function<void(const Outcome<Result>&)> done)
 {
     if (jobs_++ == 0)
         emit busyChanged(true);
@@ -29,8 +28,8 @@ void CopyController::run(std::function<Result(PlanningSession&)> job,
 }
 
 template <typename T>
-std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outcome,
-                                       const RunTexts::WorkTexts& texts, const std::string& centre)
+std::optional<T> CopyController::landed(const Outcome<OnLiveConnection<T>>& outcome, const RunTexts::WorkTexts& texts,
+                                        const std::string& centre)
 {
     if (outcome.error) {
         report(describeFailure(outcome.error, texts, centre));

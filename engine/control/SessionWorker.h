@@ -64,16 +64,16 @@ std::uint64_t SessionWorker::run(std::function<Result(PlanningSession&)> job,
                                  std::function<void(const Outcome<Result>&)> done)
 {
     const std::uint64_t number = ++lastJob_;
-    thread_.post([session = session_, number, job = std::move(job),
-                  done = std::move(done)]() mutable -> std::function<void()> {
-        auto outcome = std::make_shared<Outcome<Result>>();
-        try {
-            beginJob(*session, number);
-            outcome->value = job(*session);
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-        return [outcome, done = std::move(done)] { done(*outcome); };
-    });
+    thread_.post(
+        [session = session_, number, job = std::move(job), done = std::move(done)]() mutable -> std::function<void()> {
+            auto outcome = std::make_shared<Outcome<Result>>();
+            try {
+                beginJob(*session, number);
+                outcome->value = job(*session);
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+            return [outcome, done = std::move(done)] { done(*outcome); };
+        });
     return number;
 }

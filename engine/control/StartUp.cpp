@@ -18,7 +18,8 @@ StartUpFindings findingsOf(const Preparation& found)
     for (const std::string& centre : found.sourceCentres)
         findings.sourceCentres << QString::fromStdString(centre);
     findings.historyUnavailable = RunTexts::historyUnavailable(found.journal);
-    findings.error = QString::fromStdString(found.lack ? InstallationTexts::installationNeeded(*found.lack) : found.error);
+    findings.error =
+        QString::fromStdString(found.lack ? InstallationTexts::installationNeeded(*found.lack) : found.error);
     return findings;
 }
 
@@ -58,7 +59,7 @@ QString connectionRefusal(const StartUp& started)
         return SettingsTexts::settingsInvalid(started.settingsErrors, used);
     if (!started.connectionError.empty())
         return SettingsTexts::connectionFailed(QString::fromUtf8(started.connectionError), used,
-                                          QString::fromStdString(started.serverTried));
+                                               QString::fromStdString(started.serverTried));
     return {};
 }
 

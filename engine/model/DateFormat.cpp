@@ -1,6 +1,5 @@
 #include "engine/model/DateFormat.h"
 
-
 #include <QStringList>
 
 #include <algorithm>
@@ -107,8 +106,7 @@ QDate nearestWithYearDigits(int yearDigits, int month, int day, const QDate& tod
     QDate best;
     for (const int year : {century - 100 + yearDigits, century + yearDigits, century + 100 + yearDigits}) {
         const QDate candidate(year, month, day);
-        if (candidate.isValid() &&
-            (!best.isValid() || qAbs(candidate.daysTo(today)) < qAbs(best.daysTo(today))))
+        if (candidate.isValid() && (!best.isValid() || qAbs(candidate.daysTo(today)) < qAbs(best.daysTo(today))))
             best = candidate;
     }
     return best;

@@ -58,7 +58,6 @@ enum class SessionNotice {
     Committing,  // the work's commit is on its way
 };
 
-
 // What a run made, and what it left out as asked, counted in the run's own
 // transaction: copies that stood there already (those on holidays aside) and
 // copies on holidays.

@@ -38,8 +38,7 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, Runnin
     // made, when that leaves the source as it stood (the source is another
     // centre's, or its weeks lie outside the span): the span is then read
     // without the copies. Otherwise once they are made.
-    const bool sourceInSpan = request.centre == order.localCentre &&
-                              request.sourceStart < request.destinationEnd() &&
+    const bool sourceInSpan = request.centre == order.localCentre && request.sourceStart < request.destinationEnd() &&
                               request.destinationStart < request.sourceEnd();
     if (choices.replace && !sourceInSpan)
         work.record.replaced = duplication::markDestinationReplaced(transaction, request, order.localCentre);

@@ -32,7 +32,8 @@ std::optional<LostCommit> LostCommitSettlement::verdictNow(db::Transaction& tran
     found.journalId = run.journalId;
     bool made = false;
     if (run.journalId != 0) {
-        const std::optional<duplication::JournalEntry> entry = duplication::readJournalEntry(transaction, run.journalId);
+        const std::optional<duplication::JournalEntry> entry =
+            duplication::readJournalEntry(transaction, run.journalId);
         if (work_ == Work::Copy) {
             made = entry.has_value();
             found.created = entry ? entry->created : 0;

@@ -10,8 +10,8 @@
 #include "engine/session/UndoWork.h"
 
 PlanningSession::PlanningSession(SessionLimits limits)
-    : limits_(limits), job_(link_),
-      procedureScript_(std::make_unique<duplication::ScriptRunner>(link_.transaction(), duplication::procedureScript())),
+    : limits_(limits), job_(link_), procedureScript_(std::make_unique<duplication::ScriptRunner>(
+                                        link_.transaction(), duplication::procedureScript())),
       settlement_(link_, job_, limits_, [this] { reconnectIfLost(limits_.settlingConnectSeconds); })
 {
 }
@@ -128,7 +128,7 @@ void PlanningSession::commitRun(db::TransactionScope& run)
 }
 
 duplication::CopyPreview PlanningSession::countCopy(const duplication::CopyRequest& request,
-                                                     const std::string& localCentre, const std::string& holidays)
+                                                    const std::string& localCentre, const std::string& holidays)
 {
     return inRunTransaction([&] {
         // Nothing stays open while the question waits.

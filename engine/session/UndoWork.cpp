@@ -60,9 +60,8 @@ UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::
     // What it replaced comes back in the same transaction.
     counted.restoreKept = duplication::countReplacedChanged(transaction, record);
     counted.restored = duplication::restoreReplaced(transaction, record);
-    if (journalId != 0 &&
-        !duplication::markJournalUndone(transaction, journalId, author,
-                                        {counted.deleted, counted.kept, counted.deletedElsewhere}))
+    if (journalId != 0 && !duplication::markJournalUndone(transaction, journalId, author,
+                                                          {counted.deleted, counted.kept, counted.deletedElsewhere}))
         throw std::logic_error("Copie annulée entre-temps");
     return work;
 }

@@ -1,7 +1,5 @@
 #include "engine/settings/Base64.h"
 
-
-
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -64,5 +62,3 @@ std::optional<std::string> fromBase64(std::string_view text)
         return std::nullopt;
     return out;
 }
-
-

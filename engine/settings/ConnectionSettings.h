@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 // Where and how the tool connects: the server's address from oltrixq7.conf
 // and the password from oltrixq7.pwd, both read from the settings folder.
 struct ConnectionSettings {

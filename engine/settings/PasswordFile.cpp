@@ -6,7 +6,6 @@
 #include "engine/texts/SettingsTexts.h"
 #include "config/TextFile.h"
 
-
 std::string scrambleBytes(std::string bytes)
 {
     for (size_t i = bytes.size(); i >= 1; --i) {

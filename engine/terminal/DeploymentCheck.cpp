@@ -37,7 +37,8 @@ std::string journalStatus(db::Transaction& transaction, bool wanted, bool readab
 
 std::string procedureStatus(db::Transaction& transaction, bool mayInstall)
 {
-    const std::string source = duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
+    const std::string source =
+        duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
     if (duplication::storedSourceIs(transaction, source))
         return SettingsTexts::kProcedureIsTheTools;
     const bool exists = duplication::duplicationProcedureExists(transaction);
@@ -136,17 +137,16 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         print << T::checkHeading("Connexion", T::linkDescription(link.authentication, link.encrypted)) << "\n";
         const std::string user = duplication::connectedUser(transaction);
         const bool administrator = duplication::mayInstall(transaction);
-        print << T::checkHeading("Utilisateur", InstallationTexts::userDescription(
-                                                    user, administrator ? std::string() : roleFor(user)))
+        print << T::checkHeading("Utilisateur", InstallationTexts::userDescription(user, administrator ? std::string()
+                                                                                                       : roleFor(user)))
               << "\n";
         // A user who may not install is told first what an administrator must do.
         const std::string procedure = procedureStatus(transaction, administrator);
         const bool journalMissing = site.journalWanted && !duplication::missingJournalObjects(transaction).empty();
         std::vector<std::string> reachLacking;
         const bool installed =
-            administrator ||
-            (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out, reachLacking) &&
-             !journalMissing && procedure == T::kProcedureIsTheTools);
+            administrator || (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out, reachLacking) &&
+                              !journalMissing && procedure == T::kProcedureIsTheTools);
         if (installed && !reachLacking.empty()) {
             const std::string lacking = InstallationTexts::reachRightsMissing(reachLacking);
             print << T::checkWarning(lacking) << "\n";

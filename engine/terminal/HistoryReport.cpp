@@ -22,7 +22,8 @@ void printTable(const HistoryTable& table, std::ostream& out)
         widths << title.size();
     for (const QStringList& row : table.rows) {
         for (qsizetype column = 0; column < row.size() && column < widths.size(); ++column)
-            widths[column] = std::max(widths[column], QString::fromStdString(printable(row[column].toStdString())).size());
+            widths[column] =
+                std::max(widths[column], QString::fromStdString(printable(row[column].toStdString())).size());
     }
     const auto line = [&](QStringList cells) {
         for (QString& cell : cells)
@@ -89,15 +90,16 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         }
         connection.close();
     } catch (const ConnectionRefused& refused) {
-        out << printable(T::historyUnreadable(refused.fix, site.described(), site.connection.server.connectionString()) +
-                             "\n" + T::indented(refused.what()),
-                         true)
+        out << printable(
+                   T::historyUnreadable(refused.fix, site.described(), site.connection.server.connectionString()) +
+                       "\n" + T::indented(refused.what()),
+                   true)
             << "\n";
         return 1;
     } catch (const std::exception& error) {
-        out << printable(T::historyUnreadable(error.what(), site.described(),
-                                              site.connection.server.connectionString()),
-                         true)
+        out << printable(
+                   T::historyUnreadable(error.what(), site.described(), site.connection.server.connectionString()),
+                   true)
             << "\n";
         return 1;
     }

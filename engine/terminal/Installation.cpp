@@ -91,15 +91,17 @@ int installForSite(const std::vector<std::string>& settingsFolders, std::ostream
     }
     try {
         db::Transaction transaction(connection);
-        if (!duplication::inInstallationTransaction(transaction, [&] { return duplication::mayInstall(transaction); })) {
+        if (!duplication::inInstallationTransaction(transaction,
+                                                    [&] { return duplication::mayInstall(transaction); })) {
             out << T::notAnAdministrator(admin.user) << "\n";
             return 1;
         }
         out << T::installingFor(site.connection.server.connectionString(), siteUser) << "\n";
         duplication::ScriptRunner procedure(transaction, duplication::procedureScript());
         const std::vector<duplication::InstallationStep> steps = duplication::installTool(
-            transaction, procedure, site.journalWanted, siteUser,
-            [&](const duplication::InstallationStep& step) { out << "  " << said(step) << "\n" << std::flush; });
+            transaction, procedure, site.journalWanted, siteUser, [&](const duplication::InstallationStep& step) {
+                out << "  " << said(step) << "\n" << std::flush;
+            });
         if (siteUser == duplication::kAdministrator)
             out << "  " << T::kSiteUserIsAdministrator << "\n";
         out << (steps.empty() ? T::kNothingToChange : T::kInstalled) << "\n";

@@ -6,7 +6,7 @@
 
 bool askHidden(const char* prompt, std::string& line)
 {
-    termios shown {};
+    termios shown{};
     const bool terminal = tcgetattr(STDIN_FILENO, &shown) == 0;
     termios hidden = shown;
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);

@@ -61,10 +61,10 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
             return QTime(moment.hour, moment.minute).toString(QStringLiteral("HH:mm"));
         };
         for (const duplication::DoubleBooking& booking : preview.overlapsListed) {
-            QString line = QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
-                               .arg(QString::number(booking.employee), dayText(booking.copyStart.date),
-                                    time(booking.copyStart), time(booking.copyEnd), time(booking.entryStart),
-                                    time(booking.entryEnd));
+            QString line =
+                QStringLiteral("Employé %1, le %2 : copie %3–%4, entrée existante %5–%6")
+                    .arg(QString::number(booking.employee), dayText(booking.copyStart.date), time(booking.copyStart),
+                         time(booking.copyEnd), time(booking.entryStart), time(booking.entryEnd));
             if (booking.entryCentre)
                 line += QStringLiteral(" (centre %1)").arg(*booking.entryCentre);
             listed << line;

@@ -46,22 +46,24 @@ QString runName(const RunSummary& run)
                              ? QStringLiteral("de ") + run.madeAt.time().toString(QStringLiteral("HH:mm"))
                              : QStringLiteral("du ") + momentText(run.madeAt);
     return QStringLiteral("la copie %1 (centre %2, du %3 au %4, %5 à partir du %6)")
-        .arg(when, QString::fromStdString(request.centre),
-             dayText(request.sourceStart), dayText(request.sourceEnd().plusDays(-1)),
-             plural(request.copies, "copie", "copies"), dayText(request.destinationStart));
+        .arg(when, QString::fromStdString(request.centre), dayText(request.sourceStart),
+             dayText(request.sourceEnd().plusDays(-1)), plural(request.copies, "copie", "copies"),
+             dayText(request.destinationStart));
 }
 
 Question undoQuestion(const RunSummary& run)
 {
     Question question;
-    question.text = run.created == 1
-                        ? QStringLiteral("Supprimer l'entrée créée par %1 ?").arg(runName(run))
-                        : QStringLiteral("Supprimer les %1 entrées créées par %2 ?").arg(number(run.created), runName(run));
+    question.text =
+        run.created == 1
+            ? QStringLiteral("Supprimer l'entrée créée par %1 ?").arg(runName(run))
+            : QStringLiteral("Supprimer les %1 entrées créées par %2 ?").arg(number(run.created), runName(run));
     if (run.replaced > 0) {
         question.text.chop(2);  // " ?"
-        question.text += run.replaced == 1 ? QStringLiteral(", et remettre l'entrée qu'elle a remplacée ?")
-                                           : QStringLiteral(", et remettre les %1 entrées qu'elle a remplacées ?")
-                                                 .arg(number(run.replaced));
+        question.text +=
+            run.replaced == 1
+                ? QStringLiteral(", et remettre l'entrée qu'elle a remplacée ?")
+                : QStringLiteral(", et remettre les %1 entrées qu'elle a remplacées ?").arg(number(run.replaced));
     }
     question.cancelByDefault = true;
     return question;
@@ -69,11 +71,13 @@ Question undoQuestion(const RunSummary& run)
 
 QString undone(const UndoResult& result)
 {
-    QString text = QStringLiteral("Copie annulée : %1").arg(plural(result.deleted, "entrée supprimée.", "entrées supprimées."));
+    QString text =
+        QStringLiteral("Copie annulée : %1").arg(plural(result.deleted, "entrée supprimée.", "entrées supprimées."));
     if (result.restored > 0) {
         text.chop(1);
-        text += QStringLiteral(", ") + (result.restored == 1 ? QStringLiteral("1 remise.")
-                                                              : QStringLiteral("%1 remises.").arg(number(result.restored)));
+        text +=
+            QStringLiteral(", ") + (result.restored == 1 ? QStringLiteral("1 remise.")
+                                                         : QStringLiteral("%1 remises.").arg(number(result.restored)));
     }
     if (result.kept > 0)
         text += QLatin1Char('\n') + plural(result.kept, "entrée modifiée depuis la copie a été gardée.",
@@ -82,10 +86,11 @@ QString undone(const UndoResult& result)
         text += QLatin1Char('\n') + plural(result.deletedElsewhere, "entrée supprimée entre-temps ailleurs.",
                                            "entrées supprimées entre-temps ailleurs.");
     if (result.restoreKept > 0)
-        text += QLatin1Char('\n') + plural(result.restoreKept,
-                                           "entrée remplacée par la copie, modifiée depuis, a été laissée telle quelle.",
-                                           "entrées remplacées par la copie, modifiées depuis, ont été laissées telles "
-                                           "quelles.");
+        text +=
+            QLatin1Char('\n') + plural(result.restoreKept,
+                                       "entrée remplacée par la copie, modifiée depuis, a été laissée telle quelle.",
+                                       "entrées remplacées par la copie, modifiées depuis, ont été laissées telles "
+                                       "quelles.");
     return text;
 }
 
@@ -93,8 +98,8 @@ QString refusalReason(const std::string& serverText)
 {
     // The server's lines, the generic ones and the places aside: what a
     // trigger's exception says, when one refused.
-    static const QRegularExpression generic(
-        QStringLiteral("^(unsuccessful metadata update|.* failed|exception \\d+|[A-Z0-9_$]+|At (trigger|procedure) .*)$"));
+    static const QRegularExpression generic(QStringLiteral(
+        "^(unsuccessful metadata update|.* failed|exception \\d+|[A-Z0-9_$]+|At (trigger|procedure) .*)$"));
     const QStringList lines = QString::fromUtf8(serverText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString line : lines) {
         line = line.trimmed();
@@ -154,9 +159,8 @@ QString recordDisagrees(const duplication::JournalEntry& entry, int why)
 
 QStringList historyHeader()
 {
-    return {QStringLiteral("N°"),          QStringLiteral("Date"),  QStringLiteral("Poste"),
-            QStringLiteral("Source"),      QStringLiteral("Destination"), QStringLiteral("Genre"),
-            QStringLiteral("Entrées"),     QStringLiteral("État")};
+    return {QStringLiteral("N°"),          QStringLiteral("Date"),  QStringLiteral("Poste"),   QStringLiteral("Source"),
+            QStringLiteral("Destination"), QStringLiteral("Genre"), QStringLiteral("Entrées"), QStringLiteral("État")};
 }
 
 QString runKind(duplication::RunKind kind)
@@ -202,11 +206,11 @@ QStringList historyRow(const duplication::JournalEntry& entry)
     if (entry.holidaysLeftOut > 0)
         leftOut << number(entry.holidaysLeftOut) + QStringLiteral(" un jour férié");
     const bool one = entry.existingLeftOut + entry.holidaysLeftOut == 1;
-    QString made = leftOut.isEmpty() ? number(entry.created)
-                                     : QStringLiteral("%1 (non %2 : %3)")
-                                           .arg(number(entry.created), one ? QStringLiteral("copiée")
-                                                                           : QStringLiteral("copiées"),
-                                                leftOut.join(QStringLiteral(", ")));
+    QString made = leftOut.isEmpty()
+                       ? number(entry.created)
+                       : QStringLiteral("%1 (non %2 : %3)")
+                             .arg(number(entry.created), one ? QStringLiteral("copiée") : QStringLiteral("copiées"),
+                                  leftOut.join(QStringLiteral(", ")));
     if (entry.replaced > 0)
         made += QStringLiteral(", ") + plural(entry.replaced, "remplacée", "remplacées");
     // To the second: two runs of one minute stay apart.

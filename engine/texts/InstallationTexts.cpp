@@ -43,8 +43,10 @@ std::string installationNeeded(const InstallationLack& lack)
     std::string text = "L'outil n'est pas installé dans cette base pour l'utilisateur " + lack.user + " : ";
     for (std::size_t i = 0; i < missing.size(); ++i)
         text += (i == 0 ? "" : " ; ") + missing[i];
-    return text + ". Un administrateur de la base doit lancer « " + kInstallCommand + " » (ou faire passer le "
-           "script de « " + kScriptCommand + " ») ; ce poste n'installe rien lui-même.";
+    return text + ". Un administrateur de la base doit lancer « " + kInstallCommand +
+           " » (ou faire passer le "
+           "script de « " +
+           kScriptCommand + " ») ; ce poste n'installe rien lui-même.";
 }
 
 std::string administratorPasswordPrompt(const std::string& administrator)
@@ -54,7 +56,8 @@ std::string administratorPasswordPrompt(const std::string& administrator)
 
 std::string administratorNotValid(const std::string& name)
 {
-    return "« " + name + " » n'est pas un nom d'utilisateur de la base (au plus 31 caractères, lettres sans "
+    return "« " + name +
+           " » n'est pas un nom d'utilisateur de la base (au plus 31 caractères, lettres sans "
            "accent, chiffres, « _ » ou « $ », une lettre d'abord) : rien n'a été installé.";
 }
 
@@ -65,7 +68,8 @@ std::string installingFor(const std::string& server, const std::string& siteUser
 
 std::string notAnAdministrator(const std::string& user)
 {
-    return "L'utilisateur " + user + " ne peut pas installer l'outil : il faut SYSDBA, le propriétaire de la base "
+    return "L'utilisateur " + user +
+           " ne peut pas installer l'outil : il faut SYSDBA, le propriétaire de la base "
            "ou un utilisateur qui a le rôle RDB$ADMIN. Rien n'a été installé.";
 }
 
@@ -104,7 +108,9 @@ std::string scriptHeading(const std::string& server, const std::string& siteUser
     return "-- Installation de duplication-semaine dans " + server + " pour l'utilisateur " + siteUser +
            " : la procédure\n-- PLG_DUPLIQUER_SEMAINE, le journal des copies, le rôle PLG_DUPLICATION et ses "
            "droits.\n-- À passer par un administrateur de la base, par exemple :\n--   isql-fb -user SYSDBA -i "
-           "installation.sql " + server + "\n-- Ce qui est déjà en place est laissé tel quel : le script peut "
+           "installation.sql " +
+           server +
+           "\n-- Ce qui est déjà en place est laissé tel quel : le script peut "
            "être repassé.\n\n";
 }
 
@@ -126,10 +132,11 @@ std::string roleNotGranted(const std::string& role, const std::string& user, con
 std::string reachRightsMissing(const std::vector<std::string>& rights)
 {
     const bool one = rights.size() == 1;
-    return (one ? "droit manquant : " : "droits manquants : ") + listed(rights) + (one ? " — sans lui" : " — sans eux") +
+    return (one ? "droit manquant : " : "droits manquants : ") + listed(rights) +
+           (one ? " — sans lui" : " — sans eux") +
            ", « Arrêter » ne peut pas annuler sur le serveur une copie dont la connexion ne répond plus, ni fermer "
-           "une connexion que l'outil y a laissée ; un administrateur de la base doit lancer « " + kInstallCommand +
-           " ».";
+           "une connexion que l'outil y a laissée ; un administrateur de la base doit lancer « " +
+           kInstallCommand + " ».";
 }
 
 std::string checkInstallationNeeded(const std::string& user)

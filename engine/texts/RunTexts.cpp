@@ -70,16 +70,18 @@ QString created(const CopyResult& result)
     QString text = created(result.created);
     if (result.replaced > 0) {
         text.chop(1);
-        text += QStringLiteral(", ") + (result.replaced == 1 ? QStringLiteral("1 remplacée.")
-                                                              : QStringLiteral("%1 remplacées.").arg(number(result.replaced)));
+        text += QStringLiteral(", ") + (result.replaced == 1
+                                            ? QStringLiteral("1 remplacée.")
+                                            : QStringLiteral("%1 remplacées.").arg(number(result.replaced)));
     }
     if (leftOut.isEmpty())
         return text;
     text.chop(1);  // the full stop
     // The participle agrees with all the entries left out.
     const bool one = result.existingLeftOut + result.holidaysLeftOut == 1;
-    return text + QStringLiteral(" (%1, non %2).")
-                      .arg(leftOut.join(QStringLiteral(", ")), one ? QStringLiteral("copiée") : QStringLiteral("copiées"));
+    return text +
+           QStringLiteral(" (%1, non %2).")
+               .arg(leftOut.join(QStringLiteral(", ")), one ? QStringLiteral("copiée") : QStringLiteral("copiées"));
 }
 
 const WorkTexts& copyTexts()
@@ -139,8 +141,9 @@ QString progressText(const QString& work, std::int64_t done, std::int64_t toDo, 
     if (toDo > 0 && done >= toDo)
         return text + QLatin1Char('\n') + QStringLiteral("Validation en cours…");
     if (secondsLeft >= 0) {
-        const QString left = secondsLeft < 90 ? plural(std::max(1, secondsLeft), "seconde restante", "secondes restantes")
-                                              : plural((secondsLeft + 30) / 60, "minute restante", "minutes restantes");
+        const QString left = secondsLeft < 90
+                                 ? plural(std::max(1, secondsLeft), "seconde restante", "secondes restantes")
+                                 : plural((secondsLeft + 30) / 60, "minute restante", "minutes restantes");
         text += QLatin1Char('\n') + QStringLiteral("environ ") + left;
     }
     return text;
@@ -165,7 +168,8 @@ QString lostCommitResolved(const LostCommit& found)
 QString lostUndoResolved(const LostCommit& found)
 {
     if (found.verdict == LostCommit::Verdict::Made)
-        return QStringLiteral("La copie a bien été annulée : ") + undone(found.undone).section(QStringLiteral(" : "), 1);
+        return QStringLiteral("La copie a bien été annulée : ") +
+               undone(found.undone).section(QStringLiteral(" : "), 1);
     if (found.attachmentEnded)
         return QStringLiteral("L'annulation n'a pas été faite : rien n'a été supprimé. Sa validation n'avait pas "
                               "abouti au bout de %1 secondes ; l'outil l'a interrompue.")

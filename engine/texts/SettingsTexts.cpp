@@ -124,8 +124,10 @@ std::string settingsNotFound(const std::vector<std::string>& folders)
 std::string serverSilent(const std::string& host, int port, int seconds, const std::string& settingsFile)
 {
     return "Le serveur n'a pas répondu en " + std::to_string(seconds) + " secondes. À " + host + ", port " +
-           std::to_string(port) + ", un programme accepte la connexion sans répondre : vérifiez les clés IpServeur "
-           "et PortDonnee " + inSettings(settingsFile) + ".";
+           std::to_string(port) +
+           ", un programme accepte la connexion sans répondre : vérifiez les clés IpServeur "
+           "et PortDonnee " +
+           inSettings(settingsFile) + ".";
 }
 
 std::string linkNotSecure(const std::string& server)
@@ -144,7 +146,8 @@ std::string passwordRefused(const std::string& passwordFile)
 
 std::string databaseNotFound(const std::string& alias, const std::string& pathTried, const std::string& settingsFile)
 {
-    const std::string looked = pathTried.empty() ? std::string() : " (le serveur l'a cherchée en " + quoted(pathTried) + ")";
+    const std::string looked =
+        pathTried.empty() ? std::string() : " (le serveur l'a cherchée en " + quoted(pathTried) + ")";
     return "La base " + quoted(alias) + " est introuvable sur le serveur" + looked + " : vérifiez la clé Alias " +
            inSettings(settingsFile) + ".";
 }
@@ -173,8 +176,8 @@ QString connectionFailed(const QString& fix, const QString& settingsUsed, const 
 {
     // The settings and the server tried are named, so that a configuration
     // that could not be read shows as what it led to.
-    return QStringLiteral("Impossible de se connecter\n\r") + fix + QStringLiteral("\nParamètres : ") +
-           settingsUsed + QStringLiteral("\nServeur : ") + serverTried;
+    return QStringLiteral("Impossible de se connecter\n\r") + fix + QStringLiteral("\nParamètres : ") + settingsUsed +
+           QStringLiteral("\nServeur : ") + serverTried;
 }
 
 QString settingsInvalid(const std::vector<std::string>& errors, const QString& settingsUsed)

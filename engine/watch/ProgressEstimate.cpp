@@ -31,8 +31,8 @@ Progress ProgressEstimate::read(std::int64_t counted, Clock::time_point at)
     const auto pacedFor = at - firstAt_;
     if (firstDone_ > 0 && done_ > firstDone_ && done_ < toDo_ && pacedFor >= kPaceAfter &&
         done_ - firstDone_ >= toDo_ / kPaceShare) {
-        const double perSecond = static_cast<double>(done_ - firstDone_) /
-                                 std::chrono::duration<double>(pacedFor).count();
+        const double perSecond =
+            static_cast<double>(done_ - firstDone_) / std::chrono::duration<double>(pacedFor).count();
         progress.secondsLeft = static_cast<int>(std::ceil(static_cast<double>(toDo_ - done_) / perSecond));
     }
     return progress;

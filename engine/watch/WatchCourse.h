@@ -55,16 +55,16 @@ public:
 
     // What the session's side shows at that moment.
     struct Work {
-        bool running = false;     // a job is on its way to the server
-        long long attachment = 0;  // the server's number of its attachment; 0: none
+        bool running = false;                 // a job is on its way to the server
+        long long attachment = 0;             // the server's number of its attachment; 0: none
         std::optional<Duration> callWaiting;  // its call on the way, none between calls
     };
 
     // The next step: all that is to be done now.
     struct Step {
-        bool read = false;     // a reading of the work's attachment on the side link
-        bool cancel = false;   // its statements cancelled, on a fresh link of its own
-        bool leaveSideLink = false;  // the side link given up; the next call on a fresh one
+        bool read = false;            // a reading of the work's attachment on the side link
+        bool cancel = false;          // its statements cancelled, on a fresh link of its own
+        bool leaveSideLink = false;   // the side link given up; the next call on a fresh one
         bool sideUnanswered = false;  // because its call went unanswered
         bool sayServerUndoing = false;
         bool sayOutcomeBeingChecked = false;

@@ -28,7 +28,7 @@ using testsupport::InstalledProgram;
 
 struct CheckCase {
     const char* name;
-    std::string settings;     // more lines of oltrixq7.conf
+    std::string settings;  // more lines of oltrixq7.conf
     std::filesystem::perms passwordMode;
     int exitCode;
     std::vector<std::string> said;  // each found in the output
@@ -39,19 +39,31 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
     using std::filesystem::perms;
     const perms owner = perms::owner_read | perms::owner_write;
     const CheckCase cases[] = {
-        {"ready", "", owner, 0,
+        {"ready",
+         "",
+         owner,
+         0,
          {"Connexion : authentification Srp, liaison chiffrée", "Journal des copies : absent",
           "Une copie peut être faite.\n"}},
         {"a password file its group may read", "", owner | perms::group_read, 0, {"Une copie peut être faite.\n"}},
-        {"a password file anyone may read", "", owner | perms::group_read | perms::others_read, 1,
+        {"a password file anyone may read",
+         "",
+         owner | perms::group_read | perms::others_read,
+         1,
          {"Attention : Le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : "
           "chmod o-rwx '{pwd}'",
           "Une copie peut être faite, mais : Le fichier de mot de passe « {pwd} » peut être lu par tous"}},
-        {"holidays the window refuses", "[Duplication]\r\nJoursFeries=Alsace\r\n", owner, 1,
+        {"holidays the window refuses",
+         "[Duplication]\r\nJoursFeries=Alsace\r\n",
+         owner,
+         1,
          {"La clé JoursFeries du fichier « {conf} » vaut « Alsace » : les valeurs possibles sont metropole, "
           "alsace-moselle et aucun.",
           "Aucune copie n'est possible : paramètres invalides."}},
-        {"no journal wanted", "[Duplication]\r\nJournal=non\r\n", owner, 0,
+        {"no journal wanted",
+         "[Duplication]\r\nJournal=non\r\n",
+         owner,
+         0,
          {"Journal des copies : désactivé (Journal=non dans oltrixq7.conf)", "Une copie peut être faite.\n"}},
     };
     for (const CheckCase& c : cases) {
@@ -63,7 +75,8 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
         const auto [code, output] = program.run({"--check"});
         EXPECT_EQ(code, c.exitCode) << c.name << "\n" << output;
         for (std::string line : c.said) {
-            for (const auto& [mark, file] : {std::pair{"{pwd}", "oltrixq7.pwd"}, std::pair{"{conf}", "oltrixq7.conf"}}) {
+            for (const auto& [mark, file] :
+                 {std::pair{"{pwd}", "oltrixq7.pwd"}, std::pair{"{conf}", "oltrixq7.conf"}}) {
                 for (std::size_t at; (at = line.find(mark)) != std::string::npos;)
                     line.replace(at, std::string(mark).size(), (program.dir / file).string());
             }
@@ -106,9 +119,9 @@ TEST(Check, EachRefusalSaysWhatToChange)
          "Le mot de passe de « {pwd} » est refusé par le serveur : refaites ce fichier avec "
          "duplication-semaine-password.",
          "    Your user name and password are not defined"},
-        {"an alias that names no database", "127.0.0.1/" + std::to_string(testsupport::portOf(db.connectionString)) +
-                                                ":/nulle/part/absente.fdb",
-         0, testsupport::sandbox().password,
+        {"an alias that names no database",
+         "127.0.0.1/" + std::to_string(testsupport::portOf(db.connectionString)) + ":/nulle/part/absente.fdb", 0,
+         testsupport::sandbox().password,
          "La base « /nulle/part/absente.fdb » est introuvable sur le serveur (le serveur l'a cherchée en "
          "« /nulle/part/absente.fdb ») : vérifiez la clé Alias dans « {conf} ».",
          "    I/O error during \"open\" operation"},
@@ -126,10 +139,11 @@ TEST(Check, EachRefusalSaysWhatToChange)
             for (std::size_t at; (at = fix.find(mark)) != std::string::npos;)
                 fix.replace(at, std::string(mark).size(), (program.dir / file).string());
         }
-        EXPECT_NE(output.find("Aucune copie n'est possible : impossible de se connecter.\n" + fix + "\n" +
-                              c.serverSays),
-                  std::string::npos)
-            << c.name << "\n" << output;
+        EXPECT_NE(
+            output.find("Aucune copie n'est possible : impossible de se connecter.\n" + fix + "\n" + c.serverSays),
+            std::string::npos)
+            << c.name << "\n"
+            << output;
     }
 }
 
@@ -199,7 +213,8 @@ TEST(Check, AServerOfferingLessIsRefusedUnlessTheSettingsAcceptIt)
     InstalledProgram program(database, 0, legacy.settings().password);
     auto [code, output] = program.run({"--check"});
     EXPECT_EQ(code, 1);
-    EXPECT_NE(output.find("Le serveur " + database + " n'offre pas une connexion sûre (authentification SRP de "
+    EXPECT_NE(output.find("Le serveur " + database +
+                          " n'offre pas une connexion sûre (authentification SRP de "
                           "Firebird 3 et liaison chiffrée) : la connexion est refusée, le mot de passe n'a pas été "
                           "envoyé. Si ce serveur ne peut pas mieux faire, mettez SecuriteReduite=oui dans la section "
                           "[Serveur0] de oltrixq7.conf."),
@@ -241,7 +256,9 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         std::vector<std::string> said;
         std::string revokedFirst = {};  // statements an administrator runs before, ';' between
     } steps[] = {
-        {"--check", "", 1,
+        {"--check",
+         "",
+         1,
          {"Utilisateur : " + user + " (rôle PLG_DUPLICATION)",
           "Le rôle PLG_DUPLICATION n'est pas accordé à " + user + " — GRANT PLG_DUPLICATION TO USER \"" + user +
               "\" (ou lancez « duplication-semaine --installer »).",
@@ -249,21 +266,29 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
           "PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
           "Procédure PLG_DUPLIQUER_SEMAINE : absente (un administrateur doit lancer duplication-semaine --installer)",
           "Aucune copie n'est possible : l'outil n'est pas installé dans cette base pour l'utilisateur " + user}},
-        {"--installer", "SYSDBA\nmauvais\n", 1,
+        {"--installer",
+         "SYSDBA\nmauvais\n",
+         1,
          {"L'installation n'a pas pu se faire : le serveur refuse le nom ou le mot de passe de SYSDBA."}},
-        {"--installer", admin, 0,
+        {"--installer",
+         admin,
+         0,
          {"Installation dans ", "  procédure PLG_DUPLIQUER_SEMAINE installée\n",
           "  journal des copies : PLG_DUPLICATION_TOUR créé\n", "  rôle PLG_DUPLICATION créé\n",
           "  droit accordé au rôle PLG_DUPLICATION : UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL\n",
           "  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$ATTACHMENTS\n",
           "  rôle PLG_DUPLICATION accordé à " + user + "\n", "Installation terminée.\n"}},
         {"--installer", admin, 0, {"Rien à changer : tout était déjà en place.\n"}},
-        {"--check", "", 0,
+        {"--check",
+         "",
+         0,
          {"Droits : tous ceux dont l'outil a besoin\n", "Journal des copies : présent, 0 copie enregistrée\n",
           "Une copie peut être faite.\n"}},
         // A database installed before the role could reach the tool's
         // attachments: a copy can be made, the stop's reach is said missing.
-        {"--check", "", 1,
+        {"--check",
+         "",
+         1,
          {"Attention : droits manquants : DELETE ON MON$STATEMENTS, DELETE ON MON$ATTACHMENTS — sans eux, « Arrêter » "
           "ne peut pas annuler sur le serveur une copie dont la connexion ne répond plus",
           "Une copie peut être faite, mais : droits manquants : "},
@@ -419,7 +444,8 @@ TEST(PasswordHelper, AsksOnATerminalWithoutShowingThePassword)
 
     InstalledProgram program("127.0.0.1/1:Q7_Gestion");
     std::filesystem::copy_file(DUPLICATION_PASSWORD_HELPER, program.dir / "aide");
-    const std::string help = (program.dir / "aide").string() + " --help > '" + (program.dir / "aide.txt").string() + "'";
+    const std::string help =
+        (program.dir / "aide").string() + " --help > '" + (program.dir / "aide.txt").string() + "'";
     ASSERT_EQ(std::system(help.c_str()), 0);
     std::ifstream in(program.dir / "aide.txt");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("fields");  // centre, source start, weeks, destination, copies
         QTest::addColumn<bool>("copyFirst");
-        QTest::addColumn<QString>("expected");     // the details, or the information text
+        QTest::addColumn<QString>("expected");  // the details, or the information text
         QTest::addColumn<bool>("warning");
         QTest::addColumn<bool>("cancelByDefault");
         const QDate today(2026, 3, 4);
@@ -185,9 +185,10 @@ private slots:
             QCOMPARE(s.dialogs.questions[0].warning, warning);
             QCOMPARE(s.dialogs.questions[0].cancelByDefault, cancelByDefault);
             if (expected.contains("chevauche"))
-                QCOMPARE(s.dialogs.questions[0].more,
-                         QString("Copies qui chevauchent une entrée du même employé :\n"
-                                 "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00 (centre 7)"));
+                QCOMPARE(
+                    s.dialogs.questions[0].more,
+                    QString("Copies qui chevauchent une entrée du même employé :\n"
+                            "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00 (centre 7)"));
         }
         // Counting sent nothing that stays.
         QVERIFY(c.copyButton->isEnabled());
@@ -244,21 +245,26 @@ private slots:
         QTest::addColumn<QString>("details");
         const QString box = "application error [" + applicationTitle(QCoreApplication::applicationFilePath()) + "]: ";
         const QString failed = box + "La copie a échoué : rien n'a été copié.\n";
-        QTest::newRow("letters") << "abc" << failed + "« abc » n'est pas un numéro de centre." << "";
+        QTest::newRow("letters") << "abc" << failed + "« abc » n'est pas un numéro de centre."
+                                 << "";
         QTest::newRow("statement") << "1; DELETE FROM PLANNING"
-                                   << failed + "« 1; DELETE FROM PLANNING » n'est pas un numéro de centre." << "";
-        QTest::newRow("quote") << "1' OR '1'='1" << failed + "« 1' OR '1'='1 » n'est pas un numéro de centre." << "";
+                                   << failed + "« 1; DELETE FROM PLANNING » n'est pas un numéro de centre."
+                                   << "";
+        QTest::newRow("quote") << "1' OR '1'='1" << failed + "« 1' OR '1'='1 » n'est pas un numéro de centre."
+                               << "";
         // What the server would read as a number but the question would name
         // otherwise.
         for (const char* centre : {"1e0", "0x1", "+1", "1.0", "€"})
             QTest::addRow("%s", centre) << QString(centre)
                                         << failed + QString("« %1 » n'est pas un numéro de centre.").arg(centre) << "";
-        QTest::newRow("longer than the column") << QString(40, '7')
-                                                << failed + "« " + QString(40, '7') + " » n'est pas un numéro de centre."
-                                                << "";
+        QTest::newRow("longer than the column")
+            << QString(40, '7') << failed + "« " + QString(40, '7') + " » n'est pas un numéro de centre."
+            << "";
         // Nothing is sent.
-        QTest::newRow("empty") << "" << box + "Choisissez un centre." << "";
-        QTest::newRow("blanks") << "  " << box + "Choisissez un centre." << "";
+        QTest::newRow("empty") << "" << box + "Choisissez un centre."
+                               << "";
+        QTest::newRow("blanks") << "  " << box + "Choisissez un centre."
+                                << "";
     }
     void badCentreTextsLeaveNothingThenAGoodRunCopies()
     {
@@ -319,9 +325,11 @@ private slots:
     // The centre typed is sent as the number it is.
     void aTypedCentreOutsideTheListIsPassedAsIs()
     {
-        StartedWindow s("copy_typed", {"INSERT INTO PLANNING (PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
-                                       "PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (400000001, '2026-03-03 09:00', "
-                                       "'2026-03-03 10:00', 'Hors liste', 424242, 0)"}, kToday);
+        StartedWindow s("copy_typed",
+                        {"INSERT INTO PLANNING (PLAN_ID, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
+                         "PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (400000001, '2026-03-03 09:00', "
+                         "'2026-03-03 10:00', 'Hors liste', 424242, 0)"},
+                        kToday);
         const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.centres->setEditText("424242");
@@ -370,7 +378,7 @@ private slots:
         const Question& asked = s.dialogs.questions.last();
         QVERIFY(asked.offerMissingOnly && asked.cancelByDefault);
         QVERIFY2(asked.details.endsWith("Jours fériés : 08/05/2026 (Victoire 1945), 14/05/2026 (Ascension) — 1 copie "
-                                       "tombe ces jours-là."),
+                                        "tombe ces jours-là."),
                  qPrintable(asked.details));
         QVERIFY(asked.offerSkipHolidays);
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
@@ -378,10 +386,17 @@ private slots:
         // The copies of the week of 11/05 only, never twice.
         QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN "
                              "100000501 AND 199999999 GROUP BY 1 ORDER BY 1"),
-                 skipHolidays ? (Rows{{"2026-05-04", "2"}, {"2026-05-05", "1"}, {"2026-05-07", "1"},
-                                      {"2026-05-11", "2"}, {"2026-05-12", "1"}})
-                              : (Rows{{"2026-05-04", "2"}, {"2026-05-05", "1"}, {"2026-05-07", "1"},
-                                      {"2026-05-11", "2"}, {"2026-05-12", "1"}, {"2026-05-14", "1"}}));
+                 skipHolidays ? (Rows{{"2026-05-04", "2"},
+                                      {"2026-05-05", "1"},
+                                      {"2026-05-07", "1"},
+                                      {"2026-05-11", "2"},
+                                      {"2026-05-12", "1"}})
+                              : (Rows{{"2026-05-04", "2"},
+                                      {"2026-05-05", "1"},
+                                      {"2026-05-07", "1"},
+                                      {"2026-05-11", "2"},
+                                      {"2026-05-12", "1"},
+                                      {"2026-05-14", "1"}}));
         s.dialogs.copyAnswer.reset();
         c.undoButton->click();
         QVERIFY(s.idle());
@@ -405,8 +420,8 @@ private slots:
             duplication::installDuplicationProcedure(*db.transaction, runner);
             database = db.connectionString;
         }
-        const std::string command = "ISC_USER=SYSDBA ISC_PASSWORD='" + sandbox().password +
-                                    "' gfix -mode read_only '" + database + "'";
+        const std::string command =
+            "ISC_USER=SYSDBA ISC_PASSWORD='" + sandbox().password + "' gfix -mode read_only '" + database + "'";
         QCOMPARE(std::system(command.c_str()), 0);
         SettingsFolder folder(aliasOf(database));
         WindowUnderTest tool(folder.folder(), kToday);
@@ -426,9 +441,11 @@ private slots:
     // message shown, nothing left behind.
     void aRefusedCommitLeavesNothing()
     {
-        StartedWindow s("copy_refused", {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
+        StartedWindow s("copy_refused",
+                        {"CREATE EXCEPTION E_REFUS 'Validation refusée'",
                          "CREATE TRIGGER REFUS_OUTILS ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT("
-                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"}, kToday);
+                         "'USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN EXCEPTION E_REFUS; END"},
+                        kToday);
         const WindowControls& c = s.controls;
         typeDate(c.sourceStart, "02032026");
         c.copyButton->click();

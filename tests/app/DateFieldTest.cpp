@@ -30,10 +30,7 @@ class DateFieldTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
     void dateFormatFollowsTheLocale_data()
     {
@@ -60,7 +57,7 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("read");
-        const QLocale de(QLocale::German, QLocale::Germany);  // dd.MM.yy
+        const QLocale de(QLocale::German, QLocale::Germany);        // dd.MM.yy
         const QLocale us(QLocale::English, QLocale::UnitedStates);  // M/d/yy
         QTest::newRow("29 February 2000, not 1900") << de << "29.02.00" << QDate(2000, 2, 29);
         QTest::newRow("29 February 2028") << de << "29.02.28" << QDate(2028, 2, 29);

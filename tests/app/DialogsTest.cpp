@@ -31,9 +31,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/opt/tool/duplication-semaine" << "Duplication-semaine";
-        QTest::newRow("windows") << "C:/Outils/DUPLICATION.SEMAINE.EXE" << "Duplication";
-        QTest::newRow("one letter") << "x.exe" << "X";
+        QTest::newRow("plain") << "/opt/tool/duplication-semaine"
+                               << "Duplication-semaine";
+        QTest::newRow("windows") << "C:/Outils/DUPLICATION.SEMAINE.EXE"
+                                 << "Duplication";
+        QTest::newRow("one letter") << "x.exe"
+                                    << "X";
     }
     void applicationTitleFromTheProgramFile()
     {
@@ -46,14 +49,22 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Erreur" << "Erreur.";
-        QTest::newRow("digit") << "code 3" << "code 3.";
-        QTest::newRow("colon") << "voici :" << "voici :.";
-        QTest::newRow("full stop") << "Fin." << "Fin.";
-        QTest::newRow("bang") << "Attention !" << "Attention !";
-        QTest::newRow("paren") << "(x)" << "(x)";
-        QTest::newRow("accent") << "terminée" << "terminée.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Erreur"
+                                << "Erreur.";
+        QTest::newRow("digit") << "code 3"
+                               << "code 3.";
+        QTest::newRow("colon") << "voici :"
+                               << "voici :.";
+        QTest::newRow("full stop") << "Fin."
+                                   << "Fin.";
+        QTest::newRow("bang") << "Attention !"
+                              << "Attention !";
+        QTest::newRow("paren") << "(x)"
+                               << "(x)";
+        QTest::newRow("accent") << "terminée"
+                                << "terminée.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule()
     {
@@ -81,10 +92,10 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("error") << int(MessageKind::Error) << "Erreur" << int(QMessageBox::Critical)
                                << QStringList{"OK"};
-        QTest::newRow("confirmation") << int(MessageKind::Confirmation) << "Confirmation"
-                                      << int(QMessageBox::Question) << QStringList{"OK", "Annuler"};
-        QTest::newRow("information") << int(MessageKind::Information) << "Information"
-                                     << int(QMessageBox::Information) << QStringList{"OK"};
+        QTest::newRow("confirmation") << int(MessageKind::Confirmation) << "Confirmation" << int(QMessageBox::Question)
+                                      << QStringList{"OK", "Annuler"};
+        QTest::newRow("information") << int(MessageKind::Information) << "Information" << int(QMessageBox::Information)
+                                     << QStringList{"OK"};
     }
     void messageBoxesFollowTheConventions()
     {
@@ -103,8 +114,8 @@ private slots:
         buttons.sort();
         QCOMPARE(captions, buttons);
         QCOMPARE(box->defaultButton()->text(), QString("OK"));
-        QCOMPARE(box->escapeButton()->text(), kind == int(MessageKind::Confirmation) ? QString("Annuler")
-                                                                                     : QString("OK"));
+        QCOMPARE(box->escapeButton()->text(),
+                 kind == int(MessageKind::Confirmation) ? QString("Annuler") : QString("OK"));
         QCOMPARE(box->windowModality(), Qt::ApplicationModal);
     }
 
@@ -153,12 +164,12 @@ private slots:
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("byDefault");
-        QTest::newRow("copies there") << true << false
-                                      << QStringList{"Copier les manquantes", "Tout copier", "Annuler"} << "Annuler";
+        QTest::newRow("copies there") << true << false << QStringList{"Copier les manquantes", "Tout copier", "Annuler"}
+                                      << "Annuler";
         QTest::newRow("copies there, and replacing")
             << true << true << QStringList{"Copier les manquantes", "Tout copier", "Remplacer", "Annuler"} << "Annuler";
-        QTest::newRow("entries there, none a copy") << false << true << QStringList{"OK", "Remplacer", "Annuler"}
-                                                    << "OK";
+        QTest::newRow("entries there, none a copy")
+            << false << true << QStringList{"OK", "Remplacer", "Annuler"} << "OK";
     }
     void theCopyQuestionOffersItsChoices()
     {
@@ -203,15 +214,17 @@ private slots:
         const QString nbsp(QChar(0x00A0));
         const QString narrow(QChar(0x202F));
         QCOMPARE(withFrenchSpacing("Copier le planning ? « x » : oui ; non !"),
-                 "Copier le planning" + narrow + "? «" + nbsp + "x" + nbsp + "»" + nbsp + ": oui" + narrow +
-                     "; non" + narrow + "!");
+                 "Copier le planning" + narrow + "? «" + nbsp + "x" + nbsp + "»" + nbsp + ": oui" + narrow + "; non" +
+                     narrow + "!");
         const QString fix = "Le fichier « /etc/xdg/duplication-semaine/oltrixq7.pwd » peut être lu par tous les "
                             "utilisateurs. Corrigez avec : chmod o-rwx '/etc/xdg/duplication-semaine/oltrixq7.pwd'";
         const QString html = boxText(fix);
         QVERIFY2(html.contains("<span style=\"white-space:nowrap\">'/etc/xdg/duplication-semaine/oltrixq7.pwd'</span>"),
                  qPrintable(html));
-        QVERIFY2(html.contains("<span style=\"white-space:nowrap\">«" + nbsp + "/etc/xdg/duplication-semaine/"
-                               "oltrixq7.pwd" + nbsp + "»</span>"),
+        QVERIFY2(html.contains("<span style=\"white-space:nowrap\">«" + nbsp +
+                               "/etc/xdg/duplication-semaine/"
+                               "oltrixq7.pwd" +
+                               nbsp + "»</span>"),
                  qPrintable(html));
         QCOMPARE(QTextDocumentFragment::fromHtml(boxText("a < b\nc")).toPlainText(), QString("a < b\nc"));
 
@@ -232,7 +245,8 @@ private slots:
         // would stand hundreds of pixels off.
         QVERIFY2(std::abs(placed.center().x() - screen.center().x()) <= 20 &&
                      std::abs(placed.center().y() - screen.center().y()) <= 20,
-                 qPrintable(QString("%1,%2 %3×%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+                 qPrintable(
+                     QString("%1,%2 %3×%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
     }
 
     // The worst question: 52 copies over a year with every warning, every
@@ -244,8 +258,8 @@ private slots:
         const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
         duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}, {1234567, 7654321}};
         for (int k = 0; k < 50; ++k)
-            preview.overlapsListed.push_back({601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11},
-                                              {{2027, 7, 5}, 13}, 1});
+            preview.overlapsListed.push_back(
+                {601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11}, {{2027, 7, 5}, 13}, 1});
         const std::vector<Holiday> holidays =
             holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5), QDate(2027, 7, 5).addDays(7 * 52));
         QVERIFY(holidays.size() >= 12);

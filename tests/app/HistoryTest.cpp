@@ -63,9 +63,9 @@ private slots:
         // shown (the older, picked) is read for it alone, and its undo waits
         // for it; the other's is not read.
         QVERIFY(s.dialogs.stateArrived);
-        QCOMPARE(table.rows[0].mid(3), (QStringList{"centre 1, du 02/03/2026 au 08/03/2026",
-                                                    "1 copie du 16/03/2026 au 22/03/2026", "Tout copier", "4",
-                                                    "vérification…"}));
+        QCOMPARE(table.rows[0].mid(3),
+                 (QStringList{"centre 1, du 02/03/2026 au 08/03/2026", "1 copie du 16/03/2026 au 22/03/2026",
+                              "Tout copier", "4", "vérification…"}));
         QCOMPARE(table.rows[1][4], QString("1 copie du 09/03/2026 au 15/03/2026"));
         QCOMPARE(table.rows[1].last(), QString("en place"));
         // Two runs of one minute stay apart: their numbers, their seconds.
@@ -82,8 +82,12 @@ private slots:
         DatabaseFixture::Reader reader(s.db.connectionString);
         QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID "
                              "BETWEEN 100000501 AND 199999999 GROUP BY 1, 2 ORDER BY 1, 2"),
-                 (Rows{{"2026-03-09", "1", "2"}, {"2026-03-10", "1", "1"}, {"2026-03-12", "1", "1"},
-                       {"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"}}));
+                 (Rows{{"2026-03-09", "1", "2"},
+                       {"2026-03-10", "1", "1"},
+                       {"2026-03-12", "1", "1"},
+                       {"2026-03-16", "0", "2"},
+                       {"2026-03-17", "0", "1"},
+                       {"2026-03-19", "0", "1"}}));
         // The window's last run is still its to undo; the focus is back on
         // the button that opened the history.
         QVERIFY(c.undoButton->isEnabled());
@@ -101,10 +105,17 @@ private slots:
     {
         HistoryTable table;
         table.header = QStringList{"Date", "Poste", "Source", "Destination", "Entrées", "État"};
-        table.rows << QStringList{"04/03/2026 à 10:32", "marie (poste-3)", "centre 1, du 02/03/2026 au 08/03/2026",
-                                  "1 copie du 16/03/2026 au 22/03/2026", "4", "en place"}
-                   << QStringList{"04/03/2026 à 09:15", "marie (poste-3)", "centre 1, du 02/03/2026 au 08/03/2026",
-                                  "1 copie du 09/03/2026 au 15/03/2026", "4",
+        table.rows << QStringList{"04/03/2026 à 10:32",
+                                  "marie (poste-3)",
+                                  "centre 1, du 02/03/2026 au 08/03/2026",
+                                  "1 copie du 16/03/2026 au 22/03/2026",
+                                  "4",
+                                  "en place"}
+                   << QStringList{"04/03/2026 à 09:15",
+                                  "marie (poste-3)",
+                                  "centre 1, du 02/03/2026 au 08/03/2026",
+                                  "1 copie du 09/03/2026 au 15/03/2026",
+                                  "4",
                                   "annulée le 04/03/2026 à 09:20 par paul (poste-1)"};
         table.undoable = {true, false};
         QtDialogs dialogs;
@@ -205,7 +216,7 @@ private slots:
             QVERIFY2(shown.contains(cell->rect()), qPrintable(table.header[column]));
             // Wrapped if need be, never cut: the row is as tall as its text.
             const QRect text = list->fontMetrics().boundingRect(QRect(0, 0, list->columnWidth(column) - 8, 10000),
-                                                                 Qt::TextWordWrap, table.rows[0][column]);
+                                                                Qt::TextWordWrap, table.rows[0][column]);
             QVERIFY2(list->rowHeight(0) >= text.height(), qPrintable(table.rows[0][column]));
         }
         const QString described = cells->cellAt(0, 3)->text(QAccessible::Description);

@@ -81,8 +81,7 @@ private slots:
             QCOMPARE(button->text(), text);
             if (name == "btnUndo" || name == "btnHistorique")
                 QVERIFY(button->width() >= button->sizeHint().width());
-        }
-        else if (auto* box = qobject_cast<QComboBox*>(control))
+        } else if (auto* box = qobject_cast<QComboBox*>(control))
             QCOMPARE(box->currentText(), text);
         const bool title = name == "Label7" || name == "Label8";
         QCOMPARE(control->font().family(), QString("Tahoma"));
@@ -221,12 +220,18 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("12, all, 1") << QStringList{"type:12", "selectAll", "type:1"} << "10" << "0";
-        QTest::newRow("2, all, 2") << QStringList{"type:2", "selectAll", "type:2"} << "20" << "0";
-        QTest::newRow("12 completes to itself") << QStringList{"type:12"} << "12" << "";
-        QTest::newRow("backspace after a completion") << QStringList{"type:1", "backspace"} << "1" << "";
-        QTest::newRow("backspace, then typing") << QStringList{"type:12", "backspace", "type:2"} << "12" << "";
-        QTest::newRow("no item") << QStringList{"type:3"} << "3" << "";
+        QTest::newRow("12, all, 1") << QStringList{"type:12", "selectAll", "type:1"} << "10"
+                                    << "0";
+        QTest::newRow("2, all, 2") << QStringList{"type:2", "selectAll", "type:2"} << "20"
+                                   << "0";
+        QTest::newRow("12 completes to itself") << QStringList{"type:12"} << "12"
+                                                << "";
+        QTest::newRow("backspace after a completion") << QStringList{"type:1", "backspace"} << "1"
+                                                      << "";
+        QTest::newRow("backspace, then typing") << QStringList{"type:12", "backspace", "type:2"} << "12"
+                                                << "";
+        QTest::newRow("no item") << QStringList{"type:3"} << "3"
+                                 << "";
     }
     void completionDependsOnlyOnTheKeystroke()
     {
@@ -248,7 +253,6 @@ private slots:
         QCOMPARE(box->currentText(), shown);
         QCOMPARE(box->lineEdit()->selectedText(), selected);
     }
-
 };
 
 // The offscreen platform gives windows a frame only when its configuration

@@ -20,10 +20,7 @@ class PeriodRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
     void periodEnd_data()
     {
@@ -95,37 +92,64 @@ private slots:
         QTest::addColumn<QString>("dstFin");
         QTest::addColumn<QString>("colour");  // black, red, or untouched
 
-        QTest::newRow("monday, one week") << QStringList{"src=03032025"} << "09/03/2025" << "17/03/2025"
-                                          << "23/03/2025" << "black";
+        QTest::newRow("monday, one week") << QStringList{"src=03032025"} << "09/03/2025"
+                                          << "17/03/2025"
+                                          << "23/03/2025"
+                                          << "black";
         // The destination ends with the last day of the last copy.
-        QTest::newRow("two weeks") << QStringList{"src=03032025", "weeks=2"} << "16/03/2025" << "17/03/2025"
-                                   << "30/03/2025" << "black";
+        QTest::newRow("two weeks") << QStringList{"src=03032025", "weeks=2"} << "16/03/2025"
+                                   << "17/03/2025"
+                                   << "30/03/2025"
+                                   << "black";
         QTest::newRow("three copies") << QStringList{"copies=3", "src=03032025", "weeks=2"} << "16/03/2025"
-                                      << "17/03/2025" << "27/04/2025" << "black";
-        QTest::newRow("start after today") << QStringList{"src=17032025"} << "23/03/2025" << "17/03/2025"
-                                           << "23/03/2025" << "black";
+                                      << "17/03/2025"
+                                      << "27/04/2025"
+                                      << "black";
+        QTest::newRow("start after today") << QStringList{"src=17032025"} << "23/03/2025"
+                                           << "17/03/2025"
+                                           << "23/03/2025"
+                                           << "black";
         QTest::newRow("tuesday, four weeks") << QStringList{"weeks=4", "src=11032025"} << "07/04/2025"
-                                             << "18/03/2025" << "14/04/2025" << "black";
-        QTest::newRow("today's weekday, destination already today")
-            << QStringList{"src=05032025"} << "11/03/2025" << "12/03/2025" << "18/03/2025" << "untouched";
+                                             << "18/03/2025"
+                                             << "14/04/2025"
+                                             << "black";
+        QTest::newRow("today's weekday, destination already today") << QStringList{"src=05032025"} << "11/03/2025"
+                                                                    << "12/03/2025"
+                                                                    << "18/03/2025"
+                                                                    << "untouched";
         QTest::newRow("today's weekday, destination elsewhere")
-            << QStringList{"dst=20032025", "src=05032025"} << "11/03/2025" << "12/03/2025" << "18/03/2025"
+            << QStringList{"dst=20032025", "src=05032025"} << "11/03/2025"
+            << "12/03/2025"
+            << "18/03/2025"
             << "black";
-        QTest::newRow("user picks another weekday")
-            << QStringList{"src=03032025", "dst=18032025"} << "09/03/2025" << "18/03/2025" << "24/03/2025" << "red";
+        QTest::newRow("user picks another weekday") << QStringList{"src=03032025", "dst=18032025"} << "09/03/2025"
+                                                    << "18/03/2025"
+                                                    << "24/03/2025"
+                                                    << "red";
         QTest::newRow("user picks a date before today, same weekday")
-            << QStringList{"src=03032025", "dst=10032025"} << "09/03/2025" << "10/03/2025" << "16/03/2025"
+            << QStringList{"src=03032025", "dst=10032025"} << "09/03/2025"
+            << "10/03/2025"
+            << "16/03/2025"
             << "black";
         QTest::newRow("user picks a date before today, other weekday")
-            << QStringList{"src=03032025", "dst=04032025"} << "09/03/2025" << "04/03/2025" << "10/03/2025" << "red";
+            << QStringList{"src=03032025", "dst=04032025"} << "09/03/2025"
+            << "04/03/2025"
+            << "10/03/2025"
+            << "red";
         QTest::newRow("weeks change replaces the user's destination")
-            << QStringList{"src=03032025", "dst=18032025", "weeks=3"} << "23/03/2025" << "17/03/2025"
-            << "06/04/2025" << "black";
-        QTest::newRow("52 weeks and 52 copies")
-            << QStringList{"src=03032025", "weeks=52", "copies=52"} << "01/03/2026" << "17/03/2025"
-            << "10/01/2077" << "black";
+            << QStringList{"src=03032025", "dst=18032025", "weeks=3"} << "23/03/2025"
+            << "17/03/2025"
+            << "06/04/2025"
+            << "black";
+        QTest::newRow("52 weeks and 52 copies") << QStringList{"src=03032025", "weeks=52", "copies=52"} << "01/03/2026"
+                                                << "17/03/2025"
+                                                << "10/01/2077"
+                                                << "black";
         QTest::newRow("weeks changed, destination already the proposal")
-            << QStringList{"src=05032025", "weeks=2"} << "18/03/2025" << "12/03/2025" << "25/03/2025" << "black";
+            << QStringList{"src=05032025", "weeks=2"} << "18/03/2025"
+            << "12/03/2025"
+            << "25/03/2025"
+            << "black";
     }
 
     void rules()

@@ -196,7 +196,8 @@ private slots:
         QCOMPARE(w.state(), undo ? MainWindow::State::Undoing : MainWindow::State::Copying);
         w.windowHandle()->close();
         QCOMPARE(s.dialogs.shown, (QStringList{question, question}));
-        QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); }, testsupport::kAsLongAsItTakes));
+        QVERIFY(QTest::qWaitFor([&] { return w.state() == MainWindow::State::Closed && !w.isVisible(); },
+                                testsupport::kAsLongAsItTakes));
         QCOMPARE(openTransactions(s.db.connectionString), std::string("not connected"));
         QCOMPARE(DatabaseSession(s.db.connectionString).rows(live), before);
     }
@@ -214,7 +215,8 @@ private slots:
         s.dialogs.onConfirm = [&] {
             DatabaseSession admin(s.db.connectionString);
             admin.exec("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
-                       "MON$ATTACHMENT_ID <> " + arranging + " AND MON$SYSTEM_FLAG = 0");
+                       "MON$ATTACHMENT_ID <> " +
+                       arranging + " AND MON$SYSTEM_FLAG = 0");
             admin.commit();
             s.dialogs.onConfirm = nullptr;
         };
@@ -275,9 +277,15 @@ private slots:
         DatabaseSession reader(s.db.connectionString, server.settings().password);
         QCOMPARE(reader.rows("SELECT CAST(PLAN_DEBUT AS DATE), COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN "
                              "100000501 AND 199999999 GROUP BY 1 ORDER BY 1"),
-                 (Rows{{"2026-03-09", "2"}, {"2026-03-10", "1"}, {"2026-03-12", "1"},
-                       {"2026-03-16", "2"}, {"2026-03-17", "1"}, {"2026-03-19", "1"},
-                       {"2026-03-23", "2"}, {"2026-03-24", "1"}, {"2026-03-26", "1"}}));
+                 (Rows{{"2026-03-09", "2"},
+                       {"2026-03-10", "1"},
+                       {"2026-03-12", "1"},
+                       {"2026-03-16", "2"},
+                       {"2026-03-17", "1"},
+                       {"2026-03-19", "1"},
+                       {"2026-03-23", "2"},
+                       {"2026-03-24", "1"},
+                       {"2026-03-26", "1"}}));
         QVERIFY(s.close());
     }
 
@@ -453,11 +461,13 @@ private slots:
         QTest::addColumn<int>("commitMs");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("made");
-        QTest::newRow("committed") << 1000 << "information: La copie a bien été faite : 4 entrées créées." << QString("4");
+        QTest::newRow("committed") << 1000 << "information: La copie a bien été faite : 4 entrées créées."
+                                   << QString("4");
         QTest::newRow("still committing at the limit")
             << 30000
             << "error: La copie n'a pas été faite : rien n'a été copié. Sa validation n'avait pas abouti au bout de "
-               "8 secondes ; l'outil l'a interrompue." << QString("0");
+               "8 secondes ; l'outil l'a interrompue."
+            << QString("0");
     }
     void aCommitThroughAHalfOpenLinkIsSettled()
     {
@@ -466,8 +476,8 @@ private slots:
         QFETCH(QString, made);
         const std::string rows = made.toStdString();
         LoopbackProxy proxy(sandbox().port);
-        StartedWindow s("copy_commit_half_open", {kMarkCommit, slowCommit(commitMs)}, kToday, sandbox(),
-                        proxy.port(), {.sampleData = true}, shortLimits());
+        StartedWindow s("copy_commit_half_open", {kMarkCommit, slowCommit(commitMs)}, kToday, sandbox(), proxy.port(),
+                        {.sampleData = true}, shortLimits());
         typeDate(s.controls.sourceStart, "02032026");
         std::thread cutter([&] {
             if (waitForCommit(s.db.connectionString, sandbox().password))
@@ -530,7 +540,8 @@ private slots:
         bool progress = false;
         s.dialogs.onProgress = [&] { progress = true; };
         c.copyButton->click();
-        QVERIFY(QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
+        QVERIFY(
+            QTest::qWaitFor([&] { return progress && runningProcedures(s.db) != "0"; }, testsupport::kAsLongAsItTakes));
         proxy.stall();
         s.dialogs.stop();
         QVERIFY(QTest::qWaitFor([&] { return s.window.state() == MainWindow::State::Ready; },

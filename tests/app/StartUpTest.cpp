@@ -36,23 +36,27 @@ private slots:
                                         "démarré ? Sinon, vérifiez les clés IpServeur et PortDonnee dans « {conf} ».";
         // A port out of range is named with its key and file.
         for (const char* port : {"-1", "0", "65536", "99999", "99999999999999999999"})
-            QTest::addRow("port %s", port) << QByteArray("[Serveur0]\nPortDonnee=") + port + "\n" << QByteArray()
-                                           << QString()
+            QTest::addRow("port %s", port) << QByteArray("[Serveur0]\nPortDonnee=") + port + "\n"
+                                           << QByteArray() << QString()
                                            << QString("La clé PortDonnee du fichier « {conf} » vaut « %1 » : un port "
-                                                      "va de 1 à 65535.").arg(port);
+                                                      "va de 1 à 65535.")
+                                                  .arg(port);
         QTest::newRow("no configuration file: the defaults, the folders looked in named")
             << QByteArray() << QByteArray() << "127.0.0.1/3050:Q7_Gestion"
             << "vérifiez les clés IpServeur et PortDonnee (valeurs par défaut : aucun fichier oltrixq7.conf n'a été "
                "trouvé)";
         QTest::newRow("a Windows file, in its code page")
             << QByteArray("[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=1\r\nAlias=C:\\Donn\xe9\x65s\\Q7.FDB\r\n")
-            << QByteArray() << "127.0.0.1/1:C:\\Données\\Q7.FDB" << "";
+            << QByteArray() << "127.0.0.1/1:C:\\Données\\Q7.FDB"
+            << "";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n")
-                                         << QByteArray() << "127.0.0.1/1:Q7" << "";
+                                         << QByteArray() << "127.0.0.1/1:Q7"
+                                         << "";
         QByteArray utf16("\xFF\xFE", 2);
         for (const char c : QByteArray("[Serveur0]\r\nPortDonnee=1\r\nAlias=Q7\r\n"))
             utf16 += QByteArray(1, c) + QByteArray(1, '\0');
-        QTest::newRow("UTF-16, as Windows writes it") << utf16 << QByteArray() << "127.0.0.1/1:Q7" << "";
+        QTest::newRow("UTF-16, as Windows writes it") << utf16 << QByteArray() << "127.0.0.1/1:Q7"
+                                                      << "";
         QTest::newRow("not text") << QByteArray("[Serveur0]\nPortDonnee=1\n\0\0\x01", 27) << QByteArray() << ""
                                   << "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un "
                                      "fichier texte.";
@@ -77,8 +81,8 @@ private slots:
             << QByteArray::fromStdString(passwordFileLine(std::string(300, 'x'))) << ""
             << "Le mot de passe du fichier « {pwd} » est trop long : 255 caractères au plus.";
         QTest::newRow("password file in the wrong form, named")
-            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("c`e%qu*il#faut\r\n")
-            << "" << "Le fichier de mot de passe « {pwd} » n'est pas valide";
+            << QByteArray("[Serveur0]\nPortDonnee={port}\nAlias={alias}\n") << QByteArray("c`e%qu*il#faut\r\n") << ""
+            << "Le fichier de mot de passe « {pwd} » n'est pas valide";
     }
     void noConnectionEndsBeforeTheWindowIsSeen()
     {
@@ -101,8 +105,9 @@ private slots:
         else if (!configuration.isEmpty())
             write("oltrixq7.conf", configuration);
         if (passwordFile != "<none>")
-            write("oltrixq7.pwd", passwordFile.isEmpty() ? QByteArray::fromStdString(passwordFileLine(sandbox().password))
-                                                         : passwordFile);
+            write("oltrixq7.pwd", passwordFile.isEmpty()
+                                      ? QByteArray::fromStdString(passwordFileLine(sandbox().password))
+                                      : passwordFile);
         server.replace("{database}", QString::fromStdString(database));
 
         WindowUnderTest tool(dir.path());
@@ -212,7 +217,8 @@ private slots:
             << "error: Erreur : Aucun centre local : la valeur courante du générateur IDGENERIQUE "
                "n'appartient à la plage d'aucun centre."
             << QStringList{""};
-        QTest::newRow("procedure refused") << "DROP TABLE PLANNING" << "error: Erreur : " << QStringList{};
+        QTest::newRow("procedure refused") << "DROP TABLE PLANNING"
+                                           << "error: Erreur : " << QStringList{};
     }
     void preparationFailures()
     {
@@ -245,18 +251,21 @@ private slots:
         QTest::newRow("nothing installed")
             << false << QString()
             << "la procédure PLG_DUPLIQUER_SEMAINE manque ; le journal des copies manque (PLG_DUPLICATION_JOURNAL_NUM, "
-               "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_JOURNAL_RECENTS, PLG_DUPLICATION_PLAGES, PLG_DUPLICATION_REMPLACEES, PLG_DUPLICATION_TOUR) ; des "
+               "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_JOURNAL_RECENTS, PLG_DUPLICATION_PLAGES, "
+               "PLG_DUPLICATION_REMPLACEES, PLG_DUPLICATION_TOUR) ; des "
                "droits manquent : SELECT "
                "ON CENTRE, SELECT ON PLANNING, INSERT ON PLANNING, UPDATE (PLAN_SUPPRIME) ON PLANNING, USAGE ON "
                "SEQUENCE IDGENERIQUE, EXECUTE ON PROCEDURE PLG_DUPLIQUER_SEMAINE, EXECUTE ON PROCEDURE "
                "CONTEXT_ACTIVATION";
         QTest::newRow("the procedure of another version")
             << true
-            << "CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT DOM_DATE NOT NULL, "
+            << "CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT DOM_DATE NOT "
+               "NULL, "
                "NBSEMAINES INTEGER NOT NULL, DSTCDEBUT DOM_DATE NOT NULL, NBCOPIES INTEGER NOT NULL) AS BEGIN END"
             << "la procédure PLG_DUPLIQUER_SEMAINE n'est pas celle de cette version de l'outil";
-        QTest::newRow("a right taken back") << true << "REVOKE UPDATE (PLAN_SUPPRIME) ON PLANNING FROM ROLE PLG_DUPLICATION"
-                                            << "un droit manque : UPDATE (PLAN_SUPPRIME) ON PLANNING";
+        QTest::newRow("a right taken back")
+            << true << "REVOKE UPDATE (PLAN_SUPPRIME) ON PLANNING FROM ROLE PLG_DUPLICATION"
+            << "un droit manque : UPDATE (PLAN_SUPPRIME) ON PLANNING";
     }
     void aPlannerWorkstationNeverInstalls()
     {
@@ -285,8 +294,9 @@ private slots:
         QVERIFY(tool.start());
         QCOMPARE(tool.window.state(), MainWindow::State::Unprepared);
         QCOMPARE(tool.dialogs.shown, QStringList{"error: Erreur : L'outil n'est pas installé dans cette base pour "
-                                                 "l'utilisateur " + QString::fromStdString(planner().name) + " : " +
-                                                 missing + ". Un administrateur de la base doit lancer « "
+                                                 "l'utilisateur " +
+                                                 QString::fromStdString(planner().name) + " : " + missing +
+                                                 ". Un administrateur de la base doit lancer « "
                                                  "duplication-semaine --installer » (ou faire passer le script de « "
                                                  "duplication-semaine --script-installation ») ; ce poste n'installe "
                                                  "rien lui-même."});

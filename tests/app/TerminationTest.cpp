@@ -72,8 +72,8 @@ TEST(Termination, SignalsCloseTheWindowAsTheCloseBoxDoes)
         InstalledProgram program(db.connectionString);
         const pid_t pid = program.start();
         ASSERT_GT(pid, 0);
-        const std::string attachments = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " +
-                                        std::to_string(pid);
+        const std::string attachments =
+            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " + std::to_string(pid);
         ASSERT_TRUE(readyOn(db.connectionString, pid)) << "signal " << signal;
 
         ASSERT_EQ(kill(pid, signal), 0);

@@ -64,8 +64,9 @@ private slots:
         StartedWindow s("copy_replace", {}, kToday);
         const WindowControls& c = s.controls;
         DatabaseFixture::Reader reader(s.db.connectionString);
-        const std::string localInSpan = "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
-                                        "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
+        const std::string localInSpan =
+            "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
+            "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
         const std::string othersInSpan = "SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_CREATION_IDCTR <> 1 "
                                          "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
         const Rows before = reader.rows(localInSpan);

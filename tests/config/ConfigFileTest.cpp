@@ -14,9 +14,9 @@ class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("readconfig_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("readconfig_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / config::kConfigFileName).string();
     }
@@ -54,8 +54,7 @@ TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
         {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + keys, "10.1.2.3", 3051, "Q7_Gestion"},
         {"plain", keys, "10.1.2.3", 3051, "Q7_Gestion"},
         {"UTF-16", utf16, "10.1.2.3", 3051, "Q7_Gestion"},
-        {"binary", "[Serveur0]\r\nIpServeur=10.1.2.3" + std::string(3, '\0') + "\r\n", "127.0.0.1", 3050,
-         "Q7_Gestion"},
+        {"binary", "[Serveur0]\r\nIpServeur=10.1.2.3" + std::string(3, '\0') + "\r\n", "127.0.0.1", 3050, "Q7_Gestion"},
         {"Windows code page", "[Serveur0]\r\nAlias=C:\\Bases\\Q7_\xE9t\xE9.FDB\r\n", "127.0.0.1", 3050,
          "C:\\Bases\\Q7_\xC3\xA9t\xC3\xA9.FDB"},
         {"a folder", "<dir>", "127.0.0.1", 3050, "Q7_Gestion"},
@@ -64,15 +63,14 @@ TEST_F(ConfigFile, ReadsTheThreeKeysOfItsSection)
          "[Autre]\nIpServeur=10.0.0.9\n\n[Serveur0]\r\nIpServeur=db.example.test\r\nPortDonnee=3051\r\n"
          "Alias=C:\\Bases\\Q7,2.FDB\r\nAutreCle=x\r\n",
          "db.example.test", 3051, "C:\\Bases\\Q7,2.FDB"},
-        {"keys under another section", "[Serveur1]\nIpServeur=10.0.0.1\nPortDonnee=4000\nAlias=X\n", "127.0.0.1",
-         3050, "Q7_Gestion"},
+        {"keys under another section", "[Serveur1]\nIpServeur=10.0.0.1\nPortDonnee=4000\nAlias=X\n", "127.0.0.1", 3050,
+         "Q7_Gestion"},
         {"names ignore case, blanks trimmed, quotes dropped",
-         "  [ serveur0 ]  \n  ipserveur =  srv  \nPORTDONNEE= 3052 \n alias = \"Q7 Test\" \n", "srv", 3052,
-         "Q7 Test"},
+         "  [ serveur0 ]  \n  ipserveur =  srv  \nPORTDONNEE= 3052 \n alias = \"Q7 Test\" \n", "srv", 3052, "Q7 Test"},
         {"an empty value is kept as text", "[Serveur0]\nIpServeur=\nAlias=\n", "", 3050, ""},
         {"long values are cut to 2047 characters",
-         "[Serveur0]\nAlias=" + std::string(2047, 'a') + "b" + std::string(100, 'c') + "\nIpServeur=" +
-             std::string(2047, 'h') + "\n",
+         "[Serveur0]\nAlias=" + std::string(2047, 'a') + "b" + std::string(100, 'c') +
+             "\nIpServeur=" + std::string(2047, 'h') + "\n",
          std::string(2047, 'h'), 3050, std::string(2047, 'a')},
     };
     for (const Case& c : cases) {
@@ -104,20 +102,16 @@ TEST_P(PortValue, ReadsAsTheIntegerRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, PortValue,
                          ::testing::Values(PortCase{nullptr, 3050}, PortCase{"", 3050}, PortCase{"abc", 3050},
-                                           PortCase{"30 50", 3050}, PortCase{"3050.0", 3050},
-                                           PortCase{"$BEA", 3050}, PortCase{"0xBEA", 3050},
-                                           PortCase{"0XbEa", 3050}, PortCase{"xbea", 3050},
-                                           PortCase{"Xbea", 3050}, PortCase{"+3050", 3050},
-                                           PortCase{"-$10", -16}, PortCase{"-1", -1}, PortCase{"0", 0},
-                                           PortCase{"65536", 65536}, PortCase{"2147483647", 2147483647},
-                                           PortCase{"2147483648", 3050},
-                                           PortCase{"-2147483648", -2147483647 - 1},
-                                           PortCase{"-2147483649", 3050}, PortCase{"$FFFFFFFF", -1},
-                                           PortCase{"$80000000", -2147483647 - 1},
+                                           PortCase{"30 50", 3050}, PortCase{"3050.0", 3050}, PortCase{"$BEA", 3050},
+                                           PortCase{"0xBEA", 3050}, PortCase{"0XbEa", 3050}, PortCase{"xbea", 3050},
+                                           PortCase{"Xbea", 3050}, PortCase{"+3050", 3050}, PortCase{"-$10", -16},
+                                           PortCase{"-1", -1}, PortCase{"0", 0}, PortCase{"65536", 65536},
+                                           PortCase{"2147483647", 2147483647}, PortCase{"2147483648", 3050},
+                                           PortCase{"-2147483648", -2147483647 - 1}, PortCase{"-2147483649", 3050},
+                                           PortCase{"$FFFFFFFF", -1}, PortCase{"$80000000", -2147483647 - 1},
                                            PortCase{"$100000000", 3050}, PortCase{"$000000010", 16},
                                            PortCase{"0x", 3050}, PortCase{"$", 3050}, PortCase{"-", 3050},
-                                           PortCase{"+-5", 3050}, PortCase{"5-", 3050},
-                                           PortCase{"$1G", 3050}, PortCase{"00042", 42},
-                                           PortCase{"99999999999999999999", 3050}));
+                                           PortCase{"+-5", 3050}, PortCase{"5-", 3050}, PortCase{"$1G", 3050},
+                                           PortCase{"00042", 42}, PortCase{"99999999999999999999", 3050}));
 
 }  // namespace

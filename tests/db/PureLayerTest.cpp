@@ -13,10 +13,13 @@ namespace {
 
 TEST(Latin1, ConvertsBothWays)
 {
-    const std::string utf8 = "Copie terminée – non"; // the dash is outside ISO8859_1
+    const std::string utf8 = "Copie terminée – non";  // the dash is outside ISO8859_1
     EXPECT_THROW(db::utf8ToLatin1(utf8), db::EncodingError);
-    EXPECT_EQ(db::utf8ToLatin1("Début ÿ"), "D\xe9" "but \xff");
-    EXPECT_EQ(db::latin1ToUtf8("D\xe9" "but \xff"), "Début ÿ");
+    EXPECT_EQ(db::utf8ToLatin1("Début ÿ"), "D\xe9"
+                                           "but \xff");
+    EXPECT_EQ(db::latin1ToUtf8("D\xe9"
+                               "but \xff"),
+              "Début ÿ");
     EXPECT_EQ(db::latin1ToUtf8Lenient("déjà"), "déjà");
     EXPECT_EQ(db::latin1ToUtf8Lenient("d\xe9j\xe0"), "déjà");
     EXPECT_THROW(db::utf8ToLatin1("\xc3"), db::EncodingError);
@@ -33,7 +36,8 @@ TEST(NamedParameters, ReplacesMarkersOutsideQuotesAndComments)
         {"execute procedure p(:centre,:date1,:nbsem)", "execute procedure p(?,?,?)", {"CENTRE", "DATE1", "NBSEM"}},
         {"select ':x', \":y\" from t where a = :a", "select ':x', \":y\" from t where a = ?", {"A"}},
         {"select 1 -- :nope\nfrom t /* :nor */ where b=:B", "select 1 -- :nope\nfrom t /* :nor */ where b=?", {"B"}},
-        {"select 'it''s :no' from t where c = :c and d = :c", "select 'it''s :no' from t where c = ? and d = ?",
+        {"select 'it''s :no' from t where c = :c and d = :c",
+         "select 'it''s :no' from t where c = ? and d = ?",
          {"C", "C"}},
         {"select 1 from rdb$database", "select 1 from rdb$database", {}},
         {"a :: b", "a :: b", {}},
@@ -77,11 +81,48 @@ TEST(ConnectionParameters, OptionsBecomeAttachmentParametersInOrder)
     // client's settings for the attachment come last: Firebird 3's secure
     // authentication and an encrypted link only, unless told otherwise.
     const auto withConfig = [](const std::string& config) {
-        std::vector<unsigned char> expected = {
-            isc_dpb_version1, isc_dpb_utf8_filename, 0, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-            isc_dpb_password, 3, 'p', 0xC3, 0xA9, isc_dpb_lc_ctype, 9, 'I', 'S', 'O', '8', '8', '5', '9', '_', '1',
-            isc_dpb_connect_timeout, 4, 15, 0, 0, 0, isc_dpb_process_name, 5, 'o', 'u', 't', 'i', 'l',
-            isc_dpb_config, static_cast<unsigned char>(config.size())};
+        std::vector<unsigned char> expected = {isc_dpb_version1,
+                                               isc_dpb_utf8_filename,
+                                               0,
+                                               isc_dpb_user_name,
+                                               6,
+                                               'S',
+                                               'Y',
+                                               'S',
+                                               'D',
+                                               'B',
+                                               'A',
+                                               isc_dpb_password,
+                                               3,
+                                               'p',
+                                               0xC3,
+                                               0xA9,
+                                               isc_dpb_lc_ctype,
+                                               9,
+                                               'I',
+                                               'S',
+                                               'O',
+                                               '8',
+                                               '8',
+                                               '5',
+                                               '9',
+                                               '_',
+                                               '1',
+                                               isc_dpb_connect_timeout,
+                                               4,
+                                               15,
+                                               0,
+                                               0,
+                                               0,
+                                               isc_dpb_process_name,
+                                               5,
+                                               'o',
+                                               'u',
+                                               't',
+                                               'i',
+                                               'l',
+                                               isc_dpb_config,
+                                               static_cast<unsigned char>(config.size())};
         for (const char c : config)
             expected.push_back(static_cast<unsigned char>(c));
         return expected;

@@ -32,14 +32,20 @@ std::vector<std::string> listOthers(DatabaseFixture& f, const std::string& local
 TEST(CentreList, LocalCentreFirstThenTheOthersInNumericOrder)
 {
     const Case cases[] = {
-        {"numeric order", {{1, "100000000"}, {10, "1000000000"}, {2, "200000000"}, {3, "300000000"}}, "100000005",
-         {"1"}, {"2", "3", "10"}},
+        {"numeric order",
+         {{1, "100000000"}, {10, "1000000000"}, {2, "200000000"}, {3, "300000000"}},
+         "100000005",
+         {"1"},
+         {"2", "3", "10"}},
         {"upper bound included", {{1, "100000000"}, {2, "200000000"}}, "199999999", {"1"}, {"2"}},
         {"one past the bound", {{1, "100000000"}, {2, "200000000"}}, "200000000", {"2"}, {"1"}},
         {"local with a small generator", {{5, "1"}, {6, "0"}, {7, "NULL"}, {8, "800000000"}}, "50", {"5"}, {"8"}},
         {"only the local centre", {{4, "400000000"}}, "400000000", {"4"}, {}},
-        {"several ranges hold the value", {{1, "100000000"}, {2, "150000000"}, {3, "300000000"}}, "160000000",
-         {"1", "2"}, {}},
+        {"several ranges hold the value",
+         {{1, "100000000"}, {2, "150000000"}, {3, "300000000"}},
+         "160000000",
+         {"1", "2"},
+         {}},
     };
     for (const Case& c : cases) {
         DatabaseFixture f("centres");

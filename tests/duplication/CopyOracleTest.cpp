@@ -26,7 +26,7 @@ struct Entry {
     int centre;
     const char* employee;  // "NULL" for none
     const char* start;
-    const char* end;        // "NULL" for none
+    const char* end;  // "NULL" for none
     int deleted = 0;
     int activity = 11;
 };
@@ -60,7 +60,8 @@ const char* kReference =
     "   AND E.PLAN_SUPPRIME = 0 AND E.PLAN_IDEMP = C.PLAN_IDEMP AND C.PLAN_DEBUT < E.PLAN_FIN"
     "   AND E.PLAN_DEBUT < C.PLAN_FIN AND CAST(E.PLAN_DEBUT AS DATE) >= DATEADD(-1 DAY TO CAST(C.PLAN_DEBUT AS DATE))"
     "   AND CAST(E.PLAN_DEBUT AS DATE) <= DATEADD(1 DAY TO CAST(C.PLAN_DEBUT AS DATE))), 1, 0) AS MEETS,"
-    "  IIF(POSITION(',' || CAST(CAST(C.PLAN_DEBUT AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) > 0, 1, 0) AS FERIE"
+    "  IIF(POSITION(',' || CAST(CAST(C.PLAN_DEBUT AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) "
+    "> 0, 1, 0) AS FERIE"
     " FROM PLANNING C WHERE C.RDB$RECORD_VERSION = CURRENT_TRANSACTION)";
 
 // The copies a run made, as a planner tells them apart.
@@ -78,7 +79,8 @@ std::string standing(const duplication::CopyRequest& r, bool local)
     };
     return "SELECT PLAN_NOTES FROM PLANNING WHERE PLAN_SUPPRIME = 0 AND PLAN_CREATION_IDCTR " +
            std::string(local ? "= 1" : "<> 1") + " AND PLAN_DEBUT >= '" + day(r.destinationStart) +
-           "' AND PLAN_DEBUT < '" + day(r.destinationEnd()) + "' AND RDB$RECORD_VERSION <> CURRENT_TRANSACTION ORDER BY 1";
+           "' AND PLAN_DEBUT < '" + day(r.destinationEnd()) +
+           "' AND RDB$RECORD_VERSION <> CURRENT_TRANSACTION ORDER BY 1";
 }
 
 // The copies the reference keeps for a kind of run.
@@ -90,7 +92,8 @@ std::string kept(bool missingOnly, bool skipHolidays)
                        "C.PLAN_DEBUT AND E.PLAN_FIN IS NOT DISTINCT FROM C.PLAN_FIN AND E.PLAN_IDEMP IS NOT DISTINCT "
                        "FROM C.PLAN_IDEMP AND E.PLAN_IDPTAC IS NOT DISTINCT FROM C.PLAN_IDPTAC AND E.PLAN_IDPLIE IS "
                        "NOT DISTINCT FROM C.PLAN_IDPLIE), 1, 0) AS THERE, IIF(POSITION(',' || CAST(CAST(C.PLAN_DEBUT "
-                       "AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) > 0, 1, 0) AS FERIE FROM PLANNING C WHERE "
+                       "AS DATE) AS VARCHAR(10)) || ',' IN CAST(:feries AS VARCHAR(32000))) > 0, 1, 0) AS FERIE FROM "
+                       "PLANNING C WHERE "
                        "C.RDB$RECORD_VERSION = CURRENT_TRANSACTION) WHERE 1 = 1") +
            (missingOnly ? " AND THERE = 0" : "") + (skipHolidays ? " AND FERIE = 0" : "") + " ORDER BY 1, 2";
 }
@@ -117,38 +120,52 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
     const duplication::CopyRequest weekToNext{"2", {2026, 3, 2}, 1, {2026, 3, 9}, 2};
     const std::vector<Fixture> fixtures{
         {"night shift over midnight meets the next morning, and the day before's night meets the copy",
-         {{2, "5", "2026-03-02 22:00", "2026-03-03 06:00"}, {3, "5", "2026-03-10 05:00", "2026-03-10 07:00"},
-          {2, "6", "2026-03-03 09:00", "2026-03-03 11:00"}, {3, "6", "2026-03-16 23:00", "2026-03-17 10:00"}},
+         {{2, "5", "2026-03-02 22:00", "2026-03-03 06:00"},
+          {3, "5", "2026-03-10 05:00", "2026-03-10 07:00"},
+          {2, "6", "2026-03-03 09:00", "2026-03-03 11:00"},
+          {3, "6", "2026-03-16 23:00", "2026-03-17 10:00"}},
          weekToNext},
         {"NULL and zero employees: never one for the other, never double-booked",
-         {{2, "NULL", "2026-03-02 08:00", "2026-03-02 10:00"}, {2, "0", "2026-03-03 08:00", "2026-03-03 10:00"},
-          {1, "NULL", "2026-03-09 08:00", "2026-03-09 10:00"}, {1, "NULL", "2026-03-10 08:00", "2026-03-10 10:00"},
-          {1, "0", "2026-03-16 08:00", "2026-03-16 10:00"}, {3, "NULL", "2026-03-17 09:00", "2026-03-17 10:00"}},
+         {{2, "NULL", "2026-03-02 08:00", "2026-03-02 10:00"},
+          {2, "0", "2026-03-03 08:00", "2026-03-03 10:00"},
+          {1, "NULL", "2026-03-09 08:00", "2026-03-09 10:00"},
+          {1, "NULL", "2026-03-10 08:00", "2026-03-10 10:00"},
+          {1, "0", "2026-03-16 08:00", "2026-03-16 10:00"},
+          {3, "NULL", "2026-03-17 09:00", "2026-03-17 10:00"}},
          weekToNext},
         {"entries without an end",
-         {{2, "7", "2026-03-04 08:00", "NULL"}, {1, "7", "2026-03-11 08:00", "NULL"},
+         {{2, "7", "2026-03-04 08:00", "NULL"},
+          {1, "7", "2026-03-11 08:00", "NULL"},
           {3, "7", "2026-03-18 07:00", "2026-03-18 09:00"}},
          weekToNext},
         {"a 30-hour entry",
-         {{2, "8", "2026-03-05 06:00", "2026-03-06 12:00"}, {3, "8", "2026-03-13 10:00", "2026-03-13 11:00"},
+         {{2, "8", "2026-03-05 06:00", "2026-03-06 12:00"},
+          {3, "8", "2026-03-13 10:00", "2026-03-13 11:00"},
           {3, "8", "2026-03-12 05:00", "2026-03-12 07:00"}},
          weekToNext},
         {"a copy there twice, and identical source rows",
-         {{2, "9", "2026-03-02 08:00", "2026-03-02 09:00"}, {2, "9", "2026-03-02 08:00", "2026-03-02 09:00"},
-          {1, "9", "2026-03-09 08:00", "2026-03-09 09:00"}, {1, "9", "2026-03-09 08:00", "2026-03-09 09:00"}},
+         {{2, "9", "2026-03-02 08:00", "2026-03-02 09:00"},
+          {2, "9", "2026-03-02 08:00", "2026-03-02 09:00"},
+          {1, "9", "2026-03-09 08:00", "2026-03-09 09:00"},
+          {1, "9", "2026-03-09 08:00", "2026-03-09 09:00"}},
          weekToNext},
         {"deleted entries and other centres'",
-         {{2, "10", "2026-03-02 08:00", "2026-03-02 09:00"}, {2, "10", "2026-03-03 08:00", "2026-03-03 09:00", 1},
-          {1, "10", "2026-03-09 08:00", "2026-03-09 09:00", 1}, {3, "10", "2026-03-09 08:00", "2026-03-09 09:00"},
-          {1, "10", "2026-03-16 08:00", "2026-03-16 09:00", 0, 12}, {1, "15", "2026-03-08 22:00", "2026-03-09 06:00"},
+         {{2, "10", "2026-03-02 08:00", "2026-03-02 09:00"},
+          {2, "10", "2026-03-03 08:00", "2026-03-03 09:00", 1},
+          {1, "10", "2026-03-09 08:00", "2026-03-09 09:00", 1},
+          {3, "10", "2026-03-09 08:00", "2026-03-09 09:00"},
+          {1, "10", "2026-03-16 08:00", "2026-03-16 09:00", 0, 12},
+          {1, "15", "2026-03-08 22:00", "2026-03-09 06:00"},
           {1, "15", "2026-03-23 00:00", "2026-03-23 02:00"}},
          weekToNext},
         {"a destination over the source weeks, the source centre the local one",
-         {{1, "11", "2026-03-02 08:00", "2026-03-02 10:00"}, {1, "11", "2026-03-05 08:00", "2026-03-05 10:00"},
+         {{1, "11", "2026-03-02 08:00", "2026-03-02 10:00"},
+          {1, "11", "2026-03-05 08:00", "2026-03-05 10:00"},
           {1, "12", "2026-03-03 08:00", "2026-03-03 09:00"}},
          {"1", {2026, 3, 2}, 1, {2026, 3, 5}, 3}},
         {"holidays on the span's first and last days",
-         {{2, "13", "2026-03-30 08:00", "2026-03-30 09:00"}, {2, "13", "2026-04-05 08:00", "2026-04-05 09:00"},
+         {{2, "13", "2026-03-30 08:00", "2026-03-30 09:00"},
+          {2, "13", "2026-04-05 08:00", "2026-04-05 09:00"},
           {1, "13", "2026-04-06 08:00", "2026-04-06 09:00"}},
          {"2", {2026, 3, 30}, 1, {2026, 4, 6}, 8}},
         {"Alsace-Moselle's own days",
@@ -167,9 +184,9 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
             ++id;
             db.exec("INSERT INTO PLANNING (PLAN_ID, PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, PLAN_DEBUT, PLAN_FIN, "
                     "PLAN_NOTES, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (" +
-                    std::to_string(400000000 + id) + ", " + std::to_string(e.activity) + ", " + e.employee +
-                    ", 13, '" + e.start + "', " + literal(e.end) + ", 'e" + std::to_string(id) + "', " +
-                    std::to_string(e.centre) + ", " + std::to_string(e.deleted) + ")");
+                    std::to_string(400000000 + id) + ", " + std::to_string(e.activity) + ", " + e.employee + ", 13, '" +
+                    e.start + "', " + literal(e.end) + ", 'e" + std::to_string(id) + "', " + std::to_string(e.centre) +
+                    ", " + std::to_string(e.deleted) + ")");
         }
         db.commit();
         duplication::ScriptRunner runner(*db.transaction, duplication::procedureScript());
@@ -187,10 +204,9 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
         db.begin();
         duplication::callDuplicationProcedure(*db.transaction, r);
         const Rows reference = rowsOf(*db.transaction, kReference, holidays);
-        const Rows expected[4] = {rowsOf(*db.transaction, kept(false, false), holidays),
-                                  rowsOf(*db.transaction, kept(true, false), holidays),
-                                  rowsOf(*db.transaction, kept(false, true), holidays),
-                                  rowsOf(*db.transaction, kept(true, true), holidays)};
+        const Rows expected[4] = {
+            rowsOf(*db.transaction, kept(false, false), holidays), rowsOf(*db.transaction, kept(true, false), holidays),
+            rowsOf(*db.transaction, kept(false, true), holidays), rowsOf(*db.transaction, kept(true, true), holidays)};
         db.transaction->rollback();
         const auto number = [&](int column) { return std::stoll(reference[0][column]); };
         EXPECT_EQ(question.sourceEntries * r.copies, number(0)) << f.name;
@@ -200,8 +216,7 @@ TEST(CopyOracle, TheQuestionAndEveryKindOfRunAgreeWithTheCopiesThemselves)
         EXPECT_EQ(question.overlapsListed.size(), static_cast<std::size_t>(std::min<long long>(50, number(2))))
             << f.name;
 
-        const duplication::CopyChoices kinds[4] = {
-            {false, ""}, {true, ""}, {false, holidays}, {true, holidays}};
+        const duplication::CopyChoices kinds[4] = {{false, ""}, {true, ""}, {false, holidays}, {true, holidays}};
         for (int k = 0; k < 4; ++k) {
             db.begin();
             if (k == 0)

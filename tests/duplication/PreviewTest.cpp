@@ -40,27 +40,27 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
     f.exec("SET GENERATOR IDGENERIQUE TO 100000100");
     // Source: centre 2, two weeks from Monday 02/03/2026; copied three times
     // from 30/03 (shifts of 28, 42 and 56 days).
-    entry(f, 1, "601", "2026-03-02 08:00", "2026-03-02 12:00", 2);  // a
-    entry(f, 2, "602", "2026-03-03 22:00", "2026-03-04 06:00", 2);  // b, a night
-    entry(f, 3, "NULL", "2026-03-04 09:00", "2026-03-04 10:00", 2);  // c, nobody
-    entry(f, 4, "603", "2026-03-15 10:00", "2026-03-15 11:00", 2);  // d, the last day
-    entry(f, 5, "604", "2026-03-05 08:00", "NULL", 2);              // e, no end
+    entry(f, 1, "601", "2026-03-02 08:00", "2026-03-02 12:00", 2);         // a
+    entry(f, 2, "602", "2026-03-03 22:00", "2026-03-04 06:00", 2);         // b, a night
+    entry(f, 3, "NULL", "2026-03-04 09:00", "2026-03-04 10:00", 2);        // c, nobody
+    entry(f, 4, "603", "2026-03-15 10:00", "2026-03-15 11:00", 2);         // d, the last day
+    entry(f, 5, "604", "2026-03-05 08:00", "NULL", 2);                     // e, no end
     entry(f, 6, "605", "2026-03-02 08:00", "2026-03-02 12:00", 2, 11, 1);  // deleted: not copied
     // At the destination before the copy:
-    entry(f, 101, "601", "2026-03-30 08:00", "2026-03-30 12:00", 1);  // a's first copy, there
-    entry(f, 102, "601", "2026-03-30 08:00", "2026-03-30 12:00", 1);  // and there twice
-    entry(f, 103, "601", "2026-03-30 11:00", "2026-03-30 13:00", 3);  // meets it, but it is there
-    entry(f, 104, "NULL", "2026-04-15 09:00", "2026-04-15 10:00", 1);  // c's second copy, nobody alike
-    entry(f, 105, "601", "2026-04-27 08:00", "2026-04-27 12:00", 3);  // a's third, at another centre
+    entry(f, 101, "601", "2026-03-30 08:00", "2026-03-30 12:00", 1);         // a's first copy, there
+    entry(f, 102, "601", "2026-03-30 08:00", "2026-03-30 12:00", 1);         // and there twice
+    entry(f, 103, "601", "2026-03-30 11:00", "2026-03-30 13:00", 3);         // meets it, but it is there
+    entry(f, 104, "NULL", "2026-04-15 09:00", "2026-04-15 10:00", 1);        // c's second copy, nobody alike
+    entry(f, 105, "601", "2026-04-27 08:00", "2026-04-27 12:00", 3);         // a's third, at another centre
     entry(f, 106, "601", "2026-04-13 08:00", "2026-04-13 12:00", 1, 11, 1);  // a's second, deleted
-    entry(f, 107, "601", "2026-04-13 12:00", "2026-04-13 13:00", 3);  // touches a's second: no
-    entry(f, 108, "601", "2026-04-12 23:00", "2026-04-13 09:00", 3);  // runs into a's second
-    entry(f, 109, "602", "2026-04-01 05:00", "2026-04-01 07:00", 3);  // b's first night runs into it
-    entry(f, 114, "602", "2026-04-01 04:00", "2026-04-01 05:30", 3);  // and into this one, earlier
-    entry(f, 110, "603", "2026-04-11 23:00", "2026-04-12 10:30", 3);  // into d's first from the day before
-    entry(f, 111, "603", "2026-04-26 10:00", "2026-04-26 11:00", 1, 99);  // d's second, another activity
-    entry(f, 112, "603", "2026-05-10 10:30", "2026-05-10 12:00", 3);  // d's third, last day of the span
-    entry(f, 113, "604", "2026-04-02 08:00", "2026-04-02 09:00", 3);  // e's first has no end
+    entry(f, 107, "601", "2026-04-13 12:00", "2026-04-13 13:00", 3);         // touches a's second: no
+    entry(f, 108, "601", "2026-04-12 23:00", "2026-04-13 09:00", 3);         // runs into a's second
+    entry(f, 109, "602", "2026-04-01 05:00", "2026-04-01 07:00", 3);         // b's first night runs into it
+    entry(f, 114, "602", "2026-04-01 04:00", "2026-04-01 05:30", 3);         // and into this one, earlier
+    entry(f, 110, "603", "2026-04-11 23:00", "2026-04-12 10:30", 3);         // into d's first from the day before
+    entry(f, 111, "603", "2026-04-26 10:00", "2026-04-26 11:00", 1, 99);     // d's second, another activity
+    entry(f, 112, "603", "2026-05-10 10:30", "2026-05-10 12:00", 3);         // d's third, last day of the span
+    entry(f, 113, "604", "2026-04-02 08:00", "2026-04-02 09:00", 3);         // e's first has no end
     f.commit();
 
     const duplication::CopyRequest request{"2", {2026, 3, 2}, 2, {2026, 3, 30}, 3};

@@ -39,13 +39,13 @@ void addEntry(DatabaseFixture& f, int id, const std::string& start, int centre, 
 {
     f.exec("INSERT INTO PLANNING (PLAN_ID, PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, PLAN_DEBUT, PLAN_FIN, PLAN_NOTES, "
            "PLAN_PLACE, PLAN_IDPSER, PLAN_FORCE, PLAN_PLACE_SAISIE, PLAN_IDCOAC, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) "
-           "VALUES (" + std::to_string(id) + ", 11, 12, 13, '" + start + "', DATEADD(2 HOUR TO TIMESTAMP '" + start +
-           "'), '" + notes + "', 14, 15, 1, 16, 17, " + (centre ? std::to_string(centre) : "NULL") + ", " +
-           deleted + ")");
+           "VALUES (" +
+           std::to_string(id) + ", 11, 12, 13, '" + start + "', DATEADD(2 HOUR TO TIMESTAMP '" + start + "'), '" +
+           notes + "', 14, 15, 1, 16, 17, " + (centre ? std::to_string(centre) : "NULL") + ", " + deleted + ")");
 }
 
-void duplicate(DatabaseFixture& f, const std::string& centre, const std::string& from, int weeks,
-               const std::string& to, int copies)
+void duplicate(DatabaseFixture& f, const std::string& centre, const std::string& from, int weeks, const std::string& to,
+               int copies)
 {
     f.exec("EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(" + centre + ", DATE '" + from + "', " + std::to_string(weeks) +
            ", DATE '" + to + "', " + std::to_string(copies) + ")");
@@ -69,8 +69,15 @@ TEST(DuplicationProcedure, ShiftsEachCopyFurtherByTheSourceLength)
     };
     // Source: Monday 2 March 2026 (a) and Sunday 15 March (b), both in two weeks.
     const Case cases[] = {
-        {"28, 42 and 56 days", "2026-03-30", 2, 3,
-         {{"2026-03-30", "a"}, {"2026-04-12", "b"}, {"2026-04-13", "a"}, {"2026-04-26", "b"}, {"2026-04-27", "a"},
+        {"28, 42 and 56 days",
+         "2026-03-30",
+         2,
+         3,
+         {{"2026-03-30", "a"},
+          {"2026-04-12", "b"},
+          {"2026-04-13", "a"},
+          {"2026-04-26", "b"},
+          {"2026-04-27", "a"},
           {"2026-05-10", "b"}}},
         {"negative shift", "2026-02-16", 2, 1, {{"2026-02-16", "a"}, {"2026-03-01", "b"}}},
         {"no copy", "2026-03-30", 2, 0, {}},
@@ -116,13 +123,14 @@ TEST(DuplicationProcedure, CopiesGetNewIdsAndTheLocalCentreAndKeepEverythingElse
     EXPECT_EQ(f.rows("SELECT MIN(PLAN_ID), MAX(PLAN_ID) FROM PLANNING WHERE PLAN_ID < 200000000"),
               (Rows{{"100000101", "100000102"}}));
     EXPECT_EQ(f.rows("SELECT PLAN_IDPTAC, PLAN_IDEMP, PLAN_IDPLIE, CAST(PLAN_DEBUT AS VARCHAR(24)), "
-                     "CAST(PLAN_FIN AS VARCHAR(24)), PLAN_NOTES, PLAN_PLACE, PLAN_IDPSER, PLAN_FORCE, PLAN_PLACE_SAISIE, PLAN_IDCOAC, PLAN_CREATION_IDCTR, "
+                     "CAST(PLAN_FIN AS VARCHAR(24)), PLAN_NOTES, PLAN_PLACE, PLAN_IDPSER, PLAN_FORCE, "
+                     "PLAN_PLACE_SAISIE, PLAN_IDCOAC, PLAN_CREATION_IDCTR, "
                      "PLAN_SUPPRIME, PLAN_COULEUR, PLAN_VALIDE FROM PLANNING WHERE PLAN_ID < 200000000 "
                      "ORDER BY PLAN_DEBUT"),
-              (Rows{{"11", "12", "13", "2026-03-10 10:00:00.0000", "2026-03-10 12:00:00.0000",
-                     "Réunion à Besançon", "14", "15", "1", "16", "17", "1", "0", "16777215", "0"},
-                    {"11", "12", "13", "2026-03-17 10:00:00.0000", "2026-03-17 12:00:00.0000",
-                     "Réunion à Besançon", "14", "15", "1", "16", "17", "1", "0", "16777215", "0"}}));
+              (Rows{{"11", "12", "13", "2026-03-10 10:00:00.0000", "2026-03-10 12:00:00.0000", "Réunion à Besançon",
+                     "14", "15", "1", "16", "17", "1", "0", "16777215", "0"},
+                    {"11", "12", "13", "2026-03-17 10:00:00.0000", "2026-03-17 12:00:00.0000", "Réunion à Besançon",
+                     "14", "15", "1", "16", "17", "1", "0", "16777215", "0"}}));
     EXPECT_EQ(f.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE"), "100000102");
 }
 
@@ -138,7 +146,10 @@ TEST(DuplicationProcedure, NeverCopiesItsOwnCopies)
     const Case cases[] = {
         {"right after, timestamps", false, "2026-03-09", 2, {{"2026-03-09", "a"}, {"2026-03-16", "a"}}},
         {"right after, dates", true, "2026-03-09", 2, {{"2026-03-09", "a"}, {"2026-03-16", "a"}}},
-        {"inside the source weeks, dates", true, "2026-03-04", 3,
+        {"inside the source weeks, dates",
+         true,
+         "2026-03-04",
+         3,
          {{"2026-03-04", "a"}, {"2026-03-11", "a"}, {"2026-03-18", "a"}}},
     };
     for (const Case& c : cases) {
@@ -159,7 +170,8 @@ TEST(DuplicationProcedure, TimeOfDayIsKeptAcrossTheChangeToSummerTime)
     install(f);
     addEntry(f, 100000001, "2026-03-23 10:00", 1);
     duplicate(f, "1", "2026-03-23", 1, "2026-03-30", 1);  // clocks went forward on 29 March
-    EXPECT_EQ(f.value("SELECT CAST(PLAN_DEBUT AS VARCHAR(24)) FROM PLANNING WHERE PLAN_ID > 100000100"), "2026-03-30 10:00:00.0000");
+    EXPECT_EQ(f.value("SELECT CAST(PLAN_DEBUT AS VARCHAR(24)) FROM PLANNING WHERE PLAN_ID > 100000100"),
+              "2026-03-30 10:00:00.0000");
 }
 
 TEST(DuplicationProcedure, WithoutALocalCentreFailsAndInsertsNothing)
@@ -220,9 +232,7 @@ TEST(KindsOfRun, ShareTheRowsTheyShould)
         return rows;
     };
     const auto choose = [&](bool missingOnly, const std::string& holidays) {
-        return made([&] {
-            duplication::copyWithChoices(*f.transaction, twice, "1", {missingOnly, holidays});
-        });
+        return made([&] { duplication::copyWithChoices(*f.transaction, twice, "1", {missingOnly, holidays}); });
     };
     const Rows procedure = made([&] { duplication::callDuplicationProcedure(*f.transaction, twice); });
     const Rows all = choose(false, "");
@@ -253,7 +263,8 @@ TEST(Installation, CreatesItThenLeavesItAloneAndNoTransactionRunning)
     f.exec("CREATE TABLE DDL_LOG (EVENEMENT VARCHAR(100))");
     f.commit();
     f.exec("CREATE TRIGGER DDL_LOG_T AFTER ANY DDL STATEMENT AS BEGIN INSERT INTO DDL_LOG VALUES "
-           "(RDB$GET_CONTEXT('DDL_TRIGGER', 'EVENT_TYPE') || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_TYPE') || ' ' || "
+           "(RDB$GET_CONTEXT('DDL_TRIGGER', 'EVENT_TYPE') || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_TYPE') || ' "
+           "' || "
            "RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME')); END");
     f.commit();
     for (int run = 0; run < 2; ++run) {
@@ -281,7 +292,8 @@ TEST(Installation, StoredSourceIsTheScriptsBodyLineEndingsAside)
                                   "BEGIN\r\n  X = 1;\r\nEND";
     EXPECT_EQ(duplication::procedureSource(statement), "DECLARE VARIABLE X INTEGER;\nBEGIN\n  X = 1;\nEND");
     EXPECT_EQ(duplication::procedureSource("CREATE TABLE T (A INTEGER)"), "");
-    const std::string source = duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
+    const std::string source =
+        duplication::procedureSource(duplication::splitScript(duplication::procedureScript())[0]);
     EXPECT_EQ(source.rfind("DECLARE VARIABLE DSTCENTRE", 0), 0u) << source;
     EXPECT_EQ(source.substr(source.size() - 3), "END");
 }
@@ -360,11 +372,10 @@ TEST(ScriptRunner, RunsInOrderCommitsAfterDefinitionsAndStopsAtTheFirstError)
 {
     DatabaseFixture f("runner");
     f.commit();
-    duplication::ScriptRunner runner(*f.transaction,
-                                     "CREATE TABLE T1 (A INTEGER);\n"
-                                     "INSERT INTO T1 (A) VALUES (1);\n"
-                                     "INSERT INTO NOWHERE (A) VALUES (2);\n"
-                                     "CREATE TABLE T2 (A INTEGER);\n");
+    duplication::ScriptRunner runner(*f.transaction, "CREATE TABLE T1 (A INTEGER);\n"
+                                                     "INSERT INTO T1 (A) VALUES (1);\n"
+                                                     "INSERT INTO NOWHERE (A) VALUES (2);\n"
+                                                     "CREATE TABLE T2 (A INTEGER);\n");
     EXPECT_THROW(runner.run(db::TransactionOptions::noWait()), db::ServerError);
     // The insert ran in a new transaction that nobody ended.
     EXPECT_TRUE(f.transaction->active());

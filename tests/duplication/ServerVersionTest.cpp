@@ -21,7 +21,7 @@ TEST(ServerVersion, FirebirdThreeOrLaterIsRequired)
         {"WI-V2.5.9.27139 Firebird 2.5", false},
         {"LI-V2.1.7.18553 Firebird 2.1", false},
         {"WI-V6.2.972 Firebird 1.0", false},  // Firebird 1.0 still said V6
-        {"WI-V6.0.1.6", false},                // InterBase
+        {"WI-V6.0.1.6", false},               // InterBase
         {"", false},
         {"Firebird", false},
     };

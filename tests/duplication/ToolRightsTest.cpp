@@ -31,8 +31,8 @@ std::vector<std::string> plannerLacks(const std::string& database)
 {
     DatabaseSession admin(database);
     admin.begin();
-    return namesOf(duplication::missingRights(*admin.transaction, testsupport::planner().name,
-                                              duplication::kToolRole, true, true));
+    return namesOf(duplication::missingRights(*admin.transaction, testsupport::planner().name, duplication::kToolRole,
+                                              true, true));
 }
 
 // The installation an administrator runs and the script a database

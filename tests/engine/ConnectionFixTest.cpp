@@ -27,10 +27,12 @@ TEST(ConnectionFix, EachCodeSaysWhatToChange)
         {{isc_no_priv},
          "Le serveur refuse à l'utilisateur un droit dont l'outil a besoin (voyez les détails) : un administrateur "
          "de la base doit le lui accorder."},
-        {{isc_wrong_ods}, "La base « Q7 » a été faite par une autre version de Firebird que celle du serveur : elle "
-                          "doit être restaurée sur ce serveur (gbak) avant de servir."},
-        {{isc_login}, "Le mot de passe de « /etc/xdg/duplication-semaine/oltrixq7.pwd » est refusé par le serveur : "
-                      "refaites ce fichier avec duplication-semaine-password."},
+        {{isc_wrong_ods},
+         "La base « Q7 » a été faite par une autre version de Firebird que celle du serveur : elle "
+         "doit être restaurée sur ce serveur (gbak) avant de servir."},
+        {{isc_login},
+         "Le mot de passe de « /etc/xdg/duplication-semaine/oltrixq7.pwd » est refusé par le serveur : "
+         "refaites ce fichier avec duplication-semaine-password."},
         {{isc_random}, "Le serveur a refusé la connexion (voyez les détails)."},
     };
     for (const auto& c : cases)

@@ -74,8 +74,12 @@ TEST(CopyController, UndoAfterAReconnectionTakesBackTheLaterRunOnly)
     s.controller.undo();
     ASSERT_TRUE(s.recorder.waitFor(7)) << s.recorder.said.join('|').toStdString();
     EXPECT_EQ(s.recorder.said.mid(5), (QStringList{"reconnected 1", "undone 4 kept 0"}));
-    EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
-                                     {"2026-03-23", "1", "2"}, {"2026-03-24", "1", "1"}, {"2026-03-26", "1", "1"}}));
+    EXPECT_EQ(s.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
+                                     {"2026-03-17", "0", "1"},
+                                     {"2026-03-19", "0", "1"},
+                                     {"2026-03-23", "1", "2"},
+                                     {"2026-03-24", "1", "1"},
+                                     {"2026-03-26", "1", "1"}}));
     EXPECT_FALSE(s.controller.undoableRun());
 }
 
@@ -90,8 +94,7 @@ TEST(CopyController, ShutDownDuringStartUpSaysNothingButClosed)
     controller.shutDown();
     ASSERT_TRUE(recorder.waitFor(1));
     EXPECT_EQ(recorder.said, QStringList{"closed"});
-    EXPECT_EQ(db.value(std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + testsupport::kToolAttachment),
-              "0");
+    EXPECT_EQ(db.value(std::string("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + testsupport::kToolAttachment), "0");
 }
 
 // The connection goes while the undo marks the rows: nothing was removed, and
@@ -175,9 +178,8 @@ TEST(CopyController, EveryStopOnAHealthyServerSaysTheCopyWasStopped)
         ASSERT_TRUE(s.recorder.waitFor(2));
         ASSERT_EQ(s.recorder.last(), "preview 20002");
         s.controller.confirmCopy();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return testsupport::rowsInserted(s.db.connectionString) >= stopAfter; },
-            testsupport::kAsLongAsItTakes))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(s.db.connectionString) >= stopAfter; },
+                                    testsupport::kAsLongAsItTakes))
             << stopAfter;
         s.controller.stop();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes)) << stopAfter;
@@ -280,8 +282,7 @@ const Unanswered kUnanswered[] = {
      ""},
     {"anUndoItsAnswersHeld", true, Mode::HeldAnswers, "failed: La copie a bien été annulée : 4 entrées supprimées.",
      "0"},
-    {"anUndoItsLinkStalled", true, Mode::RunStalled, "failed: Le serveur ne répond plus : rien n'a été supprimé.",
-     "4"},
+    {"anUndoItsLinkStalled", true, Mode::RunStalled, "failed: Le serveur ne répond plus : rien n'a été supprimé.", "4"},
     {"anUndoEveryLinkMuted", true, Mode::AllMuted,
      "failed: La connexion au serveur a été perdue pendant la validation : les entrées ont pu être supprimées ou "
      "non. Ouvrez l'historique pour le vérifier plus tard.",
@@ -318,8 +319,8 @@ TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
                  "(NEW.PLAN_ID > 100000500 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
                      slowly + " END";
     Started s("answers_lost",
-              {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit},
-              proxy.port(), testsupport::shortLimits());
+              {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit}, proxy.port(),
+              testsupport::shortLimits());
     ASSERT_TRUE(s.started) << c.name;
     if (c.undo) {
         ASSERT_TRUE(s.copyWeekTo({2026, 3, 16})) << c.name;

@@ -32,10 +32,17 @@ TEST(Holidays, EachCalendarOfAYear)
         int year;
         QStringList expected;
     };
-    const QStringList metropole2027{"01/01 Jour de l'an", "29/03 Lundi de Pâques", "01/05 Fête du Travail",
-                                    "06/05 Ascension",    "08/05 Victoire 1945",   "17/05 Lundi de Pentecôte",
-                                    "14/07 Fête nationale", "15/08 Assomption",    "01/11 Toussaint",
-                                    "11/11 Armistice",    "25/12 Noël"};
+    const QStringList metropole2027{"01/01 Jour de l'an",
+                                    "29/03 Lundi de Pâques",
+                                    "01/05 Fête du Travail",
+                                    "06/05 Ascension",
+                                    "08/05 Victoire 1945",
+                                    "17/05 Lundi de Pentecôte",
+                                    "14/07 Fête nationale",
+                                    "15/08 Assomption",
+                                    "01/11 Toussaint",
+                                    "11/11 Armistice",
+                                    "25/12 Noël"};
     QStringList alsace2027 = metropole2027;
     alsace2027.insert(1, "26/03 Vendredi saint");
     alsace2027 << "26/12 Saint-Étienne";
@@ -44,15 +51,17 @@ TEST(Holidays, EachCalendarOfAYear)
         {HolidayCalendar::AlsaceMoselle, 2027, alsace2027},
         {HolidayCalendar::None, 2027, {}},
         // Easter on 31 March: its Monday in April, Good Friday in March.
-        {HolidayCalendar::AlsaceMoselle, 2024,
+        {HolidayCalendar::AlsaceMoselle,
+         2024,
          {"01/01 Jour de l'an", "29/03 Vendredi saint", "01/04 Lundi de Pâques", "01/05 Fête du Travail",
           "08/05 Victoire 1945", "09/05 Ascension", "20/05 Lundi de Pentecôte", "14/07 Fête nationale",
           "15/08 Assomption", "01/11 Toussaint", "11/11 Armistice", "25/12 Noël", "26/12 Saint-Étienne"}},
         // Ascension on 1 May: one day, both named, counted once.
-        {HolidayCalendar::Metropole, 2008,
+        {HolidayCalendar::Metropole,
+         2008,
          {"01/01 Jour de l'an", "24/03 Lundi de Pâques", "01/05 Fête du Travail, Ascension", "08/05 Victoire 1945",
-          "12/05 Lundi de Pentecôte", "14/07 Fête nationale", "15/08 Assomption", "01/11 Toussaint",
-          "11/11 Armistice", "25/12 Noël"}},
+          "12/05 Lundi de Pentecôte", "14/07 Fête nationale", "15/08 Assomption", "01/11 Toussaint", "11/11 Armistice",
+          "25/12 Noël"}},
     };
     for (const Case& c : cases) {
         const auto days = holidaysBetween(c.calendar, QDate(c.year, 1, 1), QDate(c.year + 1, 1, 1));

@@ -25,7 +25,8 @@ std::string slowWrites(const char* event, int milliseconds)
 
 bool saidAll(Recorder& a, qsizetype countA, Recorder& b, qsizetype countB)
 {
-    return QTest::qWaitFor([&] { return a.said.size() >= countA && b.said.size() >= countB; }, testsupport::kAsLongAsItTakes);
+    return QTest::qWaitFor([&] { return a.said.size() >= countA && b.said.size() >= countB; },
+                           testsupport::kAsLongAsItTakes);
 }
 
 // Both workstations ask for the same three copies and press "Copier les
@@ -45,7 +46,8 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     ASSERT_EQ(b.recorder.last(), "preview 4");
     a.controller.confirmCopy({CopyAnswer::Choice::CopyMissing, false});
     b.controller.confirmCopy({CopyAnswer::Choice::CopyMissing, false});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
 
     const QStringList saidA = a.recorder.said.mid(2), saidB = b.recorder.said.mid(2);
     const bool aFirst = saidB.contains("waiting for the turn");
@@ -55,11 +57,16 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     EXPECT_EQ(second, (QStringList{"waiting for the turn", "turn taken", "copied 0"}));
     Recorder& later = aFirst ? b.recorder : a.recorder;
     EXPECT_EQ(later.made.existingLeftOut, 12);
-    EXPECT_EQ(RunTexts::created(later.made),
-              QString("Aucune entrée créée (12 déjà présentes, non copiées)."));
-    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
-                                     {"2026-03-23", "0", "2"}, {"2026-03-24", "0", "1"}, {"2026-03-26", "0", "1"},
-                                     {"2026-03-30", "0", "2"}, {"2026-03-31", "0", "1"}, {"2026-04-02", "0", "1"}}));
+    EXPECT_EQ(RunTexts::created(later.made), QString("Aucune entrée créée (12 déjà présentes, non copiées)."));
+    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
+                                     {"2026-03-17", "0", "1"},
+                                     {"2026-03-19", "0", "1"},
+                                     {"2026-03-23", "0", "2"},
+                                     {"2026-03-24", "0", "1"},
+                                     {"2026-03-26", "0", "1"},
+                                     {"2026-03-30", "0", "2"},
+                                     {"2026-03-31", "0", "1"},
+                                     {"2026-04-02", "0", "1"}}));
     // The run that made nothing leaves nothing to undo.
     EXPECT_TRUE((aFirst ? a.controller : b.controller).undoableRun().has_value());
     EXPECT_FALSE((aFirst ? b.controller : a.controller).undoableRun().has_value());
@@ -95,19 +102,24 @@ TEST(Workstations, ARunIsUndoneFromAnotherWorkstationOnce)
     // Both at once: one does it, the other is told.
     b.controller.undoRun(RunSummary::fromJournal(made));
     a.controller.undo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
     const QString saidA = a.recorder.last(), saidB = b.recorder.last();
     const bool aUndid = saidA.startsWith("undone");
     EXPECT_EQ(aUndid ? saidA : saidB, "undone 4 kept 0");
-    EXPECT_TRUE((aUndid ? saidB : saidA).contains(QRegularExpression(
-        "^failed: La copie de \\d\\d:\\d\\d \\(centre 1, du 02/03/2026 au 08/03/2026, 1 copie à partir du "
-        "16/03/2026\\) a déjà été annulée le \\d\\d/\\d\\d/\\d{4} à \\d\\d:\\d\\d par .+ : rien n'a été supprimé\\.$")))
+    EXPECT_TRUE(
+        (aUndid ? saidB : saidA)
+            .contains(QRegularExpression(
+                "^failed: La copie de \\d\\d:\\d\\d \\(centre 1, du 02/03/2026 au 08/03/2026, 1 copie à partir du "
+                "16/03/2026\\) a déjà été annulée le \\d\\d/\\d\\d/\\d{4} à \\d\\d:\\d\\d par .+ : rien n'a été "
+                "supprimé\\.$")))
         << (aUndid ? saidB : saidA).toStdString();
     EXPECT_FALSE(a.controller.undoableRun().has_value());
     EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "1", "2"}, {"2026-03-17", "1", "1"}, {"2026-03-19", "1", "1"}}));
 
     b.controller.readHistory();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.recorder.last().startsWith("history"); }, testsupport::kAsLongAsItTakes));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return b.recorder.last().startsWith("history"); }, testsupport::kAsLongAsItTakes));
     EXPECT_TRUE(RunTexts::historyRow(b.recorder.history.entries.at(0)).last().startsWith("annulée le "));
     EXPECT_FALSE(RunTexts::undoable(b.recorder.history.entries.at(0)));
 }
@@ -127,11 +139,16 @@ TEST(Workstations, UndoingAnOlderRunLeavesTheLaterOnesRows)
     a.controller.undoRun(RunSummary::fromJournal(older));
     ASSERT_TRUE(a.recorder.waitFor(7));
     EXPECT_EQ(a.recorder.last(), "undone 4 kept 0");
-    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"}, {"2026-03-16", "1", "2"}, {"2026-03-17", "0", "1"},
-                                     {"2026-03-17", "1", "1"}, {"2026-03-19", "0", "1"}, {"2026-03-19", "1", "1"}}));
+    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
+                                     {"2026-03-16", "1", "2"},
+                                     {"2026-03-17", "0", "1"},
+                                     {"2026-03-17", "1", "1"},
+                                     {"2026-03-19", "0", "1"},
+                                     {"2026-03-19", "1", "1"}}));
     DatabaseSession reader(a.db.connectionString);
     EXPECT_EQ(reader.value("SELECT COUNT(*) FROM PLANNING P JOIN PLG_DUPLICATION_JOURNAL J ON "
-                           "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION AND J.JRN_ID = " + std::to_string(older.id)),
+                           "P.RDB$RECORD_VERSION = J.JRN_TRANSACTION AND J.JRN_ID = " +
+                           std::to_string(older.id)),
               "0");
     // The window's own last run, the later one, can still be undone.
     ASSERT_TRUE(a.controller.undoableRun().has_value());

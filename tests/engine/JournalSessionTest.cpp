@@ -73,10 +73,10 @@ TEST(Journal, EachRunWritesItsRowAndTheRangesOfWhatItMade)
         "SELECT JRN_POSTE, JRN_UTILISATEUR, JRN_VERSION, JRN_CENTRE_LOCAL, JRN_CENTRE_SOURCE, JRN_SOURCE_DEBUT, "
         "JRN_SEMAINES, JRN_DESTINATION_DEBUT, JRN_COPIES, JRN_GENRE, JRN_CREEES, JRN_DEJA_PRESENTES, "
         "JRN_JOURS_FERIES, JRN_ANNULEE_LE FROM PLG_DUPLICATION_JOURNAL ORDER BY JRN_ID");
-    EXPECT_EQ(runs, (Rows{{"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "TOUT", "8",
-                           "0", "0", ""},
-                          {"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "MANQUANTES",
-                           "0", "8", "0", ""}}));
+    EXPECT_EQ(runs, (Rows{{"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "TOUT", "8", "0",
+                           "0", ""},
+                          {"poste-3", "marie", "9.9", "1", "2", "2026-03-02", "1", "2026-03-09", "1", "MANQUANTES", "0",
+                           "8", "0", ""}}));
     // The run's transaction is the version its rows carry; its identifiers
     // are one range.
     EXPECT_EQ(db.rows("SELECT COUNT(*) FROM PLANNING P JOIN PLG_DUPLICATION_JOURNAL J ON J.JRN_CREEES > 0 AND "
@@ -134,8 +134,13 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
     EXPECT_EQ(undone.deletedElsewhere, 2);
     EXPECT_EQ(db.rows("SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_ID > 100000100 AND PLAN_ID < 200000000 "
                       "ORDER BY PLAN_ID"),
-              (Rows{{"100000101", "0"}, {"100000102", "0"}, {"100000103", "1"}, {"100000105", "0"},
-                    {"100000106", "0"}, {"100000107", "1"}, {"100000108", "1"}}));
+              (Rows{{"100000101", "0"},
+                    {"100000102", "0"},
+                    {"100000103", "1"},
+                    {"100000105", "0"},
+                    {"100000106", "0"},
+                    {"100000107", "1"},
+                    {"100000108", "1"}}));
     EXPECT_EQ(db.rows("SELECT JRN_ANNULEE_POSTE, JRN_ANNULEE_PAR, JRN_SUPPRIMEES, JRN_GARDEES, JRN_DISPARUES, "
                       "JRN_ANNULEE_LE IS NOT NULL FROM PLG_DUPLICATION_JOURNAL"),
               (Rows{{"poste-3", "marie", "2", "4", "2", "TRUE"}}));
@@ -199,8 +204,12 @@ TEST(Journal, RunsInterleavingIdentifiersAreToldApart)
     // in between, seven ranges.
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_NOTES = 'autre poste'"), "7");
     EXPECT_EQ(db.rows("SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES ORDER BY 1"),
-              (Rows{{"100000101", "100000102"}, {"100000104", "100000104"}, {"100000106", "100000106"},
-                    {"100000108", "100000108"}, {"100000110", "100000110"}, {"100000112", "100000112"},
+              (Rows{{"100000101", "100000102"},
+                    {"100000104", "100000104"},
+                    {"100000106", "100000106"},
+                    {"100000108", "100000108"},
+                    {"100000110", "100000110"},
+                    {"100000112", "100000112"},
                     {"100000114", "100000114"}}));
     db.commit();
 
@@ -208,8 +217,9 @@ TEST(Journal, RunsInterleavingIdentifiersAreToldApart)
     EXPECT_EQ(undone.deleted, 8);
     EXPECT_EQ(undone.kept, 0);
     EXPECT_EQ(undone.deletedElsewhere, 0);
-    EXPECT_EQ(db.rows("SELECT PLAN_NOTES, PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID < 200000000 GROUP BY 1, 2"),
-              (Rows{{"autre poste", "0", "7"}, {"n", "1", "8"}}));
+    EXPECT_EQ(
+        db.rows("SELECT PLAN_NOTES, PLAN_SUPPRIME, COUNT(*) FROM PLANNING WHERE PLAN_ID < 200000000 GROUP BY 1, 2"),
+        (Rows{{"autre poste", "0", "7"}, {"n", "1", "8"}}));
 }
 
 // A site that forbids new tables, or says Journal=non: copies go on, undone
@@ -316,16 +326,16 @@ TEST(Journal, AnUndoIsFencedToItsOwnRows)
           "UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = CURRENT_TRANSACTION WHERE JRN_ID = {first}"},
          RunRecordDisagrees::Why::RangesWiderThanMade},
     };
-    const std::string everything =
-        "SELECT PLAN_ID, PLAN_SUPPRIME, RDB$RECORD_VERSION FROM PLANNING ORDER BY PLAN_ID";
+    const std::string everything = "SELECT PLAN_ID, PLAN_SUPPRIME, RDB$RECORD_VERSION FROM PLANNING ORDER BY PLAN_ID";
     for (const auto& c : cases) {
         DatabaseFixture db("journal_fence");
         arrangeEightEntries(db);
         // The local centre's own entries, in the first run's span.
-        db.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 11) DO BEGIN INSERT INTO PLANNING (PLAN_ID, "
-                "PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (300000001 + :I, 50 + :I, "
-                "DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 08:00'), DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 09:00'), "
-                "1, 0); I = I + 1; END END");
+        db.exec(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 11) DO BEGIN INSERT INTO PLANNING (PLAN_ID, "
+            "PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (300000001 + :I, 50 + :I, "
+            "DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 08:00'), DATEADD(:I HOUR TO TIMESTAMP '2026-03-10 09:00'), "
+            "1, 0); I = I + 1; END END");
         db.commit();
         JournalSession s(db.connectionString);
         ASSERT_EQ(s.copy(kWeekToNext).created, 8) << c.name;

@@ -39,8 +39,8 @@ TEST(Password, RuleIsItsOwnInverseForAnyLength)
 
 TEST(Password, Base64BothWays)
 {
-    const std::pair<std::string, std::string> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\n\r", "/woN"}};
+    const std::pair<std::string, std::string> vectors[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\n\r", "/woN"}};
     for (const auto& [bytes, text] : vectors) {
         EXPECT_EQ(toBase64(bytes), text);
         EXPECT_EQ(fromBase64(text), bytes);
@@ -99,7 +99,7 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
         {"\xEF\xBB\xBF" + line + "\r\n", "abcdefghijklmno*xyz"},  // a byte-order mark
         {"\r\n", "!"},
         {"", "!"},
-        {"c`e\x7f", "!"},            // the raw form of old files
+        {"c`e\x7f", "!"},  // the raw form of old files
         {"pas du base64 !\n", "!"},
     };
     for (const Case& c : cases) {

@@ -72,8 +72,10 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
               "0");
     db.commit();
     session.close();
-    EXPECT_EQ(db.rows("SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
-              (Rows{{"3", "1"}}));
+    EXPECT_EQ(
+        db.rows(
+            "SELECT COUNT(*), MIN(PLAN_CREATION_IDCTR) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999"),
+        (Rows{{"3", "1"}}));
     EXPECT_EQ(db.rows("SELECT CAL_IDCTR, CAL_OUTIL FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"1", "OUTILS"}}));
 }
 

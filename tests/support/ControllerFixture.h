@@ -23,11 +23,10 @@ struct Recorder {
                          [this](const QString& message) { said << "connection failed: " + message; });
         QObject::connect(&controller, &CopyController::reconnected,
                          [this](const StartUpFindings& found) { said << "reconnected " + found.localCentre; });
-        QObject::connect(&controller, &CopyController::previewReady,
-                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
-                                const std::vector<Holiday>&) {
-                             said << QString("preview %1").arg(preview.sourceEntries);
-                         });
+        QObject::connect(
+            &controller, &CopyController::previewReady,
+            [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
+                   const std::vector<Holiday>&) { said << QString("preview %1").arg(preview.sourceEntries); });
         QObject::connect(&controller, &CopyController::nothingToCopy,
                          [this](const duplication::CopyRequest&) { said << "nothing to copy"; });
         QObject::connect(&controller, &CopyController::copied,
@@ -52,7 +51,10 @@ struct Recorder {
                          [this](const Progress& progress) { progressions << progress; });
     }
     // Waits, the events going on, until `count` lines were said.
-    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return said.size() >= count; }, testsupport::kAsLongAsItTakes); }
+    bool waitFor(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return said.size() >= count; }, testsupport::kAsLongAsItTakes);
+    }
     QString last() const { return said.isEmpty() ? QString() : said.last(); }
     QStringList said;
     History history;  // the last one read

@@ -86,8 +86,8 @@ public:
         const int row = historyChoice.value_or(0);
         if (states && row >= 0 && row < seen.rows.size() && seen.stateToRead.value(row)) {
             bool arrived = false;
-            const QMetaObject::Connection connection = QObject::connect(
-                states, &HistoryStates::known, [&](int known, const QString& state, bool undoable) {
+            const QMetaObject::Connection connection =
+                QObject::connect(states, &HistoryStates::known, [&](int known, const QString& state, bool undoable) {
                     if (known != row)
                         return;
                     arrived = true;
@@ -124,7 +124,7 @@ public:
     std::function<void()> stop;
 
     bool confirmAnswer = true;
-    QList<bool> answers;  // used first, one per question
+    QList<bool> answers;                   // used first, one per question
     std::optional<CopyAnswer> copyAnswer;  // the question before a copy, when set
     std::optional<QDate> pickedDate;
     QList<HistoryTable> histories;

@@ -44,17 +44,16 @@ struct InstalledProgram {
     explicit InstalledProgram(const std::string& connectionString, int connectPort = 0,
                               const std::string& password = sandbox().password)
     {
-        dir = std::filesystem::temp_directory_path() / ("dupli_program_" + std::to_string(getpid()) + "_" +
-                                                        std::to_string(counter++));
+        dir = std::filesystem::temp_directory_path() /
+              ("dupli_program_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(DUPLICATION_PROGRAM, dir / "duplication-semaine");
         const auto slash = connectionString.find('/');
         const auto colon = connectionString.find(':');
-        std::ofstream(dir / "oltrixq7.conf") << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash)
-                                             << "\r\nPortDonnee="
-                                             << (connectPort ? std::to_string(connectPort)
-                                                             : connectionString.substr(slash + 1, colon - slash - 1))
-                                             << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
+        std::ofstream(dir / "oltrixq7.conf")
+            << "[Serveur0]\r\nIpServeur=" << connectionString.substr(0, slash) << "\r\nPortDonnee="
+            << (connectPort ? std::to_string(connectPort) : connectionString.substr(slash + 1, colon - slash - 1))
+            << "\r\nAlias=" << connectionString.substr(colon + 1) << "\r\n";
         std::ofstream(dir / "oltrixq7.pwd") << passwordFileLine(password) << "\r\n";
         std::filesystem::permissions(dir / "oltrixq7.pwd",
                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -62,10 +61,7 @@ struct InstalledProgram {
     ~InstalledProgram() { std::filesystem::remove_all(dir); }
 
     // More lines at the end of oltrixq7.conf.
-    void addSettings(const std::string& lines) const
-    {
-        std::ofstream(dir / "oltrixq7.conf", std::ios::app) << lines;
-    }
+    void addSettings(const std::string& lines) const { std::ofstream(dir / "oltrixq7.conf", std::ios::app) << lines; }
 
     // Starts it with these options; its output, when asked for, goes to a
     // file of the folder.

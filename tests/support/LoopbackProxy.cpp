@@ -92,8 +92,8 @@ bool LoopbackProxy::deafen(int number)
         socklen_t localLength = sizeof local;
         socklen_t remoteLength = sizeof remote;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
-            getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 &&
-            local.sin_family == AF_INET && ntohs(local.sin_port) == port && ntohs(remote.sin_port) == port_) {
+            getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 && local.sin_family == AF_INET &&
+            ntohs(local.sin_port) == port && ntohs(remote.sin_port) == port_) {
             const int deaf = ::socket(AF_INET, SOCK_STREAM, 0);
             const bool swapped = deaf >= 0 && ::dup2(deaf, fd) == fd;
             if (deaf >= 0)

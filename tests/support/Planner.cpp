@@ -22,8 +22,8 @@ namespace {
 // The objects of the planning and of the tool: never opened to everyone.
 bool ownObject(const std::string& name)
 {
-    for (const char* own : {"PLANNING", "CENTRE", "CONTEXT_ACTIVATION_LOG", "IDGENERIQUE",
-                            "GEN_CONTEXT_ACTIVATION_LOG"}) {
+    for (const char* own :
+         {"PLANNING", "CENTRE", "CONTEXT_ACTIVATION_LOG", "IDGENERIQUE", "GEN_CONTEXT_ACTIVATION_LOG"}) {
         if (name == own)
             return true;
     }
@@ -92,8 +92,8 @@ void installForPlanner(const std::string& connectionString)
         if (!ownObject(table))
             db::executeImmediate(transaction, "GRANT ALL ON " + table + " TO PUBLIC");
     }
-    for (const std::string& sequence : namesOf(
-             transaction, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")) {
+    for (const std::string& sequence :
+         namesOf(transaction, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")) {
         if (!ownObject(sequence))
             db::executeImmediate(transaction, "GRANT USAGE ON SEQUENCE " + sequence + " TO PUBLIC");
     }
@@ -109,9 +109,11 @@ bool toolConnectedAsPlanner(const std::string& connectionString)
     db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
     db::Statement others(transaction,
                          "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = 'duplication-semaine' AND "
-                         "(MON$USER <> '" + planner().name + "' OR MON$ROLE <> 'PLG_DUPLICATION')");
+                         "(MON$USER <> '" +
+                             planner().name + "' OR MON$ROLE <> 'PLG_DUPLICATION')");
     db::Statement theirs(transaction, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = "
-                                      "'duplication-semaine' AND MON$USER = '" + planner().name + "'");
+                                      "'duplication-semaine' AND MON$USER = '" +
+                                          planner().name + "'");
     return others.firstInteger().value_or(0) == 0 && theirs.firstInteger().value_or(0) > 0;
 }
 

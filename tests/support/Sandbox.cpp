@@ -77,9 +77,9 @@ std::string createDatabase(const std::string& name, DatabaseOptions options)
 std::string createDatabase(const Sandbox& s, const std::string& name, DatabaseOptions options)
 {
     static std::atomic<int> counter{0};
-    return createDatabaseAt(s, s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" +
-                                   std::to_string(counter++) + ".fdb",
-                            options);
+    return createDatabaseAt(
+        s, s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".fdb",
+        options);
 }
 
 std::string createDatabaseAt(const Sandbox& s, const std::string& path, DatabaseOptions options)

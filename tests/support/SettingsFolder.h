@@ -27,12 +27,13 @@ struct SettingsFolder {
         const bool planner = asThePlanner || (asPlanner() && password == sandbox().password);
         std::ofstream(path("oltrixq7.conf"))
             << "[Serveur0]\r\nIpServeur=" << sandbox().host << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias
-            << "\r\n" << (planner ? "Utilisateur=" + testsupport::planner().name + "\r\n" : std::string());
-        std::ofstream(path("oltrixq7.pwd")) << passwordFileLine(planner ? testsupport::planner().password : password)
-                                            << "\r\n";
+            << "\r\n"
+            << (planner ? "Utilisateur=" + testsupport::planner().name + "\r\n" : std::string());
+        std::ofstream(path("oltrixq7.pwd"))
+            << passwordFileLine(planner ? testsupport::planner().password : password) << "\r\n";
         // As the README says to keep it: readable by its owner only.
-        std::filesystem::permissions(path("oltrixq7.pwd"), std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_write);
+        std::filesystem::permissions(path("oltrixq7.pwd"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
     QString folder() const { return dir.path(); }

@@ -35,7 +35,8 @@ inline std::string openTransactions(const std::string& connectionString,
     if (reader.value(tool) == "0")
         return "not connected";
     return reader.value("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = "
-                        "T.MON$ATTACHMENT_ID WHERE A." + std::string(kToolAttachment));
+                        "T.MON$ATTACHMENT_ID WHERE A." +
+                        std::string(kToolAttachment));
 }
 
 // A window with its controller, dialogs answered by the seam, started on the
@@ -44,9 +45,10 @@ struct WindowUnderTest {
     explicit WindowUnderTest(const QString& settingsFolder, const QDate& today = QDate(), double screenDpi = 0,
                              const WorkLimits& limits = {})
         : controller({settingsFolder}, limits),
-          window(controller, dialogs, {today.isValid() ? std::function<QDate()>([today] { return today; })
-                                                       : std::function<QDate()>(&QDate::currentDate),
-                                       screenDpi}),
+          window(controller, dialogs,
+                 {today.isValid() ? std::function<QDate()>([today] { return today; })
+                                  : std::function<QDate()>(&QDate::currentDate),
+                  screenDpi}),
           controls(window)
     {
     }
@@ -70,11 +72,10 @@ struct StartedWindow {
     // connectPort: where the tool connects, when not the server's own port
     // (a proxy's); limits: what it waits out, when not the program's own.
     StartedWindow(const std::string& name, const std::vector<std::string>& arrange = {}, const QDate& today = QDate(),
-                  const Sandbox& server = sandbox(), int connectPort = 0, DatabaseOptions options = {.sampleData = true},
-                  const WorkLimits& limits = {})
-        : db(server, name, options),
-          folder(aliasOf(db.connectionString), connectPort ? connectPort : portOf(db.connectionString),
-                 server.password),
+                  const Sandbox& server = sandbox(), int connectPort = 0,
+                  DatabaseOptions options = {.sampleData = true}, const WorkLimits& limits = {})
+        : db(server, name, options), folder(aliasOf(db.connectionString),
+                                            connectPort ? connectPort : portOf(db.connectionString), server.password),
           tool(folder.folder(), today, 0, limits)
     {
         for (const std::string& sql : arrange) {
@@ -91,7 +92,8 @@ struct StartedWindow {
     bool close()
     {
         window.close();
-        return QTest::qWaitFor([&] { return window.state() == MainWindow::State::Closed; }, testsupport::kAsLongAsItTakes);
+        return QTest::qWaitFor([&] { return window.state() == MainWindow::State::Closed; },
+                               testsupport::kAsLongAsItTakes);
     }
 
     DatabaseFixture db;

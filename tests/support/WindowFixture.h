@@ -63,14 +63,14 @@ inline void typeCount(CountEdit* field, int value)
 
 // Waits, the events going on, until the window and its controller are back
 // to waiting (or the session is closed).
-inline bool waitUntilIdle(const MainWindow& w, const CopyController& controller, int milliseconds = testsupport::kAsLongAsItTakes)
+inline bool waitUntilIdle(const MainWindow& w, const CopyController& controller,
+                          int milliseconds = testsupport::kAsLongAsItTakes)
 {
     return QTest::qWaitFor(
         [&] {
             const auto state = w.state();
-            return !controller.busy() &&
-                   (state == MainWindow::State::Ready || state == MainWindow::State::Unprepared ||
-                    state == MainWindow::State::Closed);
+            return !controller.busy() && (state == MainWindow::State::Ready || state == MainWindow::State::Unprepared ||
+                                          state == MainWindow::State::Closed);
         },
         milliseconds);
 }

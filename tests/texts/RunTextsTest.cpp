@@ -44,11 +44,12 @@ private slots:
                                     << "3 entrées créées (1 déjà présente, non copiée).";
         QTest::newRow("2, 2 there") << qint64(2) << qint64(2) << qint64(0)
                                     << "2 entrées créées (2 déjà présentes, non copiées).";
-        QTest::newRow("0, 1 on a holiday") << qint64(0) << qint64(0) << qint64(1)
-                                           << "Aucune entrée créée (1 tombant un jour férié, non copiée).";
+        QTest::newRow("0, 1 on a holiday")
+            << qint64(0) << qint64(0) << qint64(1) << "Aucune entrée créée (1 tombant un jour férié, non copiée).";
         QTest::newRow("1 and 1") << qint64(1000) << qint64(1) << qint64(1)
-                                 << "1" + thin + "000 entrées créées (1 déjà présente, 1 tombant un jour férié, "
-                                                 "non copiées).";
+                                 << "1" + thin +
+                                        "000 entrées créées (1 déjà présente, 1 tombant un jour férié, "
+                                        "non copiées).";
         QTest::newRow("1000 there") << qint64(2) << qint64(1000) << qint64(0)
                                     << "2 entrées créées (1" + thin + "000 déjà présentes, non copiées).";
     }
@@ -73,8 +74,8 @@ private slots:
                  qPrintable(question.details));
         QCOMPARE(holidayList(one), std::string(",2008-05-01,"));
         const auto many = holidaysBetween(HolidayCalendar::Metropole, QDate(2008, 4, 28), QDate(2008, 5, 26));
-        const Question summed = RunTexts::copyQuestion({"1", {2008, 4, 21}, 1, {2008, 4, 28}, 4},
-                                                           {4, 0, 3, 0, {}, {}}, QDate(2008, 4, 1), many);
+        const Question summed = RunTexts::copyQuestion({"1", {2008, 4, 21}, 1, {2008, 4, 28}, 4}, {4, 0, 3, 0, {}, {}},
+                                                       QDate(2008, 4, 1), many);
         QVERIFY2(summed.details.endsWith("Jours fériés : 3 jours, du 01/05/2008 au 12/05/2008 — 3 copies tombent "
                                          "ces jours-là."),
                  qPrintable(summed.details));
@@ -94,20 +95,22 @@ private slots:
         QCOMPARE(RunTexts::undoQuestion(one).text,
                  QString("Supprimer l'entrée créée par la copie de 09:05 (centre 2, du 02/03/2026 au 08/03/2026, "
                          "1 copie à partir du 09/03/2026) ?"));
-        const RunSummary twelve{12, QDateTime(QDate::currentDate(), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
+        const RunSummary twelve{
+            12, QDateTime(QDate::currentDate(), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
         QCOMPARE(RunTexts::undoQuestion(twelve).text,
                  QString("Supprimer les 12 entrées créées par la copie de 10:32 (centre 1, du 02/03/2026 au "
                          "08/03/2026, 3 copies à partir du 09/03/2026) ?"));
         QVERIFY(RunTexts::undoQuestion(twelve).cancelByDefault);
         // A run of another day, read from the journal, says its date.
-        const RunSummary earlier{12, QDateTime(QDate(2026, 3, 5), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
+        const RunSummary earlier{
+            12, QDateTime(QDate(2026, 3, 5), QTime(10, 32)), {"1", {2026, 3, 2}, 1, {2026, 3, 9}, 3}};
         QCOMPARE(RunTexts::runName(earlier), QString("la copie du 05/03/2026 à 10:32 (centre 1, du 02/03/2026 au "
-                                                         "08/03/2026, 3 copies à partir du 09/03/2026)"));
+                                                     "08/03/2026, 3 copies à partir du 09/03/2026)"));
         QCOMPARE(RunTexts::undone({4, 0, 0}), QString("Copie annulée : 4 entrées supprimées."));
         QCOMPARE(RunTexts::undone({3, 1, 0}), QString("Copie annulée : 3 entrées supprimées.\n"
-                                                       "1 entrée modifiée depuis la copie a été gardée."));
+                                                      "1 entrée modifiée depuis la copie a été gardée."));
         QCOMPARE(RunTexts::undone({1, 12, 0}), QString("Copie annulée : 1 entrée supprimée.\n"
-                                                        "12 entrées modifiées depuis la copie ont été gardées."));
+                                                       "12 entrées modifiées depuis la copie ont été gardées."));
     }
 
     // Every count agrees with the words around it, the singular for 0 and 1,
@@ -134,7 +137,8 @@ private slots:
         if (count > 0) {
             says(undone, n + (many ? " entrées modifiées depuis la copie ont été gardées."
                                    : " entrée modifiée depuis la copie a été gardée."));
-            says(undone, n + (many ? " entrées supprimées entre-temps ailleurs." : " entrée supprimée entre-temps ailleurs."));
+            says(undone,
+                 n + (many ? " entrées supprimées entre-temps ailleurs." : " entrée supprimée entre-temps ailleurs."));
         }
         if (count > 0 && count < 90)
             says(RunTexts::progressText("Copie", 1, 10, static_cast<int>(count)),
@@ -167,8 +171,8 @@ private slots:
         const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 1};
         duplication::CopyPreview preview{4, 0, 0, 61, {}, {}};
         for (int k = 0; k < 50; ++k)
-            preview.overlapsListed.push_back({601, {{2026, 3, 9}, 8}, {{2026, 3, 9}, 12}, {{2026, 3, 9}, 11},
-                                              {{2026, 3, 9}, 13}, 2});
+            preview.overlapsListed.push_back(
+                {601, {{2026, 3, 9}, 8}, {{2026, 3, 9}, 12}, {{2026, 3, 9}, 11}, {{2026, 3, 9}, 13}, 2});
         const Question many = RunTexts::copyQuestion(request, preview, QDate(2026, 3, 1));
         QVERIFY2(many.more.startsWith("Les 50 premières des 61 copies qui chevauchent une entrée du même employé :\n"
                                       "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00 "
@@ -196,9 +200,12 @@ private slots:
         const Question question = RunTexts::copyQuestion(request, {412, 1, 0, 0, {}, {}}, QDate(2026, 11, 20));
         const QString thin(QChar(0x202F));
         QCOMPARE(question.text, QString("Copier le planning ?"));
-        QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
-                                   "3 copies : 1" + thin + "236 entrées du 21/12/2026 au 31/01/2027.\n"
-                                   "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?).");
+        QCOMPARE(question.details,
+                 "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
+                 "3 copies : 1" +
+                     thin +
+                     "236 entrées du 21/12/2026 au 31/01/2027.\n"
+                     "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?).");
         QVERIFY(question.warning && question.cancelByDefault);
         QCOMPARE(RunTexts::nothingToCopy(request),
                  QString("Aucune entrée à copier : le centre 2 n'a aucune entrée du 02/11/2026 au 15/11/2026."));
