@@ -2,29 +2,54 @@
 # Installs what is missing, builds, starts a sandbox Firebird server, runs
 # every test with ctest, stops the server, and exits non-zero on any failure.
 #   ./test.sh            the whole suite
-#   ./test.sh --asan     also build in build-asan/ with AddressSanitizer and
-#                        leak checking and run the database tests there
-# It also builds the program once as a packager would (build-release/,
-# CMAKE_BUILD_TYPE=Release), without running it. DUPLICATION_WERROR=ON
-# (as .ci/run sets it) makes every warning an error.
+#   ./test.sh --lint     also checks the layout (.clang-format) and
+#                        clang-tidy's checks (.clang-tidy): scripts/lint.sh
+#   ./test.sh --asan     also builds in build-asan/ with AddressSanitizer and
+#                        leak checking and runs the database tests there
+#   ./test.sh --tsan     also builds in build-tsan/ with ThreadSanitizer and
+#                        runs the engine's and the controller's tests there
+#                        (tests/tsan.supp: the Firebird client's own races)
+# The options combine. It also builds the program once as a packager would
+# (build-release/, CMAKE_BUILD_TYPE=Release), without running it.
+# DUPLICATION_WERROR=ON (as .ci/run sets it) makes every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
-asan=0
-[[ ${1:-} == --asan ]] && asan=1
+asan=0 tsan=0 lint=0
+for option in "$@"; do
+    case $option in
+    --asan) asan=1 ;;
+    --tsan) tsan=1 ;;
+    --lint) lint=1 ;;
+    *)
+        echo "test.sh: unknown option $option (--lint, --asan, --tsan)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 scripts/install-dependencies.sh
 
 jobs=$(nproc)
 werror=-DDUPLICATION_WERROR=${DUPLICATION_WERROR:-OFF}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$werror" >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$werror" >/dev/null
 cmake --build build-release -j "$jobs"
 if ((asan)); then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_ASAN=ON "$werror" >/dev/null
     cmake --build build-asan -j "$jobs"
+fi
+tsan_tests=(watch_tests password_tests session_tests controller_tests)
+if ((tsan)); then
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_TSAN=ON "$werror" >/dev/null
+    cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
+fi
+
+status=0
+if ((lint)); then
+    scripts/lint.sh build || status=1
 fi
 
 sandbox=$root/build/sandbox
@@ -46,13 +71,20 @@ set -a
 . "$sandbox/env"
 set +a
 
-status=0
 # A test that hangs fails after five minutes rather than holding the run;
 # the longest takes two on two busy cores.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 if ((asan)); then
     (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
         LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
-        ctest --output-on-failure -j "$jobs" -L database) || status=1
+        ctest --output-on-failure --timeout 600 -j "$jobs" -L database) || status=1
+fi
+if ((tsan)); then
+    # Any report fails the program (exit code 66); one program at a time.
+    for test in "${tsan_tests[@]}"; do
+        echo "ThreadSanitizer: $test"
+        TSAN_OPTIONS="suppressions=$root/tests/tsan.supp second_deadlock_stack=1 halt_on_error=1" \
+            timeout 1800 "build-tsan/tests/$test" --gtest_brief=1 || status=1
+    done
 fi
 exit $status

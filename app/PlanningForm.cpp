@@ -10,6 +10,8 @@
 #include "app/FormLook.h"
 #include "app/WindowTexts.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +54,7 @@ PlanningForm::PlanningForm(QWidget& window, Dialogs& dialogs, std::function<QDat
 
 int PlanningForm::scaled(int designPixels) const
 {
-    return static_cast<int>(designPixels * scale_ + 0.5);
+    return static_cast<int>(std::lround(designPixels * scale_));
 }
 
 void PlanningForm::place(QWidget* widget, const QRect& designGeometry)

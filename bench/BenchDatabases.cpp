@@ -89,7 +89,7 @@ std::string ensurePlanning(const testsupport::Sandbox& server, const PlanningSha
     const std::filesystem::path dir = std::filesystem::path(BENCH_DATA_DIR);
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (shape.name + ".fdb")).string();
-    const std::string connectionString = server.host + "/" + std::to_string(server.port) + ":" + path;
+    std::string connectionString = server.host + "/" + std::to_string(server.port) + ":" + path;
     if (std::filesystem::exists(path) && storedMarker(connectionString, server.password) == markerOf(shape))
         return connectionString;
     std::printf("making the planning %s (%d entries, kept for later runs)...\n", shape.name.c_str(), shape.rows);

@@ -36,7 +36,7 @@ std::string derived(const testsupport::Sandbox& server, const std::string& base,
     const std::string basePath = testsupport::aliasOf(base);
     const std::string path = basePath.substr(0, basePath.size() - 4) + "_" + suffix + ".fdb";
     const std::string marker = path + ".made";
-    const std::string connection = server.host + "/" + std::to_string(server.port) + ":" + path;
+    std::string connection = server.host + "/" + std::to_string(server.port) + ":" + path;
     // Made again when the planning itself is (a new planning has no marker).
     if (!std::filesystem::exists(marker) || !std::filesystem::exists(path)) {
         std::printf("making %s (kept for later runs)...\n", path.c_str());
@@ -201,8 +201,8 @@ int main(int argc, char** argv)
         for (int k = 0; k < 100; ++k) {
             // Each into a year of its own: the question before each finds
             // its destination empty.
-            const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7 * k), 1,
-                                               db::CalendarDate{2041, 1, 7}.plusDays(371 * k), 52};
+            const duplication::CopyRequest run{"2", db::CalendarDate{2019, 1, 7}.plusDays(7L * k), 1,
+                                               db::CalendarDate{2041, 1, 7}.plusDays(371L * k), 52};
             session.countCopy(run, "1");
             session.makeCopy(run, "1");
         }

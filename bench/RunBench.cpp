@@ -43,7 +43,7 @@ constexpr int kCopies = 52;
 // read-only transaction of its own.
 class ProgressReadings {
 public:
-    ProgressReadings(const ConnectionSettings& scrambled, std::function<long long()> attachment)
+    ProgressReadings(const ConnectionSettings& scrambled, const std::function<long long()>& attachment)
         : thread_([this, scrambled, attachment] {
               db::Connection connection;
               openWithScrambledPassword(connection, scrambled, 5, kSideProcessName);

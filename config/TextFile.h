@@ -7,7 +7,7 @@ namespace config {
 
 // The most a settings file and a password file may hold: far more than any
 // real one.
-inline constexpr std::uintmax_t kLargestSettings = 1024 * 1024;
+inline constexpr std::uintmax_t kLargestSettings = std::uintmax_t{1024} * 1024;
 inline constexpr std::uintmax_t kLargestPassword = 4096;
 
 // A settings file read whole, as text.

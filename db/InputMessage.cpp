@@ -69,6 +69,8 @@ InputMessage::InputMessage(Firebird::IMessageMetadata* declared, const std::vect
         if (const auto* text = std::get_if<std::string>(&p.value); text && type == SQL_VARYING) {
             const auto length = static_cast<unsigned short>(latin1Texts[i].size());
             std::memcpy(value, &length, sizeof length);
+            // A VARCHAR's text goes after its length, with no terminator.
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
             std::memcpy(value + sizeof length, latin1Texts[i].data(), length);
         } else if (const auto* date = std::get_if<CalendarDate>(&p.value)) {
             const ISC_DATE encoded =

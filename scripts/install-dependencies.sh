@@ -10,6 +10,7 @@ packages=(
     fonts-wine xvfb xauth x11-utils imagemagick
     python3
     dpkg-dev lintian devscripts desktop-file-utils appstream
+    clang-format clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

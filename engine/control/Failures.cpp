@@ -22,7 +22,7 @@ QString causeOf(const db::ServerError& error, const std::string& centre)
 
 }  // namespace
 
-Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& texts, const std::string& centre)
+Failure describeFailure(const std::exception_ptr& error, const RunTexts::WorkTexts& texts, const std::string& centre)
 {
     using Display = Failure::Display;
     try {
@@ -58,7 +58,7 @@ Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& tex
     }
 }
 
-bool isAlreadyUndone(std::exception_ptr error)
+bool isAlreadyUndone(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);

@@ -11,7 +11,7 @@
 // error box: what became of the data first, then one French line for the
 // causes a user can act on (the centre typed, a lock, a read-only database),
 // the error's own message under "Détails".
-Failure describeFailure(std::exception_ptr error, const RunTexts::WorkTexts& texts, const std::string& centre);
+Failure describeFailure(const std::exception_ptr& error, const RunTexts::WorkTexts& texts, const std::string& centre);
 
 // Whether that error says the run was undone already.
-bool isAlreadyUndone(std::exception_ptr error);
+bool isAlreadyUndone(const std::exception_ptr& error);

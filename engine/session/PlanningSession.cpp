@@ -134,7 +134,7 @@ duplication::CopyPreview PlanningSession::countCopy(const duplication::CopyReque
         // Nothing stays open while the question waits.
         db::TransactionScope counting = beginRun(db::TransactionOptions::readOnly());
         try {
-            const duplication::CopyPreview preview =
+            duplication::CopyPreview preview =
                 duplication::previewCopy(link_.transaction(), request, localCentre, holidays);
             counting.commit();
             return preview;

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& path, int error)
 {
-    throw SettingsError(ProgramTexts::passwordNotWritten(path, std::strerror(error)));
+    // strerror's buffer is shared between threads; the category's text is the same.
+    throw SettingsError(ProgramTexts::passwordNotWritten(path, std::generic_category().message(error)));
 }
 
 gid_t groupNamed(const std::string& group)

@@ -56,7 +56,8 @@ void readNamesAsUtf8()
     if (codeset && std::string_view(codeset) == "UTF-8")
         return;
     for (const char* utf8 : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, utf8))
+        // Before any other thread (readNamesAsUtf8()'s contract).
+        if (std::setlocale(LC_CTYPE, utf8))  // NOLINT(concurrency-mt-unsafe)
             return;
     }
 }

@@ -4,8 +4,10 @@
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 #ifndef DUPLICATION_VERSION
@@ -28,8 +30,15 @@ std::string latin1Safe(const QString& text)
 QString userName()
 {
 #ifdef Q_OS_UNIX
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
+    // The reentrant form: start-up reads it on the session's thread.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 4);
+    if (found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
 #endif
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;

@@ -30,8 +30,8 @@ QString momentText(const QDateTime& moment)
 // "marie (poste-3)"
 QString who(const std::string& user, const std::string& workstation)
 {
-    const QString name = QString::fromStdString(user);
-    const QString host = QString::fromStdString(workstation);
+    QString name = QString::fromStdString(user);
+    QString host = QString::fromStdString(workstation);
     if (host.isEmpty())
         return name;
     return name.isEmpty() ? host : QStringLiteral("%1 (%2)").arg(name, host);

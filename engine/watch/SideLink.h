@@ -7,10 +7,6 @@
 #include <functional>
 #include <memory>
 
-namespace db {
-class Connection;
-}
-
 // The tool's attachment beside the work's ("duplication-semaine (suivi)"),
 // on a thread of its own: it reads what the server's monitoring says of the
 // work's attachment, each reading in a read-only transaction of its own so

@@ -101,11 +101,11 @@ TEST(Check, EachRefusalSaysWhatToChange)
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
         socklen_t length = sizeof address;
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
         close(probe);
-        return static_cast<int>(ntohs(address.sin_port));
+        return bound ? static_cast<int>(ntohs(address.sin_port)) : 0;
     }();
     const struct {
         const char* name;
@@ -262,8 +262,9 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          {"Utilisateur : " + user + " (rôle PLG_DUPLICATION)",
           "Le rôle PLG_DUPLICATION n'est pas accordé à " + user + " — GRANT PLG_DUPLICATION TO USER \"" + user +
               "\" (ou lancez « duplication-semaine --installer »).",
-          "Droit manquant : UPDATE (PLAN_SUPPRIME) ON PLANNING — GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING TO ROLE "
-          "PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
+          std::string(
+              "Droit manquant : UPDATE (PLAN_SUPPRIME) ON PLANNING — GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING ") +
+              "TO ROLE PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
           "Procédure PLG_DUPLIQUER_SEMAINE : absente (un administrateur doit lancer duplication-semaine --installer)",
           "Aucune copie n'est possible : l'outil n'est pas installé dans cette base pour l'utilisateur " + user}},
         {"--installer",

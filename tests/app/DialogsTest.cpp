@@ -256,12 +256,12 @@ private slots:
     void theWorstQuestionFitsASmallScreen()
     {
         const duplication::CopyRequest request{"2", {2027, 3, 22}, 1, {2027, 7, 5}, 52};
-        duplication::CopyPreview preview{1344 * 52, 12345, 61, 40000, {}, {1234567, 7654321}};
+        duplication::CopyPreview preview{std::int64_t{1344} * 52, 12345, 61, 40000, {}, {1234567, 7654321}};
         for (int k = 0; k < 50; ++k)
             preview.overlapsListed.push_back(
                 {601, {{2027, 7, 5}, 8}, {{2027, 7, 5}, 12}, {{2027, 7, 5}, 11}, {{2027, 7, 5}, 13}, 1});
-        const std::vector<Holiday> holidays =
-            holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5), QDate(2027, 7, 5).addDays(7 * 52));
+        const std::vector<Holiday> holidays = holidaysBetween(HolidayCalendar::AlsaceMoselle, QDate(2027, 7, 5),
+                                                              QDate(2027, 7, 5).addDays(qint64{7} * 52));
         QVERIFY(holidays.size() >= 12);
         const Question question = RunTexts::copyQuestion(request, preview, QDate(2027, 8, 1), holidays, "12");
         QVERIFY(question.offerReplace && question.offerMissingOnly);

@@ -3,6 +3,7 @@
 #include "app/CountEdit.h"
 #include "tests/support/StartedWindow.h"
 
+#include <cmath>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ private slots:
         const double scale = QFontMetrics(w.font()).height() / 13.0;
         QCOMPARE(w.layoutScale(), scale);
         QVERIFY(scale > 1.2);
-        auto s = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+        auto s = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
         QCOMPARE(c.copyButton->geometry(), QRect(s(280), s(280), s(75), s(25)));
         QCOMPARE(c.destinationEnd->geometry(), QRect(s(80), s(256), s(95), s(21)));
         QCOMPARE(w.size(), QSize(s(368), s(319)));

@@ -107,7 +107,7 @@ std::string probedPerRow(const Node& node)
         }
     }
     for (const Node& child : node.children) {
-        const std::string found = probedPerRow(child);
+        std::string found = probedPerRow(child);
         if (!found.empty())
             return found;
     }

@@ -195,7 +195,7 @@ TEST(SiteSettings, SettingsThatExistAreNeverPassedOver)
          "fichier."},
         {"settings of 1 MiB and more",
          [](const fs::path& conf, const fs::path&) {
-             std::ofstream(conf) << "[Serveur0]\n" << std::string(1024 * 1024, ';') << "\n";
+             std::ofstream(conf) << "[Serveur0]\n" << std::string(std::size_t{1024} * 1024, ';') << "\n";
          },
          "Le fichier de paramètres « {conf} » ne peut pas être lu : sa taille dépasse de loin celle d'un tel "
          "fichier."},
