@@ -4,7 +4,7 @@
 
 // Every limit the tool waits out while it works with the server, in one
 // place: the program runs with these; a test of a limit passes short ones.
-// Said in the README's terms: each outcome comes within these bounds.
+// docs/safe-copying.md says each outcome within these bounds.
 
 // What watches the work while the server does it (WatchCourse).
 struct WatchLimits {

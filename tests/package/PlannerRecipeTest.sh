@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's least-privilege recipe followed as written (its folder a
+# The least-privilege recipe of docs/deploying.md followed as written (its folder a
 # scratch one, its database user and passwords made for the test, the
 # administrator's and the planner's answers typed through standard input),
 # then what it promises: --check as that user exits 0, the installer run
@@ -48,8 +48,8 @@ printf '[Serveur0]\nIpServeur=127.0.0.1\nPortDonnee=%s\nAlias=%s\n[Duplication]\
     "$FB_SANDBOX_PORT" "$database" >"$scratch/xdg/duplication-semaine/oltrixq7.conf"
 
 recipe=$(awk '/<!-- least-privilege recipe/ {found = 1; next} found && /^```sh/ {inside = 1; next}
-              inside && /^```/ {exit} inside {print}' "$source/README.md")
-[[ -n $recipe ]] || fail "no recipe in the README"
+              inside && /^```/ {exit} inside {print}' "$source/docs/deploying.md")
+[[ -n $recipe ]] || fail "no recipe in docs/deploying.md"
 recipe=${recipe//sudo /}
 recipe=${recipe//\/etc\/xdg\/duplication-semaine/$scratch/xdg/duplication-semaine}
 recipe=${recipe//192.0.2.10\/3050:Q7_Gestion/127.0.0.1/$FB_SANDBOX_PORT:$database}
