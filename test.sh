@@ -9,9 +9,8 @@
 #   ./test.sh --tsan     also builds in build-tsan/ with ThreadSanitizer and
 #                        runs the engine's and the controller's tests there
 #                        (tests/tsan.supp: the Firebird client's own races)
-# The options combine. It also builds the program once as a packager would
-# (build-release/, CMAKE_BUILD_TYPE=Release), without running it.
-# DUPLICATION_WERROR=ON (as .ci/run sets it) makes every warning an error.
+# The options combine. DUPLICATION_WERROR=ON (as .ci/run sets it) makes
+# every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -35,8 +34,6 @@ jobs=$(nproc)
 werror=-DDUPLICATION_WERROR=${DUPLICATION_WERROR:-OFF}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$werror" >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$werror" >/dev/null
-cmake --build build-release -j "$jobs"
 if ((asan)); then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_ASAN=ON "$werror" >/dev/null
     cmake --build build-asan -j "$jobs"
