@@ -7,6 +7,8 @@
 #include "engine/texts/SettingsTexts.h"
 #include "engine/settings/SiteSettings.h"
 #include "engine/settings/ToolConnection.h"
+#include "platform/SystemNames.h"
+#include "platform/Terminal.h"
 #include "engine/settings/Workstation.h"
 
 #include <QCoreApplication>
@@ -57,6 +59,7 @@ QStringList settingsFolders()
 
 int runWithoutWindow(ProgramMode mode, int argc, char** argv)
 {
+    platform::useUtf8Terminal();
     switch (mode) {
     case ProgramMode::Help:
         std::cout << ProgramTexts::kProgramUsage;
@@ -71,7 +74,7 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
-        readNamesAsUtf8();
+        platform::readSystemNamesAsUtf8();
         std::vector<std::string> folders;
         for (const QString& folder : settingsFolders())
             folders.push_back(folder.toStdString());

@@ -3,6 +3,7 @@
 // --fichier, as the file itself. On a terminal it asks for the password
 // without showing it, twice; otherwise it reads the first line of standard
 // input.
+#include "platform/Terminal.h"
 #include "engine/settings/ConnectionSettings.h"
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/PasswordFileWriter.h"
@@ -16,11 +17,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     namespace T = ProgramTexts;
+    platform::useUtf8Terminal();
     std::string file;
     std::string group;
     std::string user;
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string password;
-    if (isatty(STDIN_FILENO)) {
+    if (platform::inputIsTerminal()) {
         std::string again;
         if (!askHidden(T::passwordPrompt(*named).c_str(), password) || !askHidden(T::kPasswordConfirmation, again)) {
             std::cerr << T::kPasswordNotRead << "\n";

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
 #include "engine/settings/ToolConnection.h"
+#include "platform/SystemNames.h"
 
 #include <cstdlib>
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(toolkitArgc, toolkitArgv);
-    readNamesAsUtf8();
+    platform::readSystemNamesAsUtf8();
     {
         CopyController controller(settingsFolders());
         MainWindow window(controller, app.dialogs());

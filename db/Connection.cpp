@@ -5,9 +5,9 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "db/Wipe.h"
+#include "platform/CallWaking.h"
 
 #include <algorithm>
-#include <csignal>
 #include <ibase.h>
 
 namespace db {
@@ -31,31 +31,13 @@ long long integerInfo(Firebird::IAttachment* attachment, unsigned char item, lon
     return value;
 }
 
-// The signal that wakes a thread from the system call it waits in: its
-// handler does nothing and is installed without SA_RESTART, so that the call
-// returns EINTR and the client library, which waits again, looks afresh at
-// its socket.
-int wakeSignal()
-{
-    static const int number = [] {
-        const int chosen = SIGRTMIN + 5;
-        struct sigaction action {};
-        action.sa_handler = [](int) {};
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(chosen, &action, nullptr);
-        return chosen;
-    }();
-    return number;
-}
-
 }  // namespace
 
 Connection::Connection() = default;
 
 Connection::PendingCall::PendingCall(const Connection& connection) : connection_(connection)
 {
-    connection_.callingThread_ = pthread_self();
+    connection_.callingThread_ = platform::currentThread();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     connection_.callStarted_ =
         std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -204,9 +186,8 @@ void Connection::abort()
 
 void Connection::wakeWaitingCall()
 {
-    const int signal = wakeSignal();
     if (callStarted_ != 0)
-        pthread_kill(callingThread_.load(), signal);
+        platform::wakeThread(callingThread_.load());
 }
 
 void Connection::clearCancellation()

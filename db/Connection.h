@@ -4,7 +4,6 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -66,8 +65,8 @@ public:
     // the attachment's work back when it notices.
     void abort();
     // Interrupts, from any thread, the system call in which this
-    // connection's pending call waits, if one does: the client library looks
-    // at its socket again. After abort(), a wait that was never told (its
+    // connection's pending call waits, if one does (platform::wakeThread):
+    // the client library looks at its socket again. After abort(), a wait that was never told (its
     // socket found closed while nothing woke it, seen on a loaded machine)
     // ends that way. The caller's thread must outlive its calls, as a
     // connection's own does.
@@ -120,7 +119,7 @@ private:
     // When the call on its way started (steady clock), 0 when none is, and
     // the thread that makes it.
     mutable std::atomic<std::int64_t> callStarted_{0};
-    mutable std::atomic<pthread_t> callingThread_{};
+    mutable std::atomic<std::uint64_t> callingThread_{0};
 };
 
 }  // namespace db

@@ -1,12 +1,14 @@
 #include "db/FbClient.h"
 
 #include "db/Errors.h"
+#include "platform/ClientLibrary.h"
 
 namespace db {
 
 Firebird::IMaster* fbMaster()
 {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    // Found at the first call; a client missing is said again at the next.
+    static Firebird::IMaster* master = platform::clientMaster();
     return master;
 }
 

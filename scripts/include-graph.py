@@ -31,11 +31,12 @@ ROOMS = [
     "duplication",
     "config",
     "db",
+    "platform",
 ]
 # Arrows the layering would allow but that a room must not have: the
 # session does the database work and says nothing to the user itself.
 FORBIDDEN = [("engine/session", "engine/texts")]
-SOURCES = ["app", "config", "db", "duplication", "engine"]
+SOURCES = ["app", "config", "db", "duplication", "engine", "platform"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 

@@ -1,12 +1,13 @@
 #include "engine/calls/CallThread.h"
 
+#include "platform/ThreadName.h"
+
 #include <QMetaObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -72,7 +73,7 @@ CallThread::CallThread(const std::string& name) : shared_(std::make_shared<Share
         }
     });
     shared_->thread = std::thread([shared = shared_, name] {
-        pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+        platform::nameThisThread(name);
         for (;;) {
             Call call;
             {

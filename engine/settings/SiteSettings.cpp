@@ -6,11 +6,12 @@
 #include "engine/settings/SettingsError.h"
 #include "engine/texts/SettingsTexts.h"
 #include "config/TextFile.h"
+#include "platform/PrivateFile.h"
+#include "platform/SettingsPlaces.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -87,9 +88,8 @@ void readPassword(SiteSettings& site)
         return;
     }
     // Its group may read it (the planners of a workstation); everyone may not.
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & S_IROTH) != 0)
-        site.warnings.push_back(SettingsTexts::passwordReadableByAll(file));
+    if (platform::readableByEveryone(file))
+        site.warnings.push_back(SettingsTexts::passwordReadableByAll(file, platform::restrictCommand(file)));
 }
 
 }  // namespace
@@ -138,28 +138,8 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders, bool pass
 
 std::vector<std::string> settingsFoldersFrom(const std::string& programFolder)
 {
-    namespace fs = std::filesystem;
     std::vector<std::string> folders{programFolder};
-    const auto absolute = [](const char* value) {
-        return value && *value && fs::path(value).is_absolute() ? std::optional<fs::path>(value) : std::nullopt;
-    };
-    if (const auto home = absolute(std::getenv("XDG_CONFIG_HOME")))
-        folders.push_back((*home / kFolderName).string());
-    else if (const auto user = absolute(std::getenv("HOME")))
-        folders.push_back((*user / ".config" / kFolderName).string());
-    std::vector<std::string> system;
-    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
-        std::string list = dirs;
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find(':', start), list.size());
-            const std::string entry = list.substr(start, end - start);
-            if (absolute(entry.c_str()))
-                system.push_back((fs::path(entry) / kFolderName).string());
-            start = end + 1;
-        }
-    }
-    if (system.empty())
-        system.push_back((fs::path("/etc/xdg") / kFolderName).string());
-    folders.insert(folders.end(), system.begin(), system.end());
+    for (const std::string& folder : platform::settingsFoldersBeyondTheProgram(kFolderName))
+        folders.push_back(folder);
     return folders;
 }

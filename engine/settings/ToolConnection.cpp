@@ -7,8 +7,6 @@
 #include "db/Wipe.h"
 
 #include <chrono>
-#include <clocale>
-#include <langinfo.h>
 #include <string_view>
 #include <ibase.h>
 
@@ -48,18 +46,6 @@ void openWithScrambledPassword(db::Connection& connection, const ConnectionSetti
         throw;
     }
     db::wipe(plain.password);
-}
-
-void readNamesAsUtf8()
-{
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset && std::string_view(codeset) == "UTF-8")
-        return;
-    for (const char* utf8 : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "fr_FR.UTF-8"}) {
-        // Before any other thread (readNamesAsUtf8()'s contract).
-        if (std::setlocale(LC_CTYPE, utf8))  // NOLINT(concurrency-mt-unsafe)
-            return;
-    }
 }
 
 std::string connectionFix(const db::ServerError& error, const ConnectionSettings& settings, int silentSeconds)

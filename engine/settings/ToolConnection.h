@@ -37,13 +37,6 @@ inline constexpr const char* kToolProcessName = "duplication-semaine";
 // whatever the work's own link does.
 inline constexpr const char* kSideProcessName = "duplication-semaine (suivi)";
 
-// The client library sends the workstation's host name and the operating
-// system's user to the server, read in the locale's character set: under a
-// locale that is not UTF-8 (LANG=C), a name with an accented letter stops
-// every connection. Called once at start, before any connection and before
-// other threads: the character set of the names becomes UTF-8, the form
-// names take on Linux, when the locale's is not.
-void readNamesAsUtf8();
 
 // The French line for a failed connection, from the server's error code;
 // silent: the server gave no answer within that many seconds (0: it did).

@@ -1,14 +1,9 @@
 #include "engine/settings/Workstation.h"
 
+#include "platform/UserAccount.h"
+
 #include <QString>
 #include <QSysInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
-#endif
 
 #ifndef DUPLICATION_VERSION
 #error DUPLICATION_VERSION must be defined
@@ -29,17 +24,8 @@ std::string latin1Safe(const QString& text)
 
 QString userName()
 {
-#ifdef Q_OS_UNIX
-    // The reentrant form: start-up reads it on the session's thread.
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-           buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 4);
-    if (found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-#endif
+    if (const std::string name = platform::userName(); !name.empty())
+        return QString::fromStdString(name);
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
 }

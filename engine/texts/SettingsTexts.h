@@ -38,7 +38,8 @@ std::string passwordEmpty(const std::string& file);
 std::string passwordUnreadable(const std::string& file, const std::string& why);
 std::string passwordNotBase64(const std::string& file);
 std::string passwordTooLong(const std::string& file, std::size_t longest);
-std::string passwordReadableByAll(const std::string& file);
+// fix: the command that leaves it to its owner and group.
+std::string passwordReadableByAll(const std::string& file, const std::string& fix);
 
 // The settings found nowhere: the folders looked in, in order.
 std::string settingsNotFound(const std::vector<std::string>& folders);

@@ -1,0 +1,7 @@
+#include "platform/SystemNames.h"
+
+namespace platform {
+
+void readSystemNamesAsUtf8() {}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/ThreadName.h"
+
+#include <pthread.h>
+
+namespace platform {
+
+void nameThisThread(const std::string& name)
+{
+    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
+
+}  // namespace platform
