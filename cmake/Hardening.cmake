@@ -4,7 +4,9 @@
 # position-independent executables (Debian's compiler makes PIE by default;
 # said here for any other). Fortified calls need the optimiser, so a Debug
 # build goes without them.
-if(NOT DUPLICATION_HARDENING)
+# Windows' own (address randomisation, no execution of data) are what
+# MinGW-w64's linker gives by default.
+if(NOT DUPLICATION_HARDENING OR WIN32)
   return()
 endif()
 include(CheckPIESupported)

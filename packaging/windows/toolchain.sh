@@ -9,7 +9,8 @@
 #   DUPLICATION_WINDOWS_CACHE=DIR ...         another cache folder
 # The prefix it prints (DIR/prefix-KEY) holds qt/ and firebird/; give it to
 # CMake as DUPLICATION_WINDOWS_PREFIX (cmake --preset windows reads it from
-# the environment).
+# the environment). The first build takes about 40 CPU-minutes (4 minutes
+# on 15 cores), nearly all of it Qt's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -61,7 +62,8 @@ mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt
 apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
     -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User=root)
 apt-get "${apt_options[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_options[@]}" source -qq "$qt_source" "$firebird_source" "$tommath_source")
+(cd "$work/src" && apt-get "${apt_options[@]}" source "$qt_source" "$firebird_source" "$tommath_source" \
+    >"$work/sources.log" 2>&1) || { tail -20 "$work/sources.log" >&2; exit 1; }
 
 jobs=$(nproc)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -84,7 +86,7 @@ cmake --install "$work/qt-build" >/dev/null
 
 echo "toolchain.sh: Firebird's client library for x86_64-w64-mingw32..."
 "$here/firebird-client.sh" "$(ls -d "$work"/src/firebird3.0-*/)" "$(ls -d "$work"/src/libtommath-*/)" \
-    "$work/firebird-build" "$prefix/firebird"
+    "$work/firebird-build" "$prefix/firebird" >"$work/firebird.log" 2>&1 || { tail -40 "$work/firebird.log" >&2; exit 1; }
 
 touch "$prefix/done"
 rm -rf "$work"
