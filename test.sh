@@ -9,20 +9,26 @@
 #   ./test.sh --tsan     also builds in build-tsan/ with ThreadSanitizer and
 #                        runs the engine's and the controller's tests there
 #                        (tests/tsan.supp: the Firebird client's own races)
+#   ./test.sh --windows  also makes the Windows toolchain when its cache is
+#                        missing (packaging/windows/toolchain.sh, about 40
+#                        CPU-minutes the first time), cross-builds into
+#                        build-windows/, makes the MSI, runs the Windows
+#                        tests and the installer under Wine
 # The options combine. DUPLICATION_WERROR=ON (as .ci/run sets it) makes
 # every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
-asan=0 tsan=0 lint=0
+asan=0 tsan=0 lint=0 windows=0
 for option in "$@"; do
     case $option in
     --asan) asan=1 ;;
     --tsan) tsan=1 ;;
     --lint) lint=1 ;;
+    --windows) windows=1 ;;
     *)
-        echo "test.sh: unknown option $option (--lint, --asan, --tsan)" >&2
+        echo "test.sh: unknown option $option (--lint, --asan, --tsan, --windows)" >&2
         exit 2
         ;;
     esac
@@ -42,6 +48,13 @@ tsan_tests=(watch_tests password_tests session_tests controller_tests)
 if ((tsan)); then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUPLICATION_TSAN=ON "$werror" >/dev/null
     cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
+fi
+
+if ((windows)); then
+    windows_prefix=$(packaging/windows/toolchain.sh)
+    DUPLICATION_WINDOWS_PREFIX=$windows_prefix cmake --preset windows -DBUILD_TESTING=ON "$werror" >/dev/null
+    cmake --build build-windows -j "$jobs"
+    windows_msi=$(packaging/windows/package.sh build-windows "$windows_prefix" build-windows/out | tail -1)
 fi
 
 status=0
@@ -83,5 +96,8 @@ if ((tsan)); then
         TSAN_OPTIONS="suppressions=$root/tests/tsan.supp second_deadlock_stack=1 halt_on_error=1" \
             timeout 1800 "build-tsan/tests/$test" --gtest_brief=1 || status=1
     done
+fi
+if ((windows)); then
+    packaging/windows/run-tests.sh build-windows "$windows_prefix" "$windows_msi" || status=1
 fi
 exit $status

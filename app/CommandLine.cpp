@@ -59,7 +59,7 @@ QStringList settingsFolders()
 
 int runWithoutWindow(ProgramMode mode, int argc, char** argv)
 {
-    platform::useUtf8Terminal();
+    platform::useTerminal();
     switch (mode) {
     case ProgramMode::Help:
         std::cout << ProgramTexts::kProgramUsage;

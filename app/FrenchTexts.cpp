@@ -8,12 +8,15 @@
 bool installToolkitFrench(QCoreApplication& application)
 {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(frenchLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    // Beside the program first, where the Windows installer puts them;
+    // then where the system's Qt keeps them.
+    for (const QString& folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(frenchLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+            return QCoreApplication::installTranslator(translator);
     }
-    return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
 }
 
 QLocale frenchLocale()

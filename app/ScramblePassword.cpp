@@ -21,7 +21,7 @@
 int main(int argc, char** argv)
 {
     namespace T = ProgramTexts;
-    platform::useUtf8Terminal();
+    platform::useTerminal();
     std::string file;
     std::string group;
     std::string user;

@@ -19,8 +19,11 @@ private:
     unsigned long shown_ = 0;
 };
 
-// The program's UTF-8 texts show as such on the terminal (Windows: the
-// console's code pages set to UTF-8; POSIX terminals already are).
-void useUtf8Terminal();
+// The terminal modes' output reaches the terminal they were started from,
+// their UTF-8 texts shown as such. Windows: a program of the window's kind
+// has no console of its own, so it takes its parent's when its output is
+// not redirected, and the console's code pages are set to UTF-8. POSIX:
+// nothing to do.
+void useTerminal();
 
 }  // namespace platform

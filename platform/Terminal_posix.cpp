@@ -34,6 +34,6 @@ EchoOff::~EchoOff()
         tcsetattr(STDIN_FILENO, TCSANOW, &shownSettings);
 }
 
-void useUtf8Terminal() {}
+void useTerminal() {}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Terminal.h"
 
+#include <cstdio>
 #include <io.h>
 #include <windows.h>
 
@@ -27,8 +28,18 @@ EchoOff::~EchoOff()
         SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(shown_));
 }
 
-void useUtf8Terminal()
+void useTerminal()
 {
+    const auto unset = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    if (unset(STD_OUTPUT_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+        if (unset(STD_INPUT_HANDLE))
+            std::freopen("CONIN$", "r", stdin);
+    }
     SetConsoleOutputCP(CP_UTF8);
     SetConsoleCP(CP_UTF8);
 }

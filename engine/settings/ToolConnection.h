@@ -37,7 +37,6 @@ inline constexpr const char* kToolProcessName = "duplication-semaine";
 // whatever the work's own link does.
 inline constexpr const char* kSideProcessName = "duplication-semaine (suivi)";
 
-
 // The French line for a failed connection, from the server's error code;
 // silent: the server gave no answer within that many seconds (0: it did).
 std::string connectionFix(const db::ServerError& error, const ConnectionSettings& settings, int silentSeconds = 0);

@@ -109,7 +109,8 @@ std::string passwordTooLong(const std::string& file, std::size_t longest)
 
 std::string passwordReadableByAll(const std::string& file, const std::string& fix)
 {
-    return "Le fichier de mot de passe " + quoted(file) + " peut être lu par tous les utilisateurs. Corrigez avec : " + fix;
+    return "Le fichier de mot de passe " + quoted(file) +
+           " peut être lu par tous les utilisateurs. Corrigez avec : " + fix;
 }
 
 std::string settingsNotFound(const std::vector<std::string>& folders)

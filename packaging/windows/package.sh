@@ -17,16 +17,18 @@ out=$(cd "$out" && pwd)
 version=$(sed -n 's/^project(duplication-semaine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 stage=$build/stage
 rm -rf "$stage"
-mkdir -p "$stage/platforms" "$stage/styles"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
 cp "$build/duplication-semaine.exe" "$build/duplication-semaine-password.exe" "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$prefix/qt/bin/$dll.dll" "$stage/"; done
 cp "$prefix/qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# The toolkit's own French (its buttons, the calendar), Debian's, as on Linux.
+cp /usr/share/qt6/translations/qtbase_fr.qm "$stage/translations/"
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 cp "$prefix/firebird/bin/fbclient.dll" "$stage/"
 # The manual as a page Notepad reads (UTF-8, Windows' line ends).
-groff -mandoc -Tutf8 -P-cbou "$root/packaging/duplication-semaine.1" | sed 's/$/\r/' >"$stage/duplication-semaine.txt"
+groff -k -mandoc -Tutf8 -P-cbou "$root/packaging/duplication-semaine.1" | sed 's/$/\r/' >"$stage/duplication-semaine.txt"
 cp "$here/oltrixq7.conf.exemple" "$stage/"
 {
     cat "$root/packaging/copyright"

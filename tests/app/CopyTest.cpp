@@ -412,6 +412,9 @@ private slots:
     // refused, and the user reads why in French.
     void aReadOnlyDatabaseIsSaidSo()
     {
+#ifdef _WIN32
+        QSKIP("gfix makes the database read-only, from a shell: not in the Windows tests");
+#endif
         std::string database;
         {
             DatabaseFixture db("copy_readonly", {.sampleData = true});

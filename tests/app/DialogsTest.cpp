@@ -1,5 +1,6 @@
 // The dialogs and the default error box, offscreen: titles, icons, buttons
 // and their order on every theme, the application's title, the full stop.
+#include "tests/support/Wine.h"
 #include "app/ApplicationErrorBox.h"
 #include "app/BoxText.h"
 #include "duplication/CopyPreview.h"
@@ -211,6 +212,8 @@ private slots:
     // out, whatever its length.
     void aBoxSetsItsTextTheFrenchWayAndStaysCentred()
     {
+        if (testsupport::runsUnderWine())
+            QSKIP("placement and font sizes are Wine's here, not Windows'");
         const QString nbsp(QChar(0x00A0));
         const QString narrow(QChar(0x202F));
         QCOMPARE(withFrenchSpacing("Copier le planning ? « x » : oui ; non !"),

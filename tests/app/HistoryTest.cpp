@@ -1,5 +1,6 @@
 // "Historique…" through the real window: the runs of the local centre, any of
 // which can be taken back, and the real dialog as a screen reader sees it.
+#include "tests/support/Wine.h"
 #include "tests/support/CopyFixture.h"
 #include "app/HistoryChoice.h"
 #include "app/HistoryDialog.h"
@@ -185,6 +186,8 @@ private slots:
     // run is read in full from any of its cells.
     void everyColumnShowsOnASmallScreen()
     {
+        if (testsupport::runsUnderWine())
+            QSKIP("placement and font sizes are Wine's here, not Windows'");
         duplication::JournalEntry entry;
         entry.id = 1234;
         entry.moment = {{2026, 12, 16}, 10, 32, 15};

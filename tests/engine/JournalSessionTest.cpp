@@ -145,7 +145,9 @@ TEST(Journal, UndoCountsWhatOthersDidExactly)
                       "JRN_ANNULEE_LE IS NOT NULL FROM PLG_DUPLICATION_JOURNAL"),
               (Rows{{"poste-3", "marie", "2", "4", "2", "TRUE"}}));
     db.commit();
-    EXPECT_EQ(testsupport::validationErrors(db.connectionString, testsupport::sandbox().password), "");
+    if (testsupport::validationAvailable()) {
+        EXPECT_EQ(testsupport::validationErrors(db.connectionString, testsupport::sandbox().password), "");
+    }
 }
 
 // A replacing run's undo, entries changed since on either side: a copy
@@ -259,6 +261,8 @@ TEST(Journal, WithoutItCopiesGoOn)
     }
 }
 
+#ifndef _WIN32
+// A backup and a restore need gbak and a shell: not in the Windows tests.
 // Transaction numbers start again after a restore: a run made before it is
 // refused, and nothing is touched.
 TEST(Journal, ARunMadeBeforeARestoreIsNotUndone)
@@ -294,6 +298,7 @@ TEST(Journal, ARunMadeBeforeARestoreIsNotUndone)
     later.session.close();
     std::filesystem::remove(backup);
 }
+#endif
 
 // A journal row edited by hand: another run's transaction, the transaction
 // of the local centre's own entries, widened ranges, or ranges and

@@ -12,10 +12,12 @@
 
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
 #include <grp.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -122,6 +124,8 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
     std::filesystem::remove_all(dir);
 }
 
+#ifndef _WIN32
+// Modes and groups: POSIX's (on Windows, the ACL: PrivateFileTest).
 // The helper's own writing: the file whole or not at all, for its owner
 // alone or for its group too, over what stood there; a group that does not
 // exist, or a folder that does not, leaves nothing behind.
@@ -157,6 +161,7 @@ TEST(PasswordFile, WrittenWholeForItsOwnerOrItsGroup)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
 }
+#endif
 
 // The first folder holding oltrixq7.conf provides both files: next to the
 // program first, then the user's, then the system's.

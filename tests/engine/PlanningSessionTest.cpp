@@ -1,20 +1,21 @@
 // The session's database work, on the sandbox server.
 #include "tests/support/DatabaseFixture.h"
 #include "db/Errors.h"
+#include "duplication/Monitoring.h"
+#include "db/Transaction.h"
+#include "db/Connection.h"
 #include "engine/session/PlanningSession.h"
 #include "tests/support/SessionSettings.h"
+#ifndef _WIN32
 #include "tests/support/SilentServer.h"
+#endif
 #include "engine/settings/ToolConnection.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -79,6 +80,22 @@ TEST(PlanningSession, PreparesThenCopiesForTheLocalCentre)
     EXPECT_EQ(db.rows("SELECT CAL_IDCTR, CAL_OUTIL FROM CONTEXT_ACTIVATION_LOG"), (Rows{{"1", "OUTILS"}}));
 }
 
+// The tool attaches as Firebird 3 would have it: the secure remote password
+// and an encrypted link, nothing less accepted (on Windows too, through the
+// client built from Debian's source).
+TEST(PlanningSession, TheToolsLinkIsSrpAndEncrypted)
+{
+    DatabaseFixture db("session_link", {.sampleData = false});
+    db::Connection connection;
+    openToolConnection(connection, settingsFor(db.connectionString));
+    db::Transaction transaction(connection);
+    db::TransactionScope reading(transaction, db::TransactionOptions::readOnly());
+    const duplication::LinkDescription link = duplication::describeLink(transaction);
+    reading.commit();
+    EXPECT_EQ(link.authentication.rfind("Srp", 0), 0u) << link.authentication;
+    EXPECT_TRUE(link.encrypted);
+}
+
 TEST(PlanningSession, PreparationKeepsWhatItFoundBeforeAFailure)
 {
     DatabaseFixture db("session_nolocal", {.sampleData = true});
@@ -94,6 +111,7 @@ TEST(PlanningSession, PreparationKeepsWhatItFoundBeforeAFailure)
     EXPECT_NE(found.error.find("Aucun centre local"), std::string::npos) << found.error;
 }
 
+#ifndef _WIN32
 // A server that accepts the connection and never answers: connecting gives up
 // after the time limit (a short one here), with the client's own error and a
 // French line that names it.
@@ -114,6 +132,7 @@ TEST(PlanningSession, ASilentServerIsGivenUpOn)
         EXPECT_NE(refused.fix.find("Le serveur n'a pas répondu en 2 secondes."), std::string::npos) << refused.fix;
     }
 }
+#endif
 
 // "Arrêter" from another thread: the running call is cancelled, the run
 // rolled back, and the next statement on the connection is not hit by it.

@@ -3,6 +3,7 @@
 // one French line naming the file.
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/SiteSettings.h"
+#include "platform/PrivateFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <functional>
 #include <fstream>
 #include <optional>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -84,6 +87,7 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
          "Le fichier de mot de passe « {pwd} » est vide",
          "",
          "10.0.0.5/3051:Q7"},
+#ifndef _WIN32
         {"a password file its group may read", keys, line, {}, groupToo, "", "", "10.0.0.5/3051:Q7"},
         {"a password file anyone may read",
          keys,
@@ -94,6 +98,7 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
          "Le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : chmod o-rwx "
          "'{pwd}'",
          "10.0.0.5/3051:Q7"},
+#endif
         {"a port that is not a number",
          "[Serveur0]\nPortDonnee=abc\n",
          line,
@@ -123,6 +128,7 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
          "La clé SecuriteReduite du fichier « {conf} » vaut « 1 » : les valeurs possibles sont oui et non.",
          ""},
     };
+#ifndef _WIN32
     // Root reads whatever the permissions say.
     if (geteuid() != 0)
         cases.push_back({"settings the user may not read",
@@ -132,6 +138,7 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
                          {},
                          "Le fichier de paramètres « {conf} » ne peut pas être lu : accès refusé.",
                          ""});
+#endif
 
     const fs::path dir = fs::temp_directory_path() / ("site_" + std::to_string(getpid()));
     for (const Case& c : cases) {
@@ -142,11 +149,19 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
             fs::create_directories(conf);
         } else if (c.configuration) {
             std::ofstream(conf, std::ios::binary) << *c.configuration;
+#ifndef _WIN32
             fs::permissions(conf, c.configurationMode);
+#endif
         }
         if (c.password) {
+#ifdef _WIN32
+            // For its owner alone, as the helper makes it: the modes above
+            // are POSIX's.
+            platform::writePrivateFile(pwd.string(), *c.password, "");
+#else
             std::ofstream(pwd, std::ios::binary) << *c.password;
             fs::permissions(pwd, c.passwordMode);
+#endif
         }
         const SiteSettings site = readSiteSettings({dir.string()});
         const auto named = [&](std::string text) {
@@ -167,12 +182,16 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
         if (c.error.empty()) {
             EXPECT_EQ(site.connection.server.connectionString(), c.server) << c.name;
         }
+#ifndef _WIN32
         std::error_code absent;
         fs::permissions(conf, fs::perms::owner_all, fs::perm_options::add, absent);
+#endif
     }
     fs::remove_all(dir);
 }
 
+#ifndef _WIN32
+// Symbolic links, as POSIX makes them.
 // Settings that exist are never passed over for the next folder's: a link
 // that leads nowhere (dangling, a loop) or a file far larger than any such
 // file is refused, naming it, and read no further.
@@ -228,7 +247,9 @@ TEST(SiteSettings, SettingsThatExistAreNeverPassedOver)
     }
     fs::remove_all(base);
 }
+#endif
 
+#ifndef _WIN32
 TEST(SiteSettings, ARelativeConfigurationHomeIsIgnored)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -249,5 +270,6 @@ TEST(SiteSettings, ARelativeConfigurationHomeIsIgnored)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+#endif
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <mutex>
 #include <random>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
@@ -60,7 +59,7 @@ const PlannerAccount& planner()
     static std::once_flag made;
     static PlannerAccount account;
     std::call_once(made, [] {
-        account.name = "PLANIF_" + std::to_string(::getpid());
+        account.name = "PLANIF_" + std::to_string(processNumber());
         std::mt19937 random{std::random_device{}()};
         const char* letters = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
         for (int i = 0; i < 16; ++i)

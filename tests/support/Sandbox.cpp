@@ -10,9 +10,18 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#ifdef _WIN32
+#include "db/FbClient.h"
+#include "duplication/ScriptSplitter.h"
+#include "db/ExecuteImmediate.h"
+#include "db/Transaction.h"
+
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <linux/close_range.h>
 #include <unistd.h>
+#endif
 
 #ifndef PROJECT_SOURCE_DIR
 #error PROJECT_SOURCE_DIR must be defined
@@ -27,6 +36,12 @@ namespace {
 // library holds the lock of the shared Firebird log would hold that lock
 // for as long as it runs, and a server started meanwhile waits for it
 // before it listens.
+#ifdef _WIN32
+int runShell(const std::string& command)
+{
+    throw std::runtime_error("no shell for the tests on Windows: " + command);
+}
+#else
 int runShell(const std::string& command)
 {
     const pid_t child = fork();
@@ -44,6 +59,7 @@ int runShell(const std::string& command)
     }
     return status;
 }
+#endif
 
 std::string requireEnv(const char* name)
 {
@@ -69,6 +85,15 @@ const Sandbox& sandbox()
     return settings;
 }
 
+int processNumber()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
+}
+
 std::string createDatabase(const std::string& name, DatabaseOptions options)
 {
     return createDatabase(sandbox(), name, options);
@@ -78,10 +103,63 @@ std::string createDatabase(const Sandbox& s, const std::string& name, DatabaseOp
 {
     static std::atomic<int> counter{0};
     return createDatabaseAt(
-        s, s.dir + "/data/" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".fdb",
+        s, s.dir + "/data/" + name + "_" + std::to_string(processNumber()) + "_" + std::to_string(counter++) + ".fdb",
         options);
 }
 
+#ifdef _WIN32
+namespace {
+
+std::string fileText(const std::string& name)
+{
+    std::ifstream in(std::string(PROJECT_SOURCE_DIR) + "/sql/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// As scripts/create-database.sh makes it, through the client itself: no
+// shell nor isql here. The script's own COMMITs are the transaction's.
+std::string createDatabaseAt(const Sandbox& s, const std::string& path, DatabaseOptions options)
+{
+    std::filesystem::remove(path);
+    const std::string connectionString = s.host + "/" + std::to_string(s.port) + ":" + path;
+    const std::string create = "CREATE DATABASE '" + connectionString + "' USER 'SYSDBA' PASSWORD '" + s.password +
+                               "' DEFAULT CHARACTER SET ISO8859_1";
+    {
+        db::Status status;
+        Firebird::IAttachment* made = db::fbUtil()->executeCreateDatabase(&status, static_cast<unsigned>(create.size()),
+                                                                          create.c_str(), 3, nullptr);
+        status.check();
+        made->detach(&status);
+        status.check();
+    }
+    std::string script = fileText("schema.sql");
+    if (options.dateColumns) {
+        const std::string timestamp = "CREATE DOMAIN DOM_DATEHEURE AS TIMESTAMP;";
+        script.replace(script.find(timestamp), timestamp.size(), "CREATE DOMAIN DOM_DATEHEURE AS DATE;");
+    }
+    if (options.sampleData)
+        script += "\n" + fileText("sample_data.sql");
+    const std::unique_ptr<db::Connection> connection = connect(connectionString, s.password);
+    db::Transaction transaction(*connection);
+    for (const std::string& statement : duplication::splitScript(script)) {
+        if (statement == "COMMIT" || statement == "COMMIT WORK") {
+            if (transaction.active())
+                transaction.commit();
+            continue;
+        }
+        if (!transaction.active())
+            transaction.start(db::TransactionOptions::waiting());
+        db::executeImmediate(transaction, statement);
+        if (statement.rfind("CREATE", 0) == 0 || statement.rfind("ALTER", 0) == 0 || statement.rfind("GRANT", 0) == 0)
+            transaction.commit();
+    }
+    if (transaction.active())
+        transaction.commit();
+    return connectionString;
+}
+#else
 std::string createDatabaseAt(const Sandbox& s, const std::string& path, DatabaseOptions options)
 {
     std::filesystem::remove(path);
@@ -97,6 +175,7 @@ std::string createDatabaseAt(const Sandbox& s, const std::string& path, Database
         throw std::runtime_error("could not create the test database " + path);
     return s.host + "/" + std::to_string(s.port) + ":" + path;
 }
+#endif
 
 std::unique_ptr<db::Connection> connect(const std::string& connectionString)
 {
@@ -113,10 +192,24 @@ std::unique_ptr<db::Connection> connect(const std::string& connectionString, con
     return connection;
 }
 
+bool validationAvailable()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::string validationErrors(const std::string& connectionString, const std::string& password)
 {
     // gfix -v -full needs the database to itself; the server's online
     // validation does the same checks while the tests stay attached.
+#ifdef _WIN32
+    (void)connectionString;
+    (void)password;
+    throw std::logic_error("no validation on Windows: look at validationAvailable() first");
+#else
     const auto colon = connectionString.find(':');
     char name[] = "/tmp/validation_XXXXXX";
     const int fd = mkstemp(name);
@@ -140,6 +233,7 @@ std::string validationErrors(const std::string& connectionString, const std::str
     if (rc != 0 || !finished)
         found += "validation ended with " + std::to_string(rc) + (finished ? "" : ", unfinished");
     return found;
+#endif
 }
 
 namespace {
@@ -168,7 +262,7 @@ std::string envValue(const std::string& file, const std::string& name)
 PrivateServer::PrivateServer(bool legacy)
 {
     static std::atomic<int> counter{0};
-    settings_.dir = sandbox().dir + "/private_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    settings_.dir = sandbox().dir + "/private_" + std::to_string(processNumber()) + "_" + std::to_string(counter++);
     runSandboxScript("start", settings_.dir, legacy ? " --legacy" : "");
     const std::string env = settings_.dir + "/env";
     settings_.host = envValue(env, "FB_SANDBOX_HOST");

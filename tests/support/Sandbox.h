@@ -27,6 +27,9 @@ struct DatabaseOptions {
 
 // Creates a fresh planning database on the sandbox server and returns its
 // connection string, host/port:path.
+// This process's number, in the names of what a test makes.
+int processNumber();
+
 std::string createDatabase(const std::string& name, DatabaseOptions options = {});
 std::string createDatabase(const Sandbox& server, const std::string& name, DatabaseOptions options = {});
 // The same at a path of the caller's; an existing file there is replaced.
@@ -35,6 +38,10 @@ std::string createDatabaseAt(const Sandbox& server, const std::string& path, Dat
 // An open connection to that database as SYSDBA with ISO8859_1.
 std::unique_ptr<db::Connection> connect(const std::string& connectionString);
 std::unique_ptr<db::Connection> connect(const std::string& connectionString, const std::string& password);
+
+// The server's validation is run through fbsvcmgr, a POSIX shell's: not
+// on Windows, whose tests look here first.
+bool validationAvailable();
 
 // What the server's full validation of that database (the checks of
 // `gfix -v -full`, online) finds wrong; empty when nothing.

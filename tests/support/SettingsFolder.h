@@ -3,6 +3,7 @@
 #include "engine/settings/PasswordFile.h"
 #include "tests/support/Planner.h"
 #include "tests/support/Sandbox.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,11 +30,10 @@ struct SettingsFolder {
             << "[Serveur0]\r\nIpServeur=" << sandbox().host << "\r\nPortDonnee=" << port << "\r\nAlias=" << alias
             << "\r\n"
             << (planner ? "Utilisateur=" + testsupport::planner().name + "\r\n" : std::string());
-        std::ofstream(path("oltrixq7.pwd"))
-            << passwordFileLine(planner ? testsupport::planner().password : password) << "\r\n";
-        // As the README says to keep it: readable by its owner only.
-        std::filesystem::permissions(path("oltrixq7.pwd"),
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // As the README says to keep it: readable by its owner only, as
+        // the helper writes it.
+        platform::writePrivateFile(path("oltrixq7.pwd"),
+                                   passwordFileLine(planner ? testsupport::planner().password : password) + "\r\n", "");
     }
     std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
     QString folder() const { return dir.path(); }

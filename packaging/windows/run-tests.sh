@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs a Windows build's tests under Wine against the sandbox server (its
+# FB_SANDBOX_* variables), on a virtual display of their own, with a French
+# Windows; then installs the MSI with msiexec, runs the installed program
+# and removes it, checking that nothing stays.
+#   packaging/windows/run-tests.sh BUILD_DIR PREFIX MSI
+set -euo pipefail
+build=$(cd "$1" && pwd)
+prefix=$(cd "$2" && pwd)
+msi=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+wine=/usr/lib/wine/wine64
+export WINEPREFIX=$build/wine WINEDEBUG=-all
+# Wine takes Windows' language from these, the host's locales aside.
+french=(env LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8)
+status=0
+
+# What the tests load beside them, as the installer puts it beside the program.
+tests=$build/tests
+mkdir -p "$tests/platforms" "$tests/styles" "$tests/translations"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Test; do cp "$prefix/qt/bin/$dll.dll" "$tests/"; done
+cp "$prefix/qt/plugins/platforms/qwindows.dll" "$prefix/qt/plugins/platforms/qoffscreen.dll" "$tests/platforms/"
+cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$tests/styles/"
+cp /usr/share/qt6/translations/qtbase_fr.qm "$tests/translations/"
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll \
+    "$prefix/firebird/bin/fbclient.dll" "$tests/"
+
+# Wine makes windows even for the offscreen tests: a display of its own.
+number=90
+while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$number ]] && break; sleep 0.1; done
+[[ -e /tmp/.X11-unix/X$number ]] || { echo "run-tests.sh: no virtual display" >&2; exit 1; }
+export DISPLAY=:$number
+stop() {
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap stop EXIT
+"${french[@]}" "$wine" wineboot -i >/dev/null 2>&1 || true
+
+if ! (cd "$build" && "${french[@]}" ctest -L windows --output-on-failure -j "$(nproc)" --timeout 600); then
+    status=1
+    for log in "$tests"/*.log; do
+        grep -aq '^FAIL' "$log" 2>/dev/null && { echo "== $(basename "$log")"; grep -a -A4 '^FAIL' "$log"; }
+    done
+fi
+
+# The installer, as a site runs it, and its removal.
+windows_msi=$("$wine" winepath -w "$msi" 2>/dev/null)
+installed="$WINEPREFIX/drive_c/Program Files/duplication-semaine"
+"${french[@]}" "$wine" msiexec /i "$windows_msi" /qn || { echo "FAIL: msiexec /i" >&2; status=1; }
+version=$("${french[@]}" "$wine" "C:\\Program Files\\duplication-semaine\\duplication-semaine.exe" --version 2>/dev/null || true)
+echo "installed: $version"
+[[ $version == duplication-semaine* ]] || { echo "FAIL: the installed program does not run" >&2; status=1; }
+for file in duplication-semaine-password.exe fbclient.dll platforms/qwindows.dll translations/qtbase_fr.qm \
+    duplication-semaine.txt oltrixq7.conf.exemple; do
+    [[ -e $installed/$file ]] || { echo "FAIL: $file is not installed" >&2; status=1; }
+done
+"${french[@]}" "$wine" msiexec /x "$windows_msi" /qn || { echo "FAIL: msiexec /x" >&2; status=1; }
+[[ ! -e $installed ]] || { echo "FAIL: the removal leaves $installed" >&2; status=1; }
+((status == 0)) && echo "Windows: the tests under Wine and the installer passed"
+exit $status
