@@ -42,8 +42,10 @@ std::string utf16(const std::string& text)
 TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
 {
     const std::string line = passwordFileLine("secret");
+#ifndef _WIN32
     const fs::perms groupToo = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     const fs::perms everyone = groupToo | fs::perms::others_read;
+#endif
     const std::string keys = "[Serveur0]\r\nIpServeur=10.0.0.5\r\nPortDonnee=3051\r\nAlias=Q7\r\n";
     std::vector<Case> cases = {
         {"plain", keys, line, {}, {}, "", "", "10.0.0.5/3051:Q7"},

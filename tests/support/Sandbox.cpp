@@ -139,8 +139,10 @@ std::string createDatabaseAt(const Sandbox& s, const std::string& path, Database
         const std::string timestamp = "CREATE DOMAIN DOM_DATEHEURE AS TIMESTAMP;";
         script.replace(script.find(timestamp), timestamp.size(), "CREATE DOMAIN DOM_DATEHEURE AS DATE;");
     }
-    if (options.sampleData)
-        script += "\n" + fileText("sample_data.sql");
+    if (options.sampleData) {
+        script += '\n';
+        script += fileText("sample_data.sql");
+    }
     const std::unique_ptr<db::Connection> connection = connect(connectionString, s.password);
     db::Transaction transaction(*connection);
     for (const std::string& statement : duplication::splitScript(script)) {
