@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         CopyController controller(settingsFolders());
         MainWindow window(controller, app.dialogs());
         QObject::connect(&window, &MainWindow::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-        const TerminationWatcher watcher(&window);
+        const TerminationWatcher watcher(window);
         window.start();
         Application::exec();
         // Work stuck on a server that never answers is not waited for, nor

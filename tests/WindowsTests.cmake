@@ -3,7 +3,8 @@
 # the settings and the password, the watch, the texts and the window's
 # fields, and the database work against the sandbox server on loopback
 # (attaching with Srp over an encrypted link, the installation, the centres,
-# the question's counts, the copies, an undo, the history). The server-side
+# the question's counts, the copies, an undo, the history), and a log-off
+# asked of the window. The server-side
 # faults (a proxy that stalls a link, a server restarted) stay with Linux.
 add_library(testsupport STATIC support/Planner.cpp support/Sandbox.cpp)
 target_include_directories(testsupport PUBLIC ${PROJECT_SOURCE_DIR})
@@ -47,3 +48,4 @@ add_windows_qtest(periodrules_tests app/PeriodRulesTest.cpp)
 add_windows_qtest(copy_tests app/CopyTest.cpp)
 add_windows_qtest(undo_tests app/UndoTest.cpp)
 add_windows_qtest(history_tests app/HistoryTest.cpp)
+add_windows_qtest(logoff_tests app/LogOffTest.cpp)
