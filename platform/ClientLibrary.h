@@ -16,9 +16,9 @@ public:
 
 // The client library's master interface: the libfbclient the program is
 // linked with (POSIX), or fbclient.dll loaded by name at the first call
-// (Windows): beside the program first, then in the system's folders and
-// the PATH, then in the installed Firebird's folder. Throws
-// ClientLibraryMissing.
+// (Windows), each place by its full path: beside the program first, then
+// System32 and the PATH's folders, then the installed Firebird's folder;
+// never the current folder. Throws ClientLibraryMissing.
 Firebird::IMaster* clientMaster();
 
 }  // namespace platform

@@ -47,18 +47,53 @@ if ! (cd "$build" && "${french[@]}" ctest -L windows --output-on-failure -j "$(n
     done
 fi
 
-# The installer, as a site runs it, and its removal.
+# The installer, as a site runs it, and its removal: first without our
+# client (a site that keeps its own), run from a folder holding a library
+# that calls itself fbclient.dll, which must not be loaded; then whole,
+# its client reaching the sandbox server.
 windows_msi=$("$wine" winepath -w "$msi" 2>/dev/null)
 installed="$WINEPREFIX/drive_c/Program Files/duplication-semaine"
-"${french[@]}" "$wine" msiexec /i "$windows_msi" /qn || { echo "FAIL: msiexec /i" >&2; status=1; }
-version=$("${french[@]}" "$wine" "C:\\Program Files\\duplication-semaine\\duplication-semaine.exe" --version 2>/dev/null || true)
-echo "installed: $version"
-[[ $version == duplication-semaine* ]] || { echo "FAIL: the installed program does not run" >&2; status=1; }
-for file in duplication-semaine-password.exe fbclient.dll platforms/qwindows.dll translations/qtbase_fr.qm \
-    duplication-semaine.txt oltrixq7.conf.exemple; do
-    [[ -e $installed/$file ]] || { echo "FAIL: $file is not installed" >&2; status=1; }
+program='C:\Program Files\duplication-semaine\duplication-semaine.exe'
+appdata=$("${french[@]}" "$wine" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+user_settings="$("$wine" winepath -u "$appdata" 2>/dev/null)/duplication-semaine"
+mkdir -p "$user_settings"
+printf '[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=%s\r\nAlias=absente\r\n' "$FB_SANDBOX_PORT" \
+    >"$user_settings/oltrixq7.conf"
+planted=$(mktemp -d)
+cp "$prefix/qt/bin/Qt6Core.dll" "$planted/fbclient.dll"
+check() { (cd "$planted" && "${french[@]}" "$wine" "$program" --check 2>&1) || true; }
+remove() {
+    "${french[@]}" "$wine" msiexec /x "$windows_msi" /qn || { echo "FAIL: msiexec /x" >&2; status=1; }
+    [[ ! -e $installed ]] || { echo "FAIL: the removal leaves $installed" >&2; status=1; }
+}
+for features in ADDLOCAL=Programme ""; do
+    "${french[@]}" "$wine" msiexec /i "$windows_msi" /qn $features || { echo "FAIL: msiexec /i $features" >&2; status=1; }
+    # The installed helper writes the password file (again: it replaces it).
+    printf '%s\n' "$FB_SANDBOX_PASSWORD" | "${french[@]}" "$wine" \
+        'C:\Program Files\duplication-semaine\duplication-semaine-password.exe' \
+        --fichier "$("$wine" winepath -w "$user_settings/oltrixq7.pwd" 2>/dev/null)" >/dev/null 2>&1 ||
+        { echo "FAIL: the installed password helper" >&2; status=1; }
+    if [[ -n $features ]]; then
+        [[ ! -e $installed/fbclient.dll ]] || { echo "FAIL: $features installs the client" >&2; status=1; }
+        [[ $(check) == *"le client Firebird (fbclient.dll) est introuvable"* ]] ||
+            { echo "FAIL: without a client, --check does not say so: $(check)" >&2; status=1; }
+        remove
+        continue
+    fi
+    version=$("${french[@]}" "$wine" "$program" --version 2>/dev/null || true)
+    echo "installed: $version"
+    [[ $version == duplication-semaine* ]] || { echo "FAIL: the installed program does not run" >&2; status=1; }
+    for file in duplication-semaine-password.exe fbclient.dll platforms/qwindows.dll translations/qtbase_fr.qm \
+        duplication-semaine.txt oltrixq7.conf.exemple; do
+        [[ -e $installed/$file ]] || { echo "FAIL: $file is not installed" >&2; status=1; }
+    done
+    # The installed client gets the server's own answer.
+    [[ $(check) == *"« absente » est introuvable sur le serveur"* ]] ||
+        { echo "FAIL: the installed program does not reach the server: $(check)" >&2; status=1; }
+    remove
 done
-"${french[@]}" "$wine" msiexec /x "$windows_msi" /qn || { echo "FAIL: msiexec /x" >&2; status=1; }
-[[ ! -e $installed ]] || { echo "FAIL: the removal leaves $installed" >&2; status=1; }
+[[ -e $user_settings/oltrixq7.conf && -e $user_settings/oltrixq7.pwd ]] ||
+    { echo "FAIL: the removal takes the site's settings" >&2; status=1; }
+rm -rf "$planted" "$user_settings"
 ((status == 0)) && echo "Windows: the tests under Wine and the installer passed"
 exit $status
