@@ -1,6 +1,7 @@
 #include "platform/Terminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <io.h>
 #include <windows.h>
 
@@ -40,8 +41,18 @@ void useTerminal()
         if (unset(STD_INPUT_HANDLE))
             std::freopen("CONIN$", "r", stdin);
     }
-    SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
+    // The code pages belong to the console, which outlives the program:
+    // what it had comes back at exit.
+    static const UINT outputPage = GetConsoleOutputCP();
+    static const UINT inputPage = GetConsoleCP();
+    if (outputPage != 0 && inputPage != 0 && (outputPage != CP_UTF8 || inputPage != CP_UTF8)) {
+        SetConsoleOutputCP(CP_UTF8);
+        SetConsoleCP(CP_UTF8);
+        std::atexit([] {
+            SetConsoleOutputCP(outputPage);
+            SetConsoleCP(inputPage);
+        });
+    }
 }
 
 }  // namespace platform
