@@ -37,8 +37,11 @@ function(add_windows_qtest name)
   # Under Wine, Qt Test's output reaches no console: it goes to a file,
   # which run-tests.sh prints when the test fails. Windows' own platform
   # plugin, on Wine's virtual display.
+  # One at a time: Wine gives one foreground window to the whole display, and
+  # a window another test shows takes it, and the keyboard focus with it,
+  # from a test that checks where the focus goes.
   add_test(NAME ${name} COMMAND ${name} -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.log,txt)
-  set_tests_properties(${name} PROPERTIES LABELS windows)
+  set_tests_properties(${name} PROPERTIES LABELS windows RESOURCE_LOCK wine_foreground)
 endfunction()
 add_windows_qtest(runtexts_tests texts/RunTextsTest.cpp)
 add_windows_qtest(datefield_tests app/DateFieldTest.cpp)
