@@ -34,10 +34,8 @@ cp "$here/oltrixq7.conf.exemple" "$stage/"
     cat "$root/packaging/copyright"
     cat "$here/client-licence.txt"
 } | sed 's/$/\r/' >"$stage/copyright.txt"
-sizes=()
-for size in 16 32 48 256; do sizes+=("$root/packaging/icons/${size}x$size/duplication-semaine.png"); done
-icon=$build/duplication-semaine.ico
-convert "${sizes[@]}" "$icon"
+# The program's own icon, made by its build.
+icon=$build/app/duplication-semaine.ico
 
 (cd "$stage" && python3 -m zipfile -c "$out/duplication-semaine-$version-x64.zip" ./*)
 msi=$out/duplication-semaine-$version-x64.msi

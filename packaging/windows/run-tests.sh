@@ -87,6 +87,9 @@ for features in ADDLOCAL=Programme ""; do
         duplication-semaine.txt oltrixq7.conf.exemple; do
         [[ -e $installed/$file ]] || { echo "FAIL: $file is not installed" >&2; status=1; }
     done
+    # Its icon, which Qt's window class and Explorer take by this name.
+    x86_64-w64-mingw32-objdump -p "$installed/duplication-semaine.exe" | grep -q 'name: .*IDI_ICON1' ||
+        { echo "FAIL: the installed program has no icon" >&2; status=1; }
     # The installed client gets the server's own answer.
     [[ $(check) == *"« absente » est introuvable sur le serveur"* ]] ||
         { echo "FAIL: the installed program does not reach the server: $(check)" >&2; status=1; }
