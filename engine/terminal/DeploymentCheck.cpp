@@ -1,6 +1,7 @@
 #include "engine/terminal/DeploymentCheck.h"
 
 #include "duplication/CentreQueries.h"
+#include "duplication/CopyRun.h"
 #include "duplication/Journal.h"
 #include "duplication/JournalInstaller.h"
 #include "db/Connection.h"
@@ -18,6 +19,7 @@
 #include "db/Transaction.h"
 #include "db/Wipe.h"
 
+#include <optional>
 #include <regex>
 
 namespace {
@@ -64,7 +66,8 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
             missing.push_back(right);
     }
     if (missing.empty()) {
-        out << SettingsTexts::checkHeading("Droits", I::kAllRights) << "\n";
+        out << SettingsTexts::checkHeading("Droits", reachLacking.empty() ? I::kAllRights : I::kRightsButReach)
+            << "\n";
         return true;
     }
     if (!duplication::roleGrantedTo(transaction, role, user))
@@ -72,6 +75,21 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
     for (const duplication::ToolRight& right : missing)
         out << I::rightMissing(duplication::rightName(right), duplication::grantStatement(right, role)) << "\n";
     return false;
+}
+
+// What a copy does first, tried in a transaction rolled back: a site's
+// CONTEXT_ACTIVATION lacking rights of its own fails here rather than at a
+// planner's first copy. The server's words when it fails.
+std::optional<std::string> contextRefused(db::Connection& connection, const std::string& local)
+{
+    db::Transaction trying(connection);
+    db::TransactionScope rolledBack(trying, db::TransactionOptions::noWait());
+    try {
+        duplication::activateContext(trying, local);
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -153,6 +171,7 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             toFix.push_back(lacking);
         }
         std::string local;
+        std::optional<std::string> contextFailure;
         if (installed) {
             local = duplication::findLocalCentre(transaction);
             print << T::checkHeading("Centre local", local.empty() ? std::string(T::kNone) : local) << "\n";
@@ -163,6 +182,13 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
                 });
             print << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources)
                   << "\n";
+            if (!local.empty()) {
+                contextFailure = contextRefused(connection, local);
+                print << T::checkHeading("Contexte (CONTEXT_ACTIVATION)", T::contextTried(local, !contextFailure))
+                      << "\n";
+                if (contextFailure)
+                    print << T::indented(*contextFailure) << "\n";
+            }
         }
         print << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedure) << "\n";
         print << T::checkHeading("Journal des copies",
@@ -175,6 +201,8 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             return refuse(InstallationTexts::checkInstallationNeeded(user));
         if (local.empty())
             return refuse(T::kCheckNoLocalCentre);
+        if (contextFailure)
+            return refuse(T::checkContextFails(local));
     } catch (const std::exception& error) {
         return refuse(error.what());
     }

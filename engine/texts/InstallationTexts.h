@@ -49,6 +49,10 @@ std::string scriptHeading(const std::string& server, const std::string& siteUser
 // "--check", for a user other than SYSDBA.
 std::string userDescription(const std::string& user, const std::string& role);
 inline constexpr const char* kAllRights = "tous ceux dont l'outil a besoin";
+// Everything a copy, an undo and the history need, but not all that lets a
+// stop reach the tool's attachments (said on a line of its own below).
+inline constexpr const char* kRightsButReach =
+    "ceux des copies, des annulations et de l'historique, mais pas tous ceux d'« Arrêter » (ci-dessous)";
 std::string rightMissing(const std::string& right, const std::string& grant);
 std::string roleNotGranted(const std::string& role, const std::string& user, const std::string& grant);
 // The rights that only reach the tool's attachments from another: a copy runs

@@ -226,6 +226,20 @@ std::string indented(const std::string& serverText)
     return out;
 }
 
+std::string contextTried(const std::string& local, bool accepted)
+{
+    return (accepted ? "acceptée pour le centre " : "refusée pour le centre ") + local +
+           (accepted ? " (essayée, rien n'a été gardé)" : " :");
+}
+
+std::string checkContextFails(const std::string& local)
+{
+    return "la procédure CONTEXT_ACTIVATION de la base échoue pour le centre " + local +
+           ", et chaque copie commence par elle : un administrateur de la base doit la corriger (le plus souvent, "
+           "lui accorder les droits qu'elle demande ci-dessus, par exemple GRANT SELECT ON table TO PROCEDURE "
+           "CONTEXT_ACTIVATION).";
+}
+
 std::string checkPossibleBut(const std::string& toFix)
 {
     return "Une copie peut être faite, mais : " + toFix;

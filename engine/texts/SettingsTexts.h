@@ -84,6 +84,10 @@ inline constexpr const char* kCheckServerTooOld = "Firebird 3.0 ou plus récent 
 inline constexpr const char* kCheckNoLocalCentre =
     "la base n'a pas de centre local (la valeur du générateur IDGENERIQUE n'appartient à la plage d'aucun "
     "centre).";
+// What the site's CONTEXT_ACTIVATION did when called for the local centre,
+// as every copy calls it first, in a transaction rolled back.
+std::string contextTried(const std::string& local, bool accepted);
+std::string checkContextFails(const std::string& local);
 std::string checkPossibleBut(const std::string& toFix);
 inline constexpr const char* kCheckPossible = "Une copie peut être faite.";
 std::string linkDescription(const std::string& authentication, bool encrypted);

@@ -84,6 +84,7 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
         }
         // Nothing was written: the journal is created by the window only.
         EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM CONTEXT_ACTIVATION_LOG"), "0");
         db.commit();
     }
 }
@@ -254,7 +255,8 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         std::string input;
         int exitCode;
         std::vector<std::string> said;
-        std::string revokedFirst = {};  // statements an administrator runs before, ';' between
+        std::string administratorFirst = {};  // statements an administrator runs before, ';' between
+        std::vector<std::string> unsaid = {};  // each absent from the output
     } steps[] = {
         {"--check",
          "",
@@ -284,7 +286,19 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          "",
          0,
          {"Droits : tous ceux dont l'outil a besoin\n", "Journal des copies : présent, 0 copie enregistrée\n",
+          "Contexte (CONTEXT_ACTIVATION) : acceptée pour le centre 1 (essayée, rien n'a été gardé)\n",
           "Une copie peut être faite.\n"}},
+        // The site's context procedure without the rights it needs: every
+        // copy would fail in it, so --check says so before a planner meets it.
+        {"--check",
+         "",
+         1,
+         {"Contexte (CONTEXT_ACTIVATION) : refusée pour le centre 1 :\n",
+          "    no permission for INSERT access to TABLE CONTEXT_ACTIVATION_LOG",
+          "Aucune copie n'est possible : la procédure CONTEXT_ACTIVATION de la base échoue pour le centre 1, et "
+          "chaque copie commence par elle"},
+         "REVOKE INSERT ON CONTEXT_ACTIVATION_LOG FROM PROCEDURE CONTEXT_ACTIVATION"},
+        {"--check", "", 0, {"Une copie peut être faite.\n"}, "GRANT INSERT ON CONTEXT_ACTIVATION_LOG TO PROCEDURE CONTEXT_ACTIVATION"},
         // A database installed before the role could reach the tool's
         // attachments: a copy can be made, the stop's reach is said missing.
         {"--check",
@@ -292,9 +306,12 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          1,
          {"Attention : droits manquants : DELETE ON MON$STATEMENTS, DELETE ON MON$ATTACHMENTS — sans eux, « Arrêter » "
           "ne peut pas annuler sur le serveur une copie dont la connexion ne répond plus",
+          "Droits : ceux des copies, des annulations et de l'historique, mais pas tous ceux d'« Arrêter » "
+          "(ci-dessous)\n",
           "Une copie peut être faite, mais : droits manquants : "},
          "REVOKE DELETE ON MON$STATEMENTS FROM ROLE PLG_DUPLICATION;"
-         "REVOKE DELETE ON MON$ATTACHMENTS FROM ROLE PLG_DUPLICATION"},
+         "REVOKE DELETE ON MON$ATTACHMENTS FROM ROLE PLG_DUPLICATION",
+         {"tous ceux dont l'outil a besoin"}},
         {"--installer", admin, 0, {"  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$STATEMENTS\n"}},
         {"--check", "", 0, {"Une copie peut être faite.\n"}},
         {"--script-installation", "", 0, {"-- Installation de duplication-semaine", "GRANT PLG_DUPLICATION TO USER"}},
@@ -309,9 +326,9 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
     };
     const std::set<std::string> before = files();
     for (const Step& step : steps) {
-        if (!step.revokedFirst.empty()) {
+        if (!step.administratorFirst.empty()) {
             testsupport::DatabaseSession administrator(db.connectionString);
-            std::stringstream statements(step.revokedFirst);
+            std::stringstream statements(step.administratorFirst);
             for (std::string statement; std::getline(statements, statement, ';');)
                 administrator.exec(statement);
             administrator.commit();
@@ -320,6 +337,8 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         EXPECT_EQ(code, step.exitCode) << step.option << "\n" << output;
         for (const std::string& line : step.said)
             EXPECT_NE(output.find(line), std::string::npos) << step.option << ": " << line << "\n" << output;
+        for (const std::string& line : step.unsaid)
+            EXPECT_EQ(output.find(line), std::string::npos) << step.option << ": " << line << "\n" << output;
         // The password typed is never shown.
         EXPECT_EQ(output.find(testsupport::sandbox().password), std::string::npos) << step.option;
     }
