@@ -35,18 +35,36 @@ ProgramMode modeOf(const char* option)
     return ProgramMode::Unknown;
 }
 
+// The installation's options take the names of more workstations' users
+// after them; nothing else takes a value.
+bool takesUserNames(ProgramMode mode)
+{
+    return mode == ProgramMode::Install || mode == ProgramMode::InstallationScript;
+}
+
+bool isName(const char* argument)
+{
+    return argument[0] != '-';
+}
+
+std::string usage()
+{
+    return ProgramTexts::programUsage(settingsFoldersBeyondTheProgram());
+}
+
 }  // namespace
 
 ProgramMode programMode(int argc, char** argv)
 {
     if (argc < 2)
         return ProgramMode::Window;
+    const ProgramMode mode = modeOf(argv[1]);
     // One option at a time.
-    for (int i = 1; i < argc; ++i) {
-        if (modeOf(argv[i]) == ProgramMode::Unknown || argc > 2)
+    for (int i = 2; i < argc; ++i) {
+        if (!takesUserNames(mode) || !isName(argv[i]))
             return ProgramMode::Unknown;
     }
-    return modeOf(argv[1]);
+    return mode;
 }
 
 QStringList settingsFolders()
@@ -62,7 +80,7 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     platform::useTerminal();
     switch (mode) {
     case ProgramMode::Help:
-        std::cout << ProgramTexts::kProgramUsage;
+        std::cout << usage();
         return 0;
     case ProgramMode::Version:
         std::cout << ProgramTexts::programVersion(programVersion(), procedureVersion()) << "\n";
@@ -82,21 +100,22 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
         case ProgramMode::Check:
             return checkDeployment(folders, std::cout);
         case ProgramMode::Install:
-            return installForSite(folders, std::cout);
+            return installForSite(folders, {argv + 2, argv + argc}, std::cout);
         case ProgramMode::InstallationScript:
-            return printInstallationScript(folders, std::cout);
+            return printInstallationScript(folders, {argv + 2, argv + argc}, std::cout);
         default:
             return printHistory(folders, std::cout);
         }
     }
     default:
         for (int i = 1; i < argc; ++i) {
-            if (modeOf(argv[i]) == ProgramMode::Unknown) {
-                std::cerr << ProgramTexts::unknownOption(argv[i]) << "\n\n" << ProgramTexts::kProgramUsage;
+            if (modeOf(argv[i]) == ProgramMode::Unknown &&
+                !(i > 1 && takesUserNames(modeOf(argv[1])) && isName(argv[i]))) {
+                std::cerr << ProgramTexts::unknownOption(argv[i]) << "\n\n" << usage();
                 return 2;
             }
         }
-        std::cerr << ProgramTexts::kOneOptionAtATime << "\n\n" << ProgramTexts::kProgramUsage;
+        std::cerr << ProgramTexts::kOneOptionAtATime << "\n\n" << usage();
         return 2;
     }
 }

@@ -5,6 +5,7 @@
 #include "duplication/JournalInstaller.h"
 #include "duplication/ProcedureInstaller.h"
 #include "duplication/ScriptRunner.h"
+#include "duplication/ScriptSplitter.h"
 #include "duplication/ToolRights.h"
 #include "db/Transaction.h"
 
@@ -29,7 +30,7 @@ std::string quotedText(const std::string& sql)
 }  // namespace
 
 std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRunner& procedure, bool journal,
-                                          const std::string& siteUser,
+                                          const std::vector<std::string>& siteUsers,
                                           const std::function<void(const InstallationStep&)>& done)
 {
     using Kind = InstallationStep::Kind;
@@ -39,8 +40,10 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
         if (done)
             done(steps.back());
     };
+    const bool procedureExisted =
+        inInstallationTransaction(transaction, [&] { return duplicationProcedureExists(transaction); });
     if (installDuplicationProcedure(transaction, procedure))
-        step(Kind::Procedure, "PLG_DUPLIQUER_SEMAINE");
+        step(procedureExisted ? Kind::ProcedureUpdated : Kind::Procedure, "PLG_DUPLIQUER_SEMAINE");
     if (journal) {
         for (const std::string& object : installJournal(transaction))
             step(Kind::JournalObject, object);
@@ -60,8 +63,10 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
                                   [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
         step(Kind::Right, rightName(right));
     }
-    if (siteUser != kAdministrator &&
-        !inInstallationTransaction(transaction, [&] { return roleGrantedTo(transaction, kRole, siteUser); })) {
+    for (const std::string& siteUser : siteUsers) {
+        if (siteUser == kAdministrator ||
+            inInstallationTransaction(transaction, [&] { return roleGrantedTo(transaction, kRole, siteUser); }))
+            continue;
         inInstallationTransaction(transaction,
                                   [&] { db::executeImmediate(transaction, roleGrantStatement(kRole, siteUser)); });
         step(Kind::RoleToUser, siteUser);
@@ -69,12 +74,21 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
     return steps;
 }
 
-std::string installationScript(bool journal, const std::string& siteUser)
+std::string installationScript(bool journal, const std::vector<std::string>& siteUsers)
 {
-    std::string script = procedureScript();
-    if (script.empty() || script.back() != '\n')
-        script += "\n";
-    script += "COMMIT;\n\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
+    // The procedure is defined only where the database holds another source
+    // (or none): its source compared as the installer compares it, carriage
+    // returns and surrounding blanks aside.
+    const std::string definition = splitScript(procedureScript())[0];
+    const std::string source = procedureSource(definition);
+    std::string script = "SET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n"
+                         "  IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                         "'PLG_DUPLIQUER_SEMAINE'\n"
+                         "      AND TRIM(BOTH ASCII_CHAR(10) FROM TRIM(TRIM(BOTH ASCII_CHAR(10) FROM\n"
+                         "          REPLACE(CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)), ASCII_CHAR(13), '')))) =\n"
+                         "          " +
+                         quotedText(source) + ")) THEN\n    EXECUTE STATEMENT " + quotedText(definition) +
+                         ";\nEND^\nSET TERM ; ^\nCOMMIT;\n\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
     if (journal) {
         for (const JournalObject& object : journalObjects()) {
             const char* lookup = object.kind == "TABLE"   ? "RDB$RELATIONS WHERE RDB$RELATION_NAME"
@@ -91,8 +105,10 @@ std::string installationScript(bool journal, const std::string& siteUser)
         if (journal || !right.journal)
             script += grantStatement(right, kRole) + ";\n";
     }
-    if (siteUser != kAdministrator)
-        script += roleGrantStatement(kRole, siteUser) + ";\n";
+    for (const std::string& siteUser : siteUsers) {
+        if (siteUser != kAdministrator)
+            script += roleGrantStatement(kRole, siteUser) + ";\n";
+    }
     return script + "COMMIT;\n";
 }
 

@@ -139,7 +139,12 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders, bool pass
 std::vector<std::string> settingsFoldersFrom(const std::string& programFolder)
 {
     std::vector<std::string> folders{programFolder};
-    for (const std::string& folder : platform::settingsFoldersBeyondTheProgram(kFolderName))
+    for (const std::string& folder : settingsFoldersBeyondTheProgram())
         folders.push_back(folder);
     return folders;
+}
+
+std::vector<std::string> settingsFoldersBeyondTheProgram()
+{
+    return platform::settingsFoldersBeyondTheProgram(kFolderName);
 }

@@ -40,3 +40,5 @@ SiteSettings readSiteSettings(const std::vector<std::string>& folders, bool pass
 // ~/.config, when absolute as the XDG rules require), the system's
 // ($XDG_CONFIG_DIRS, or /etc/xdg), each with duplication-semaine/ below.
 std::vector<std::string> settingsFoldersFrom(const std::string& programFolder);
+// Those folders but the program's.
+std::vector<std::string> settingsFoldersBeyondTheProgram();

@@ -66,8 +66,7 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
             missing.push_back(right);
     }
     if (missing.empty()) {
-        out << SettingsTexts::checkHeading("Droits", reachLacking.empty() ? I::kAllRights : I::kRightsButReach)
-            << "\n";
+        out << SettingsTexts::checkHeading("Droits", reachLacking.empty() ? I::kAllRights : I::kRightsButReach) << "\n";
         return true;
     }
     if (!duplication::roleGrantedTo(transaction, role, user))
@@ -158,6 +157,9 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         print << T::checkHeading("Utilisateur", InstallationTexts::userDescription(user, administrator ? std::string()
                                                                                                        : roleFor(user)))
               << "\n";
+        // What the rights cannot keep apart: the workstations of one user.
+        if (!administrator)
+            print << T::checkHeading("Même utilisateur", InstallationTexts::sharedUserCaveat(user)) << "\n";
         // A user who may not install is told first what an administrator must do.
         const std::string procedure = procedureStatus(transaction, administrator);
         const bool journalMissing = site.journalWanted && !duplication::missingJournalObjects(transaction).empty();

@@ -15,6 +15,8 @@
 #include "db/Wipe.h"
 
 #include <ibase.h>
+#include <algorithm>
+#include <optional>
 #include <iostream>
 
 namespace {
@@ -29,6 +31,8 @@ std::string said(const duplication::InstallationStep& step)
     switch (step.kind) {
     case Kind::Procedure:
         return T::kProcedureInstalled;
+    case Kind::ProcedureUpdated:
+        return T::kProcedureUpdated;
     case Kind::JournalObject:
         return T::journalObjectMade(step.name);
     case Kind::Role:
@@ -50,13 +54,35 @@ bool readableSettings(const SiteSettings& site, std::ostream& out)
     return site.errors.empty();
 }
 
+// The site's user, then each name given, as the server spells them; none
+// when a name is not one a database user can have (said, with its fix).
+std::optional<std::vector<std::string>> usersFor(const SiteSettings& site, const std::vector<std::string>& moreUsers,
+                                                 std::ostream& errors)
+{
+    std::vector<std::string> users{site.connection.user};
+    for (const std::string& name : moreUsers) {
+        const std::optional<std::string> user = databaseUserNamed(name);
+        if (!user) {
+            errors << printable(T::userNameNotValid(name), true) << "\n";
+            return std::nullopt;
+        }
+        if (std::find(users.begin(), users.end(), *user) == users.end())
+            users.push_back(*user);
+    }
+    return users;
+}
+
 }  // namespace
 
-int installForSite(const std::vector<std::string>& settingsFolders, std::ostream& out)
+int installForSite(const std::vector<std::string>& settingsFolders, const std::vector<std::string>& moreUsers,
+                   std::ostream& out)
 {
     SiteSettings site = readSiteSettings(settingsFolders, false);
     if (!readableSettings(site, out))
         return 1;
+    const std::optional<std::vector<std::string>> siteUsers = usersFor(site, moreUsers, out);
+    if (!siteUsers)
+        return 2;
     std::string name;
     std::string password;
     if (!askShown(T::kAdministratorPrompt, name) ||
@@ -69,7 +95,7 @@ int installForSite(const std::vector<std::string>& settingsFolders, std::ostream
     const std::optional<std::string> administrator = databaseUserNamed(name);
     if (!administrator) {
         db::wipe(password);
-        out << printable(T::administratorNotValid(name), true) << "\n";
+        out << printable(T::userNameNotValid(name), true) << "\n";
         return 1;
     }
     ConnectionSettings admin = site.connection;
@@ -78,7 +104,6 @@ int installForSite(const std::vector<std::string>& settingsFolders, std::ostream
     admin.role = *administrator == duplication::kAdministrator ? std::string() : std::string("RDB$ADMIN");
     admin.password = password;
     db::wipe(password);
-    const std::string& siteUser = site.connection.user;
     db::Connection connection;
     try {
         openToolConnection(connection, admin, kConnectTimeoutSeconds, kInstallerProcessName);
@@ -96,13 +121,13 @@ int installForSite(const std::vector<std::string>& settingsFolders, std::ostream
             out << T::notAnAdministrator(admin.user) << "\n";
             return 1;
         }
-        out << T::installingFor(site.connection.server.connectionString(), siteUser) << "\n";
+        out << T::installingFor(site.connection.server.connectionString(), *siteUsers) << "\n";
         duplication::ScriptRunner procedure(transaction, duplication::procedureScript());
         const std::vector<duplication::InstallationStep> steps = duplication::installTool(
-            transaction, procedure, site.journalWanted, siteUser, [&](const duplication::InstallationStep& step) {
+            transaction, procedure, site.journalWanted, *siteUsers, [&](const duplication::InstallationStep& step) {
                 out << "  " << said(step) << "\n" << std::flush;
             });
-        if (siteUser == duplication::kAdministrator)
+        if (site.connection.user == duplication::kAdministrator && siteUsers->size() == 1)
             out << "  " << T::kSiteUserIsAdministrator << "\n";
         out << (steps.empty() ? T::kNothingToChange : T::kInstalled) << "\n";
         connection.close();
@@ -113,7 +138,8 @@ int installForSite(const std::vector<std::string>& settingsFolders, std::ostream
     return 0;
 }
 
-int printInstallationScript(const std::vector<std::string>& settingsFolders, std::ostream& out)
+int printInstallationScript(const std::vector<std::string>& settingsFolders, const std::vector<std::string>& moreUsers,
+                            std::ostream& out)
 {
     SiteSettings site = readSiteSettings(settingsFolders, false);
     if (!site.errors.empty()) {
@@ -121,7 +147,10 @@ int printInstallationScript(const std::vector<std::string>& settingsFolders, std
             std::cerr << printable(error, true) << "\n";
         return 1;
     }
-    out << T::scriptHeading(site.connection.server.connectionString(), site.connection.user)
-        << duplication::installationScript(site.journalWanted, site.connection.user);
+    const std::optional<std::vector<std::string>> siteUsers = usersFor(site, moreUsers, std::cerr);
+    if (!siteUsers)
+        return 2;
+    out << T::scriptHeading(site.connection.server.connectionString(), *siteUsers)
+        << duplication::installationScript(site.journalWanted, *siteUsers);
     return 0;
 }

@@ -12,6 +12,12 @@ std::string listed(const std::vector<std::string>& names)
     return out;
 }
 
+// " pour l'utilisateur PLANIF", " pour les utilisateurs PLANIF, ACCUEIL".
+std::string forUsers(const std::vector<std::string>& users)
+{
+    return (users.size() == 1 ? " pour l'utilisateur " : " pour les utilisateurs ") + listed(users);
+}
+
 std::string orInstall()
 {
     return std::string(" (ou lancez « ") + kInstallCommand + " »)";
@@ -54,16 +60,16 @@ std::string administratorPasswordPrompt(const std::string& administrator)
     return "Mot de passe de " + administrator + " : ";
 }
 
-std::string administratorNotValid(const std::string& name)
+std::string userNameNotValid(const std::string& name)
 {
     return "« " + name +
            " » n'est pas un nom d'utilisateur de la base (au plus 31 caractères, lettres sans "
            "accent, chiffres, « _ » ou « $ », une lettre d'abord) : rien n'a été installé.";
 }
 
-std::string installingFor(const std::string& server, const std::string& siteUser)
+std::string installingFor(const std::string& server, const std::vector<std::string>& siteUsers)
 {
-    return "Installation dans " + server + " pour l'utilisateur " + siteUser + " :";
+    return "Installation dans " + server + forUsers(siteUsers) + " :";
 }
 
 std::string notAnAdministrator(const std::string& user)
@@ -103,9 +109,9 @@ std::string administratorRefused(const std::string& administrator)
     return "le serveur refuse le nom ou le mot de passe de " + administrator + ".";
 }
 
-std::string scriptHeading(const std::string& server, const std::string& siteUser)
+std::string scriptHeading(const std::string& server, const std::vector<std::string>& siteUsers)
 {
-    return "-- Installation de duplication-semaine dans " + server + " pour l'utilisateur " + siteUser +
+    return "-- Installation de duplication-semaine dans " + server + forUsers(siteUsers) +
            " : la procédure\n-- PLG_DUPLIQUER_SEMAINE, le journal des copies, le rôle PLG_DUPLICATION et ses "
            "droits.\n-- À passer par un administrateur de la base, par exemple :\n--   isql-fb -user SYSDBA -i "
            "installation.sql " +
@@ -143,6 +149,15 @@ std::string checkInstallationNeeded(const std::string& user)
 {
     return "l'outil n'est pas installé dans cette base pour l'utilisateur " + user +
            " : un administrateur de la base doit lancer « " + kInstallCommand + " ».";
+}
+
+std::string sharedUserCaveat(const std::string& user)
+{
+    return "les postes qui se connectent en " + user +
+           " peuvent fermer les connexions les uns des autres (le serveur laisse chaque utilisateur fermer les "
+           "siennes) ; pour l'éviter, donnez à chaque poste, ou à chaque groupe de postes, son utilisateur, et "
+           "accordez-leur le rôle en une fois : « " +
+           kInstallCommand + " NOM1 NOM2 … ».";
 }
 
 }  // namespace InstallationTexts

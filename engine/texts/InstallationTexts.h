@@ -28,10 +28,13 @@ std::string installationNeeded(const InstallationLack& lack);
 inline constexpr const char* kAdministratorPrompt = "Administrateur de la base [SYSDBA] : ";
 std::string administratorPasswordPrompt(const std::string& administrator);
 inline constexpr const char* kNothingRead = "Aucun nom ni mot de passe d'administrateur lu : rien n'a été installé.";
-std::string administratorNotValid(const std::string& name);
-std::string installingFor(const std::string& server, const std::string& siteUser);
+// A name given for the administrator or a workstation's user that cannot be
+// a database user's.
+std::string userNameNotValid(const std::string& name);
+std::string installingFor(const std::string& server, const std::vector<std::string>& siteUsers);
 std::string notAnAdministrator(const std::string& user);
 inline constexpr const char* kProcedureInstalled = "procédure PLG_DUPLIQUER_SEMAINE installée";
+inline constexpr const char* kProcedureUpdated = "procédure PLG_DUPLIQUER_SEMAINE mise à jour";
 std::string journalObjectMade(const std::string& object);
 std::string roleMade(const std::string& role);
 std::string rightGranted(const std::string& right, const std::string& role);
@@ -44,7 +47,7 @@ inline constexpr const char* kInstalled = "Installation terminée.";
 std::string installationFailed(const std::string& why);
 std::string administratorRefused(const std::string& administrator);
 // "--script-installation": the script's first lines, comments for isql.
-std::string scriptHeading(const std::string& server, const std::string& siteUser);
+std::string scriptHeading(const std::string& server, const std::vector<std::string>& siteUsers);
 
 // "--check", for a user other than SYSDBA.
 std::string userDescription(const std::string& user, const std::string& role);
@@ -59,5 +62,8 @@ std::string roleNotGranted(const std::string& role, const std::string& user, con
 // without them, a stop on a link that no longer answers does not reach it.
 std::string reachRightsMissing(const std::vector<std::string>& rights);
 std::string checkInstallationNeeded(const std::string& user);
+// What no right keeps apart: the workstations that connect as one user may
+// end each other's attachments, and how a site avoids it.
+std::string sharedUserCaveat(const std::string& user);
 
 }  // namespace InstallationTexts

@@ -11,6 +11,17 @@ std::string quoted(const std::string& text)
 
 }  // namespace
 
+std::string programUsage(const std::vector<std::string>& settingsFoldersBeyondTheProgram)
+{
+    std::string text = std::string(kProgramOptions) +
+                       "\nLes fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés dans ces dossiers, dans cet "
+                       "ordre ;\nle premier qui contient oltrixq7.conf fournit les deux :\n"
+                       "  celui du programme\n";
+    for (const std::string& folder : settingsFoldersBeyondTheProgram)
+        text += "  " + folder + "\n";
+    return text;
+}
+
 std::string programVersion(const std::string& version, const std::string& procedureVersion)
 {
     return "duplication-semaine " + version + " (procédure PLG_DUPLIQUER_SEMAINE, version " + procedureVersion + ")";

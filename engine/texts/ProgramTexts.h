@@ -1,34 +1,37 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The French texts of the programs themselves: their options and usage,
 // and what the password helper asks and says. UTF-8.
 namespace ProgramTexts {
 
-inline constexpr const char* kProgramUsage =
-    "Usage : duplication-semaine [--check | --historique | --installer | --script-installation | --version |\n"
-    "                             --help]\n"
+inline constexpr const char* kProgramOptions =
+    "Usage : duplication-semaine [--check | --historique | --installer [UTILISATEUR…] |\n"
+    "                             --script-installation [UTILISATEUR…] | --version | --help]\n"
     "Copie des semaines de planning dans la base Firebird du site.\n"
     "\n"
     "Sans option, ouvre la fenêtre.\n"
     "  --check     lit les paramètres, se connecte et dit le serveur, sa version, le centre local,\n"
-    "              les centres sources et l'état de la procédure PLG_DUPLIQUER_SEMAINE ; n'écrit rien\n"
-    "              dans la base. Code de sortie 0 quand une copie est possible, 1 sinon.\n"
+    "              les centres sources, si CONTEXT_ACTIVATION l'accepte et l'état de la procédure\n"
+    "              PLG_DUPLIQUER_SEMAINE ; ne garde rien dans la base. Code de sortie 0 quand une\n"
+    "              copie est possible, 1 sinon.\n"
     "  --historique affiche les dernières copies faites vers le centre local, d'après le journal\n"
     "              des copies de la base ; n'écrit rien dans la base.\n"
     "  --installer pour un administrateur de la base : demande son nom et son mot de passe (sans\n"
     "              l'afficher), installe ou met à jour la procédure et le journal, donne au rôle\n"
     "              PLG_DUPLICATION les droits d'une copie et ce rôle à l'utilisateur que nomme\n"
-    "              Utilisateur dans oltrixq7.conf ; dit ce qu'il a changé. N'écrit aucun fichier.\n"
+    "              Utilisateur dans oltrixq7.conf, ainsi qu'à chaque UTILISATEUR nommé (les\n"
+    "              utilisateurs des autres postes) ; dit ce qu'il a changé. N'écrit aucun fichier.\n"
     "  --script-installation\n"
     "              écrit la même installation en SQL, pour un administrateur qui la passe avec isql.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
-    "  --help      affiche cette aide.\n"
-    "\n"
-    "Les fichiers oltrixq7.conf et oltrixq7.pwd sont cherchés à côté du programme, puis dans\n"
-    "$XDG_CONFIG_HOME/duplication-semaine/, puis dans /etc/xdg/duplication-semaine/ ; le premier\n"
-    "dossier qui contient oltrixq7.conf fournit les deux.\n";
+    "  --help      affiche cette aide.\n";
+// The usage, then where the settings are looked for: beside the program,
+// then in each of these folders (the user's, the system's), as this
+// platform places them.
+std::string programUsage(const std::vector<std::string>& settingsFoldersBeyondTheProgram);
 std::string programVersion(const std::string& version, const std::string& procedureVersion);
 std::string unknownOption(const std::string& option);
 inline constexpr const char* kOneOptionAtATime = "Une seule option à la fois.";

@@ -255,7 +255,7 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         std::string input;
         int exitCode;
         std::vector<std::string> said;
-        std::string administratorFirst = {};  // statements an administrator runs before, ';' between
+        std::string administratorFirst = {};   // statements an administrator runs before, ';' between
         std::vector<std::string> unsaid = {};  // each absent from the output
     } steps[] = {
         {"--check",
@@ -287,6 +287,10 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          0,
          {"Droits : tous ceux dont l'outil a besoin\n", "Journal des copies : présent, 0 copie enregistrée\n",
           "Contexte (CONTEXT_ACTIVATION) : acceptée pour le centre 1 (essayée, rien n'a été gardé)\n",
+          "Même utilisateur : les postes qui se connectent en " + user +
+              " peuvent fermer les connexions les uns des autres (le serveur laisse chaque utilisateur fermer les "
+              "siennes) ; pour l'éviter, donnez à chaque poste, ou à chaque groupe de postes, son utilisateur, et "
+              "accordez-leur le rôle en une fois : « duplication-semaine --installer NOM1 NOM2 … ».\n",
           "Une copie peut être faite.\n"}},
         // The site's context procedure without the rights it needs: every
         // copy would fail in it, so --check says so before a planner meets it.
@@ -298,7 +302,11 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
           "Aucune copie n'est possible : la procédure CONTEXT_ACTIVATION de la base échoue pour le centre 1, et "
           "chaque copie commence par elle"},
          "REVOKE INSERT ON CONTEXT_ACTIVATION_LOG FROM PROCEDURE CONTEXT_ACTIVATION"},
-        {"--check", "", 0, {"Une copie peut être faite.\n"}, "GRANT INSERT ON CONTEXT_ACTIVATION_LOG TO PROCEDURE CONTEXT_ACTIVATION"},
+        {"--check",
+         "",
+         0,
+         {"Une copie peut être faite.\n"},
+         "GRANT INSERT ON CONTEXT_ACTIVATION_LOG TO PROCEDURE CONTEXT_ACTIVATION"},
         // A database installed before the role could reach the tool's
         // attachments: a copy can be made, the stop's reach is said missing.
         {"--check",
@@ -343,6 +351,46 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
         EXPECT_EQ(output.find(testsupport::sandbox().password), std::string::npos) << step.option;
     }
     EXPECT_EQ(files(), before);
+}
+
+// Sites whose workstations connect as different users (so that one
+// cannot end another's attachments) grant the role to all of them in one
+// installation: the names follow the option; anything else after an option
+// is refused as before, with exit code 2.
+TEST(Check, TheInstallationGrantsTheRoleToEveryWorkstationsUserNamed)
+{
+    DatabaseFixture db("check_users", {.sampleData = true});
+    db.commit();
+    InstalledProgram program(db.connectionString, 0, testsupport::planner().password);
+    program.addSettings("Utilisateur=" + testsupport::planner().name + "\r\n");
+    const std::string user = testsupport::planner().name;
+    const std::string admin = "SYSDBA\n" + testsupport::sandbox().password + "\n";
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::vector<std::string> said;
+    } cases[] = {
+        {{"--installer", "accueil", "Bureau_2"},
+         0,
+         {"pour les utilisateurs " + user + ", ACCUEIL, BUREAU_2 :\n", "  rôle PLG_DUPLICATION accordé à " + user,
+          "  rôle PLG_DUPLICATION accordé à ACCUEIL\n", "  rôle PLG_DUPLICATION accordé à BUREAU_2\n"}},
+        {{"--installer", "Accueil"}, 0, {"Rien à changer : tout était déjà en place.\n"}},
+        {{"--installer", "é"}, 2, {"« é » n'est pas un nom d'utilisateur de la base"}},
+        {{"--script-installation", "ACCUEIL"},
+         0,
+         {"GRANT PLG_DUPLICATION TO USER \"" + user + "\";\n", "GRANT PLG_DUPLICATION TO USER \"ACCUEIL\";\n"}},
+        {{"--check", "ACCUEIL"}, 2, {"Option inconnue : ACCUEIL"}},
+        {{"--installer", "--check"}, 2, {"Une seule option à la fois."}},
+    };
+    for (const auto& c : cases) {
+        const auto [code, output] = program.run(c.options, admin);
+        EXPECT_EQ(code, c.exitCode) << c.options[0] << " " << c.options[1] << "\n" << output;
+        for (const std::string& line : c.said)
+            EXPECT_NE(output.find(line), std::string::npos) << c.options[1] << ": " << line << "\n" << output;
+    }
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'PLG_DUPLICATION' AND "
+                       "RDB$PRIVILEGE = 'M' AND RDB$USER IN ('ACCUEIL', 'BUREAU_2')"),
+              "2");
 }
 
 TEST(History, PrintsTheJournalAsTextOnly)

@@ -4,6 +4,7 @@
 #include "db/Errors.h"
 #include "duplication/JournalInstaller.h"
 #include "tests/support/Planner.h"
+#include "duplication/ProcedureInstaller.h"
 #include "duplication/ScriptRunner.h"
 #include "duplication/ToolInstaller.h"
 #include "duplication/ToolRights.h"
@@ -37,32 +38,62 @@ std::vector<std::string> plannerLacks(const std::string& database)
 
 // The installation an administrator runs and the script a database
 // administrator passes with isql give the planner every right, and nothing
-// changes the second time.
+// changes the second time, the procedure included. Both replace a procedure
+// of another version, which the installer says it updated, and grant the
+// role to each workstation's user named.
 TEST(ToolRights, EitherInstallationGrantsEverythingAndTheSecondChangesNothing)
 {
+    const std::vector<std::string> users{testsupport::planner().name, "ACCUEIL"};
+    const std::string procedureRow =
+        "SELECT RDB$RECORD_VERSION FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PLG_DUPLIQUER_SEMAINE'";
     for (const bool script : {false, true}) {
         DatabaseFixture db(script ? "rights_script" : "rights_installer", {.sampleData = true});
         db.commit();
         EXPECT_EQ(plannerLacks(db.connectionString).size(), duplication::toolRights().size()) << script;
-        for (int round = 0; round < 2; ++round) {
+        std::string rowBefore;
+        for (int round = 0; round < 3; ++round) {
+            if (round == 2) {
+                // A procedure of another version, as an older tool left it.
+                db.exec("CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT "
+                        "DOM_DATE NOT NULL, NBSEMAINES INTEGER NOT NULL, DSTCDEBUT DOM_DATE NOT NULL, NBCOPIES "
+                        "INTEGER NOT NULL) AS BEGIN /* VERSION 0001 */ END");
+                db.commit();
+            }
+            rowBefore = db.value(procedureRow);
+            db.commit();
+            std::vector<duplication::InstallationStep> steps;
             if (script) {
                 const std::string file = "/tmp/installation_" + std::to_string(::getpid()) + ".sql";
-                std::ofstream(file) << duplication::installationScript(true, testsupport::planner().name);
-                const std::string command = "isql-fb -q -user SYSDBA -password '" + testsupport::sandbox().password +
-                                            "' -i '" + file + "' '" + db.connectionString + "' >/dev/null 2>&1";
+                std::ofstream(file) << duplication::installationScript(true, users);
+                const std::string command = "isql-fb -q -bail -user SYSDBA -password '" +
+                                            testsupport::sandbox().password + "' -i '" + file + "' '" +
+                                            db.connectionString + "' >/dev/null 2>&1";
                 EXPECT_EQ(std::system(command.c_str()), 0);
                 std::remove(file.c_str());
             } else {
                 DatabaseSession admin(db.connectionString);
                 duplication::ScriptRunner procedure(*admin.transaction, duplication::procedureScript());
-                const auto steps =
-                    duplication::installTool(*admin.transaction, procedure, true, testsupport::planner().name);
-                EXPECT_EQ(steps.size(), round == 0 ? 1 + duplication::journalObjects().size() + 1 +
-                                                         duplication::toolRights().size() + 1
-                                                   : 0u);
+                steps = duplication::installTool(*admin.transaction, procedure, true, users);
+                const std::size_t everything =
+                    1 + duplication::journalObjects().size() + 1 + duplication::toolRights().size() + users.size();
+                EXPECT_EQ(steps.size(), round == 0 ? everything : round == 1 ? 0u : 1u) << round;
+                if (round == 2 && !steps.empty()) {
+                    EXPECT_EQ(steps[0].kind, duplication::InstallationStep::Kind::ProcedureUpdated);
+                }
             }
             EXPECT_EQ(plannerLacks(db.connectionString), std::vector<std::string>{}) << script << " " << round;
+            const std::string rowAfter = db.value(procedureRow);
+            EXPECT_EQ(rowAfter == rowBefore, round == 1) << script << " " << round;
+            EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'ACCUEIL' AND "
+                               "RDB$RELATION_NAME = 'PLG_DUPLICATION' AND RDB$PRIVILEGE = 'M'"),
+                      "1")
+                << script;
+            db.commit();
         }
+        DatabaseSession admin(db.connectionString);
+        duplication::ScriptRunner procedure(*admin.transaction, duplication::procedureScript());
+        admin.begin();
+        EXPECT_TRUE(duplication::duplicationProcedureInPlace(*admin.transaction, procedure)) << script;
     }
 }
 

@@ -83,7 +83,7 @@ void installForPlanner(const std::string& connectionString)
     auto admin = connect(connectionString);
     db::Transaction transaction(*admin);
     duplication::ScriptRunner procedure(transaction, duplication::procedureScript());
-    duplication::installTool(transaction, procedure, true, who.name);
+    duplication::installTool(transaction, procedure, true, {who.name});
     db::TransactionScope opening(transaction, db::TransactionOptions::noWait());
     for (const std::string& table :
          namesOf(transaction, "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
