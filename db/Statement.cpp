@@ -224,6 +224,8 @@ void Statement::execute()
         statement_->execute(&status, transaction_.handle(), input.metadata(), input.data(),
                             hasOutput ? outputMeta_ : nullptr, hasOutput ? outputBuffer_.data() : nullptr);
         status.check();
+        // EXECUTE PROCEDURE answers with its one row of outputs.
+        hasRow_ = hasOutput;
     }
 }
 

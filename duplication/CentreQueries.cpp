@@ -1,6 +1,8 @@
 #include "duplication/CentreQueries.h"
 
+#include "db/Errors.h"
 #include "db/Statement.h"
+#include "duplication/RunProcedures.h"
 #include "duplication/Statements.h"
 
 namespace duplication {
@@ -13,6 +15,19 @@ NoLocalCentreError::NoLocalCentreError()
 
 std::string findLocalCentre(db::Transaction& transaction)
 {
+    // Through the tool's procedure where it is installed: a workstation of
+    // the tool's role may not read the generator itself (the right to read
+    // it would let it move it).
+    if (procedureExists(transaction, "PLG_DUPLICATION_CENTRE_LOCAL")) {
+        try {
+            db::Statement local(transaction, statements::readLocalCentre());
+            return local.firstValue();
+        } catch (const db::ServerError& error) {
+            // Not this user's to run (a site without the journal): read directly.
+            if (error.connectionLost() || error.cancelled())
+                throw;
+        }
+    }
     db::Statement local(transaction, statements::findLocalCentre());
     return local.firstValue();
 }

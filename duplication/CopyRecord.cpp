@@ -111,24 +111,6 @@ std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& 
     return countInRanges(transaction, statements::countRowsWrittenBy(), record.ranges, writer);
 }
 
-RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record)
-{
-    if (identifiersIn(record.ranges) != record.created)
-        return RecordFault::RangesWiderThanMade;
-    db::Statement check(transaction, statements::checkMadeRange());
-    std::vector<IdRange> all = record.ranges;
-    all.insert(all.end(), record.replaced.begin(), record.replaced.end());
-    for (const IdRange& range : all) {
-        check.bind("premier", range.first).bind("dernier", range.last).bind("tra", record.transaction).execute();
-        check.fetch();
-        const std::int64_t older = check.integerOrZero("OLDER");
-        check.closeResult();
-        if (older > 0)
-            return RecordFault::EntriesOlderThanRun;
-    }
-    return RecordFault::None;
-}
-
 std::int64_t markRecordedRowsDeleted(db::Transaction& transaction, const CopyRecord& record)
 {
     std::int64_t marked = 0;

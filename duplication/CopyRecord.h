@@ -72,12 +72,6 @@ std::int64_t countRowsWrittenBy(db::Transaction& transaction, const CopyRecord& 
 // The rows of the record still as its run wrote them, within its ranges.
 std::int64_t countRecordedRows(db::Transaction& transaction, const CopyRecord& record);
 
-// Why a record cannot be the truth of the planning, if it cannot: its ranges
-// hold more identifiers than the run made, or (those of what it made or
-// replaced) entries written before the run was. None when it can.
-enum class RecordFault { None, RangesWiderThanMade, EntriesOlderThanRun };
-RecordFault checkRecord(db::Transaction& transaction, const CopyRecord& record);
-
 // The run's rows that someone changed since and that are still live,
 // wherever they stand now: an undo keeps them.
 std::int64_t countChangedRows(db::Transaction& transaction, const CopyRecord& record);

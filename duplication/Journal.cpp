@@ -77,42 +77,6 @@ RunKind runKindFromCode(const std::string& code)
     return RunKind::All;
 }
 
-std::int64_t drawJournalNumber(db::Transaction& transaction)
-{
-    db::Statement next(transaction, statements::drawJournalNumber());
-    return next.firstInteger().value_or(0);
-}
-
-void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges,
-                       const std::vector<IdRange>& replaced)
-{
-    db::Statement insert(transaction, statements::insertJournalEntry());
-    insert.bind("numero", entry.id)
-        .bind("poste", entry.author.workstation)
-        .bind("utilisateur", entry.author.user)
-        .bind("version", entry.author.version)
-        .bind("local", entry.localCentre)
-        .bind("centre", entry.request.centre)
-        .bind("srcdebut", entry.request.sourceStart)
-        .bind("nbsem", entry.request.weeks)
-        .bind("dstdebut", entry.request.destinationStart)
-        .bind("nbcop", entry.request.copies)
-        .bind("genre", runKindCode(entry.kind))
-        .bind("creees", entry.created)
-        .bind("presentes", entry.existingLeftOut)
-        .bind("feriees", entry.holidaysLeftOut)
-        .execute();
-    db::Statement range(transaction, statements::insertMadeRange());
-    for (const IdRange& made : ranges) {
-        range.bind("numero", entry.id).bind("premier", made.first).bind("dernier", made.last).execute();
-    }
-    if (replaced.empty())
-        return;
-    db::Statement was(transaction, statements::insertReplacedRange());
-    for (const IdRange& marked : replaced)
-        was.bind("numero", entry.id).bind("premier", marked.first).bind("dernier", marked.last).execute();
-}
-
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit)
 {
     db::Statement read(transaction, statements::readJournal());
@@ -132,48 +96,6 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
         entry = entryOf(read);
     read.closeResult();
     return entry;
-}
-
-namespace {
-
-std::vector<IdRange> readRanges(db::Transaction& transaction, const std::string& sql, std::int64_t id,
-                                std::vector<std::int64_t>* writtenBy)
-{
-    db::Statement read(transaction, sql);
-    read.bind("numero", id).execute();
-    std::vector<IdRange> ranges;
-    while (read.fetch()) {
-        ranges.push_back({read.integerOrZero("FIRST_ID"), read.integerOrZero("LAST_ID")});
-        if (writtenBy)
-            writtenBy->push_back(read.integerOrZero("WRITTEN_BY"));
-    }
-    return ranges;
-}
-
-}  // namespace
-
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id, std::vector<std::int64_t>* writtenBy)
-{
-    return readRanges(transaction, statements::readMadeRanges(), id, writtenBy);
-}
-
-std::vector<IdRange> readReplacedRanges(db::Transaction& transaction, std::int64_t id,
-                                        std::vector<std::int64_t>* writtenBy)
-{
-    return readRanges(transaction, statements::readReplacedRanges(), id, writtenBy);
-}
-
-bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts)
-{
-    db::Statement mark(transaction, statements::markJournalUndone());
-    mark.bind("numero", id)
-        .bind("poste", by.workstation)
-        .bind("utilisateur", by.user)
-        .bind("supprimees", counts.removed)
-        .bind("gardees", counts.kept)
-        .bind("disparues", counts.deletedElsewhere)
-        .execute();
-    return mark.affectedRows() == 1;
 }
 
 std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id)

@@ -65,38 +65,11 @@ struct JournalEntry {
     bool undone() const { return undoneAt.has_value(); }
 };
 
-// A number for the run about to be made, drawn before it inserts: a value of
-// the journal's generator survives a lost connection.
-std::int64_t drawJournalNumber(db::Transaction& transaction);
-
-// Writes the run's row, the ranges of its identifiers and those of the
-// entries it replaced, in the run's own transaction. entry.moment,
-// transaction and sameDatabase are the server's.
-void writeJournalEntry(db::Transaction& transaction, const JournalEntry& entry, const std::vector<IdRange>& ranges,
-                       const std::vector<IdRange>& replaced = {});
-
 // The latest runs of the local centre, newest first: the journal's rows
 // alone.
 std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::string& localCentre, int limit);
 // One run; none when the journal has no such row (a run not made).
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id);
-// The ranges of the run's identifiers; writtenBy, when given, gets the
-// transaction that wrote each (the run's own, unless edited since).
-std::vector<IdRange> readMadeRanges(db::Transaction& transaction, std::int64_t id,
-                                    std::vector<std::int64_t>* writtenBy = nullptr);
-// The same for the entries a replacing run marked deleted.
-std::vector<IdRange> readReplacedRanges(db::Transaction& transaction, std::int64_t id,
-                                        std::vector<std::int64_t>* writtenBy = nullptr);
-
-// What an undo did, as the journal keeps it.
-struct UndoCounts {
-    std::int64_t removed = 0;
-    std::int64_t kept = 0;
-    std::int64_t deletedElsewhere = 0;
-};
-// Says in the run's row that it was undone; false when it was already.
-bool markJournalUndone(db::Transaction& transaction, std::int64_t id, const RunAuthor& by, const UndoCounts& counts);
-
 // How many of the run's entries still stand as it made them, looked up
 // through its ranges of identifiers.
 std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id);

@@ -46,7 +46,12 @@ bool storedSourceIs(db::Transaction& transaction, const std::string& source)
     db::Statement stored(transaction, statements::storedProcedureSource());
     stored.execute();
     const bool found = stored.fetch();
-    return found && normalised(stored.text("SOURCE")) == normalised(source);
+    return found && sameSource(stored.text("SOURCE"), source);
+}
+
+bool sameSource(const std::string& stored, const std::string& source)
+{
+    return normalised(stored) == normalised(source);
 }
 
 bool duplicationProcedureExists(db::Transaction& transaction)

@@ -31,6 +31,8 @@ std::string procedureSource(const std::string& createStatement);
 // True when the stored source of PLG_DUPLIQUER_SEMAINE is this text, line
 // endings and surrounding blanks aside. Runs in the transaction, active.
 bool storedSourceIs(db::Transaction& transaction, const std::string& source);
+// The same comparison of two sources.
+bool sameSource(const std::string& stored, const std::string& source);
 
 // True when the database holds PLG_DUPLIQUER_SEMAINE, whatever its source.
 bool duplicationProcedureExists(db::Transaction& transaction);

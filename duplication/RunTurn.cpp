@@ -6,11 +6,13 @@
 
 namespace duplication {
 
-bool tryTakeTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation)
+bool tryTakeTurn(db::Transaction& transaction, const std::string& workstation)
 {
     try {
-        db::Statement take(transaction, statements::takeTurn());
-        take.bind("local", localCentre).bind("poste", workstation).execute();
+        // The tool's procedure takes the local centre's turn: the role may
+        // not write the turns itself.
+        db::Statement take(transaction, statements::callTurnProcedure());
+        take.bind("poste", workstation).execute();
         return true;
     } catch (const db::ServerError& error) {
         // Held, or first made, by a transaction not yet ended.

@@ -12,6 +12,6 @@ namespace duplication {
 // ends: runs and undos of one local centre take turns through it, and
 // nothing of the planning is locked. False, at once, while another
 // transaction holds it; other failures throw.
-bool tryTakeTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation);
+bool tryTakeTurn(db::Transaction& transaction, const std::string& workstation);
 
 }  // namespace duplication

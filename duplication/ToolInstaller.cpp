@@ -4,6 +4,7 @@
 #include "duplication/InstallationTurn.h"
 #include "duplication/JournalInstaller.h"
 #include "duplication/ProcedureInstaller.h"
+#include "duplication/RunProcedures.h"
 #include "duplication/ScriptRunner.h"
 #include "duplication/ScriptSplitter.h"
 #include "duplication/ToolRights.h"
@@ -47,6 +48,8 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
     if (journal) {
         for (const std::string& object : installJournal(transaction))
             step(Kind::JournalObject, object);
+        for (const DefinedProcedure& defined : installRunProcedures(transaction))
+            step(defined.replaced ? Kind::ProcedureUpdated : Kind::Procedure, defined.name);
     }
     if (inInstallationTransaction(transaction, [&] {
             if (roleExists(transaction, kRole))
@@ -58,10 +61,27 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
     // Each grant committed on its own: what is said done is done.
     const std::vector<ToolRight> lacking =
         inInstallationTransaction(transaction, [&] { return missingRights(transaction, kRole, kRole, journal, true); });
+    std::vector<ToolRight> forProcedures, withdrawn;
+    if (journal) {
+        forProcedures = inInstallationTransaction(transaction, [&] { return missingProcedureRights(transaction); });
+        withdrawn = inInstallationTransaction(transaction, [&] { return rightsToWithdraw(transaction, kRole); });
+    }
     for (const ToolRight& right : lacking) {
         inInstallationTransaction(transaction,
                                   [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
         step(Kind::Right, rightName(right));
+    }
+    for (const ToolRight& right : forProcedures) {
+        inInstallationTransaction(transaction,
+                                  [&] { db::executeImmediate(transaction, grantStatement(right, kRole)); });
+        steps.push_back({Kind::ProcedureRight, rightName(right), right.procedure});
+        if (done)
+            done(steps.back());
+    }
+    for (const ToolRight& right : withdrawn) {
+        inInstallationTransaction(transaction,
+                                  [&] { db::executeImmediate(transaction, revokeStatement(right, kRole)); });
+        step(Kind::RightWithdrawn, rightName(right));
     }
     for (const std::string& siteUser : siteUsers) {
         if (siteUser == kAdministrator ||
@@ -74,21 +94,30 @@ std::vector<InstallationStep> installTool(db::Transaction& transaction, ScriptRu
     return steps;
 }
 
+namespace {
+
+// A procedure defined only where the database holds another source (or
+// none): its source compared as the installer compares it, carriage returns
+// and surrounding blanks aside.
+std::string procedureDefinedUnlessInPlace(const std::string& name, const std::string& definition)
+{
+    return "SET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n"
+           "  IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '" +
+           name +
+           "'\n"
+           "      AND TRIM(BOTH ASCII_CHAR(10) FROM TRIM(TRIM(BOTH ASCII_CHAR(10) FROM\n"
+           "          REPLACE(CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)), ASCII_CHAR(13), '')))) =\n"
+           "          " +
+           quotedText(procedureSource(definition)) + ")) THEN\n    EXECUTE STATEMENT " + quotedText(definition) +
+           ";\nEND^\nSET TERM ; ^\nCOMMIT;\n\n";
+}
+
+}  // namespace
+
 std::string installationScript(bool journal, const std::vector<std::string>& siteUsers)
 {
-    // The procedure is defined only where the database holds another source
-    // (or none): its source compared as the installer compares it, carriage
-    // returns and surrounding blanks aside.
-    const std::string definition = splitScript(procedureScript())[0];
-    const std::string source = procedureSource(definition);
-    std::string script = "SET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n"
-                         "  IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
-                         "'PLG_DUPLIQUER_SEMAINE'\n"
-                         "      AND TRIM(BOTH ASCII_CHAR(10) FROM TRIM(TRIM(BOTH ASCII_CHAR(10) FROM\n"
-                         "          REPLACE(CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(32000)), ASCII_CHAR(13), '')))) =\n"
-                         "          " +
-                         quotedText(source) + ")) THEN\n    EXECUTE STATEMENT " + quotedText(definition) +
-                         ";\nEND^\nSET TERM ; ^\nCOMMIT;\n\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
+    std::string script = procedureDefinedUnlessInPlace("PLG_DUPLIQUER_SEMAINE", splitScript(procedureScript())[0]) +
+                         "SET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n";
     if (journal) {
         for (const JournalObject& object : journalObjects()) {
             const char* lookup = object.kind == "TABLE"   ? "RDB$RELATIONS WHERE RDB$RELATION_NAME"
@@ -100,10 +129,21 @@ std::string installationScript(bool journal, const std::vector<std::string>& sit
     }
     script += std::string("  IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = '") + kRole +
               "')) THEN\n    EXECUTE STATEMENT 'CREATE ROLE " + kRole + "';\nEND^\nSET TERM ; ^\nCOMMIT;\n\n";
-    // A right granted again changes nothing.
+    if (journal) {
+        for (const RunProcedure& procedure : runProcedures())
+            script += procedureDefinedUnlessInPlace(procedure.name, procedure.definition);
+    }
+    // A right granted again changes nothing; one taken back that the role
+    // does not hold only warns.
     for (const ToolRight& right : toolRights()) {
-        if (journal || !right.journal)
+        if (belongs(right, journal))
             script += grantStatement(right, kRole) + ";\n";
+    }
+    if (journal) {
+        for (const ToolRight& right : toolRights()) {
+            if (!right.procedure && !belongs(right, true))
+                script += revokeStatement(right, kRole) + ";\n";
+        }
     }
     for (const std::string& siteUser : siteUsers) {
         if (siteUser != kAdministrator)

@@ -16,16 +16,30 @@ class ScriptRunner;
 struct InstallationStep {
     // Procedure: installed where there was none; ProcedureUpdated: in place of
     // another version.
-    enum class Kind { Procedure, ProcedureUpdated, JournalObject, Role, Right, RoleToUser };
+    // Right: granted to the role; ProcedureRight: to the procedure named in
+    // grantee; RightWithdrawn: taken back from the role.
+    enum class Kind {
+        Procedure,
+        ProcedureUpdated,
+        JournalObject,
+        Role,
+        Right,
+        ProcedureRight,
+        RightWithdrawn,
+        RoleToUser
+    };
     Kind kind;
     std::string name;  // the object, the right ("SELECT ON CENTRE") or the user
+    std::string grantee = {};
 };
 
 // What an administrator's installation does, connected as one (SYSDBA, the
 // database's owner or RDB$ADMIN): the procedure where it is absent or of
-// another source, the journal's missing objects (when kept), the tool's role
-// where it is missing, each right the role lacks, and the role to each of
-// the site's users (the workstations' database users) but SYSDBA. Each in a transaction of its own,
+// another source, the journal's missing objects and the tool's procedures
+// beside it (when kept), the tool's role where it is missing, each right the
+// role or a procedure lacks, each right an older installation gave the role
+// taken back, and the role to each of the site's users (the workstations'
+// database users) but SYSDBA. Each in a transaction of its own,
 // committed; nothing is sent for what is in place, so a second run changes
 // nothing and gives no step.
 // Each step is told as it is done (what a failure leaves is known).

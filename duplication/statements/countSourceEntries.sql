@@ -1,5 +1,2 @@
--- The entries a run copies (sourceEntries.sql), counted.
-SELECT COUNT(*)
-FROM PLANNING P
-WHERE
-/* sourceEntries.sql */
+-- Sent as the tool's own procedures send it.
+/* sourceEntriesCounted.sql */

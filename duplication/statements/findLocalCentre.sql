@@ -1,1 +1,2 @@
-SELECT FIRST 1 CTR_ID FROM CENTRE WHERE GEN_ID(IDGENERIQUE,0) BETWEEN CTR_GENERATOR AND CTR_GENERATOR+99999999
+-- Sent as the tool's own procedures send it.
+/* localCentreFound.sql */

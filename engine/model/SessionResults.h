@@ -23,8 +23,11 @@ struct InstallationLack {
     std::string user;
     enum class Procedure { InPlace, Missing, Outdated };
     Procedure procedure = Procedure::InPlace;
-    // The journal's objects missing, and the rights.
+    // The journal's objects missing, the tool's procedures beside it missing
+    // or of another version, and the rights (the role's, and its
+    // procedures': "SELECT ON CENTRE (procédure PLG_DUPLICATION_COPIER)").
     std::vector<std::string> journalObjects;
+    std::vector<std::string> toolProcedures;
     std::vector<std::string> rights;
 };
 

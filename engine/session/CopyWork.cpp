@@ -1,39 +1,44 @@
 #include "engine/session/CopyWork.h"
 
 #include "duplication/CopyPreview.h"
+#include "duplication/ProcedureCalls.h"
 #include "engine/session/RunningJob.h"
 
 #include <algorithm>
 
 namespace {
 
-duplication::JournalEntry journalEntryOf(const CopyWork& work, const CopyOrder& order)
+// Where the journal is kept, the run is made whole by the tool's procedure,
+// with its rights: the workstation writes nothing itself.
+CopyWork madeByProcedure(db::Transaction& transaction, const CopyOrder& order, RunningJob& job)
 {
-    duplication::JournalEntry entry;
-    entry.id = work.record.journalId;
-    entry.author = order.author;
-    entry.localCentre = work.record.localCentre;
-    entry.request = order.request;
-    entry.kind = duplication::runKindOf(order.choices);
-    entry.created = work.result.created;
-    entry.existingLeftOut = work.result.existingLeftOut;
-    entry.holidaysLeftOut = work.result.holidaysLeftOut;
-    entry.replaced = work.result.replaced;
-    return entry;
+    job.throwIfStopped();
+    const duplication::ProcedureRun made =
+        duplication::copyThroughProcedure(transaction, order.request, order.choices, order.author);
+    job.throwIfStopped();
+    CopyWork work;
+    work.record.localCentre = order.localCentre;
+    work.record.spanStart = order.request.destinationStart;
+    work.record.spanEnd = order.request.destinationEnd();
+    work.record.transaction = made.transaction;
+    work.record.created = made.created;
+    work.record.journalId = made.journalId;
+    work.result = {made.created, made.existingLeftOut, made.holidaysLeftOut, made.replaced};
+    return work;
 }
 
 }  // namespace
 
 CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, RunningJob& job)
 {
+    if (order.journal)
+        return madeByProcedure(transaction, order, job);
     const duplication::CopyRequest& request = order.request;
     const duplication::CopyChoices& choices = order.choices;
     duplication::activateContext(transaction, order.localCentre);
     job.throwIfStopped();
     CopyWork work;
     work.record = duplication::recordOf(transaction, request, order.localCentre);
-    if (order.journal)
-        work.record.journalId = duplication::drawJournalNumber(transaction);
     // What a replacing run marks deleted is marked before its copies are
     // made, when that leaves the source as it stood (the source is another
     // centre's, or its weeks lie outside the span): the span is then read
@@ -67,9 +72,6 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, Runnin
     } else if (choices.any()) {
         made.holidaysLeftOut = std::max<std::int64_t>(0, planned - made.created);
     }
-    if (work.record.journalId != 0)
-        duplication::writeJournalEntry(transaction, journalEntryOf(work, order), work.record.ranges,
-                                       work.record.replaced);
     job.throwIfStopped();
     return work;
 }

@@ -8,13 +8,17 @@
 class RunningJob;
 
 // A run's work once the local centre's turn is taken, in the run's own
-// transaction: declares the tool's context, reads the transaction's number
-// (the rows it writes carry it), draws the run's journal number before it
-// inserts (a lost commit is known by it), makes the copies (the procedure
-// for a plain run, the tool's own statement for one that leaves copies out,
-// counting right before it what it leaves out: the source may have changed
-// since the question), reads back exactly the rows it made, and writes the
-// run's journal row, so that a run has its row if and only if it is made.
+// transaction. Where the journal is kept, all of it is the tool's copy
+// procedure's, which the workstation calls with the request and the
+// choices: the context, the copies, the ranges of what it made and
+// replaced, and the run's journal row (a run has its row if and only if it
+// is made; its number, drawn inside, comes back before the commit, so that
+// a lost commit is known by it). Without the journal the workstation sends
+// the same steps itself: declares the tool's context, reads the
+// transaction's number (the rows it writes carry it), makes the copies (the
+// procedure for a plain run, the tool's own statement for one that leaves
+// copies out, counting right before it what it leaves out: the source may
+// have changed since the question) and reads back exactly the rows it made.
 // Does not commit.
 struct CopyWork {
     duplication::CopyRecord record;

@@ -6,6 +6,7 @@
 #include "duplication/InstallationTurn.h"
 #include "duplication/JournalInstaller.h"
 #include "duplication/ProcedureInstaller.h"
+#include "duplication/RunProcedures.h"
 #include "duplication/ServerVersion.h"
 #include "duplication/ToolRights.h"
 #include "db/Transaction.h"
@@ -21,6 +22,7 @@ void installMissing(db::Transaction& transaction, duplication::ScriptRunner& pro
         return;
     try {
         duplication::installJournal(transaction);
+        duplication::installRunProcedures(transaction);
         journal = {JournalStatus::State::Available, {}};
     } catch (const db::ServerError& refused) {
         if (refused.connectionLost())
@@ -41,13 +43,21 @@ void requireInstalled(db::Transaction& transaction, duplication::ScriptRunner& p
     if (!duplication::duplicationProcedureInPlace(transaction, procedure))
         lack.procedure = duplication::duplicationProcedureExists(transaction) ? InstallationLack::Procedure::Outdated
                                                                               : InstallationLack::Procedure::Missing;
-    if (journalWanted)
+    if (journalWanted) {
         lack.journalObjects = duplication::missingJournalObjects(transaction);
-    for (const duplication::ToolRight& right : duplication::missingRights(
-             transaction, lack.user, duplication::kToolRole, journalWanted && lack.journalObjects.empty()))
+        lack.toolProcedures = duplication::runProceduresNotInPlace(transaction);
+    }
+    for (const duplication::ToolRight& right :
+         duplication::missingRights(transaction, lack.user, duplication::kToolRole, journalWanted))
         lack.rights.push_back(duplication::rightName(right));
+    // The procedures' own rights, once they are there to hold them.
+    if (journalWanted && lack.journalObjects.empty() && lack.toolProcedures.empty()) {
+        for (const duplication::ToolRight& right : duplication::missingProcedureRights(transaction))
+            lack.rights.push_back(duplication::rightName(right) + " (procédure " + right.procedure + ")");
+    }
     reading.commit();
-    if (lack.procedure != InstallationLack::Procedure::InPlace || !lack.journalObjects.empty() || !lack.rights.empty())
+    if (lack.procedure != InstallationLack::Procedure::InPlace || !lack.journalObjects.empty() ||
+        !lack.toolProcedures.empty() || !lack.rights.empty())
         throw InstallationIncomplete(std::move(lack));
     if (journalWanted)
         journal = {JournalStatus::State::Available, {}};

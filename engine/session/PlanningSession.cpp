@@ -175,7 +175,7 @@ RunMade PlanningSession::makeCopy(const duplication::CopyRequest& request, const
 void PlanningSession::waitForTurn()
 {
     if (journal_.available())
-        ::waitForTurn(link_.transaction(), localCentre_, author_.workstation, limits_.turn, notify_, job_);
+        ::waitForTurn(link_.transaction(), author_.workstation, limits_.turn, notify_, job_);
 }
 
 LostCommitSettlement::Settled PlanningSession::resolveLostCommit()

@@ -6,13 +6,13 @@
 
 #include <thread>
 
-void waitForTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation,
-                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, RunningJob& job)
+void waitForTurn(db::Transaction& transaction, const std::string& workstation, std::chrono::seconds limit,
+                 const std::function<void(SessionNotice)>& notify, RunningJob& job)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + limit;
     bool waited = false;
-    while (!duplication::tryTakeTurn(transaction, localCentre, workstation)) {
+    while (!duplication::tryTakeTurn(transaction, workstation)) {
         if (!waited && notify)
             notify(SessionNotice::WaitingForTurn);
         waited = true;

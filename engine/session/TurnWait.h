@@ -15,5 +15,5 @@ class RunningJob;
 // until it ends, trying again every 100 ms while another workstation holds
 // it: says WaitingForTurn once, then TurnTaken; throws TurnNotFree past the
 // limit, and StoppedByUser when stopped meanwhile.
-void waitForTurn(db::Transaction& transaction, const std::string& localCentre, const std::string& workstation,
-                 std::chrono::seconds limit, const std::function<void(SessionNotice)>& notify, RunningJob& job);
+void waitForTurn(db::Transaction& transaction, const std::string& workstation, std::chrono::seconds limit,
+                 const std::function<void(SessionNotice)>& notify, RunningJob& job);

@@ -1,46 +1,50 @@
 #include "engine/session/UndoWork.h"
 
 #include "duplication/CopyRun.h"
+#include "duplication/ProcedureCalls.h"
 #include "engine/session/SessionErrors.h"
 
 #include <algorithm>
 
 namespace {
 
-duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int64_t journalId)
+// A run of the journal, undone whole by the tool's procedure, with its
+// rights; what it refuses is said as the workstation's checks said it.
+UndoWork undoneByProcedure(db::Transaction& transaction, std::int64_t journalId, const duplication::RunAuthor& author)
 {
     const std::optional<duplication::JournalEntry> entry = duplication::readJournalEntry(transaction, journalId);
     if (!entry)
         throw std::logic_error("Copie absente du journal");
-    if (entry->undone())
-        throw AlreadyUndone(*entry);
-    if (!entry->sameDatabase)
-        throw MadeBeforeRestore(*entry);
-    duplication::CopyRecord record;
-    record.localCentre = entry->localCentre;
-    record.spanStart = entry->request.destinationStart;
-    record.spanEnd = entry->request.destinationEnd();
-    record.transaction = entry->transaction;
-    record.created = entry->created;
-    std::vector<std::int64_t> writtenBy;
-    record.ranges = duplication::readMadeRanges(transaction, journalId, &writtenBy);
-    record.replaced = duplication::readReplacedRanges(transaction, journalId, &writtenBy);
-    record.journalId = journalId;
-    // The ranges, of what it made and of what it replaced, were written in
-    // the run's own transaction, and never since.
-    for (const std::int64_t writer : writtenBy) {
-        if (writer != record.transaction)
-            throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesRewritten);
-    }
-    switch (duplication::checkRecord(transaction, record)) {
-    case duplication::RecordFault::RangesWiderThanMade:
-        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesWiderThanMade);
-    case duplication::RecordFault::EntriesOlderThanRun:
-        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::EntriesOlderThanRun);
-    case duplication::RecordFault::None:
+    UndoWork work;
+    work.record.localCentre = entry->localCentre;
+    work.record.spanStart = entry->request.destinationStart;
+    work.record.spanEnd = entry->request.destinationEnd();
+    work.record.transaction = entry->transaction;
+    work.record.created = entry->created;
+    work.record.journalId = journalId;
+    const duplication::ProcedureUndo undone = duplication::undoThroughProcedure(transaction, journalId, author);
+    using Outcome = duplication::ProcedureUndo::Outcome;
+    switch (undone.outcome) {
+    case Outcome::Done:
         break;
+    case Outcome::NoSuchRun:
+        throw std::logic_error("Copie absente du journal");
+    case Outcome::AlreadyUndone:
+        throw AlreadyUndone(*entry);
+    case Outcome::MadeBeforeRestore:
+        throw MadeBeforeRestore(*entry);
+    case Outcome::RangesRewritten:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesRewritten);
+    case Outcome::RangesWiderThanMade:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesWiderThanMade);
+    case Outcome::EntriesOlderThanRun:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::EntriesOlderThanRun);
+    case Outcome::UndoneMeanwhile:
+        throw std::logic_error("Copie annulée entre-temps");
     }
-    return record;
+    work.transaction = undone.transaction;
+    work.counted = {undone.deleted, undone.kept, undone.deletedElsewhere, undone.restored, undone.restoreKept};
+    return work;
 }
 
 }  // namespace
@@ -48,8 +52,11 @@ duplication::CopyRecord recordFromJournal(db::Transaction& transaction, std::int
 UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::CopyRecord>& known,
                  std::int64_t journalId, const duplication::RunAuthor& author)
 {
+    if (journalId != 0)
+        return undoneByProcedure(transaction, journalId, author);
     UndoWork work;
-    work.record = journalId != 0 ? recordFromJournal(transaction, journalId) : *known;
+    // Without the journal: the run this workstation made, as it recorded it.
+    work.record = *known;
     const duplication::CopyRecord& record = work.record;
     work.transaction = duplication::currentTransaction(transaction);
     duplication::activateContext(transaction, record.localCentre);
@@ -60,8 +67,5 @@ UndoWork undoRun(db::Transaction& transaction, const std::optional<duplication::
     // What it replaced comes back in the same transaction.
     counted.restoreKept = duplication::countReplacedChanged(transaction, record);
     counted.restored = duplication::restoreReplaced(transaction, record);
-    if (journalId != 0 && !duplication::markJournalUndone(transaction, journalId, author,
-                                                          {counted.deleted, counted.kept, counted.deletedElsewhere}))
-        throw std::logic_error("Copie annulée entre-temps");
     return work;
 }

@@ -7,7 +7,10 @@
 #include <optional>
 
 // An undo's work once the local centre's turn is taken, in its own
-// transaction: the run as the journal says it now (another workstation may
+// transaction. A run of the journal is undone whole by the tool's undo
+// procedure, which the workstation calls with its number; without the
+// journal the workstation sends the same steps itself: the run as the
+// journal says it now (another workstation may
 // have undone it just before; a run made before a restore is refused), or
 // as this session made it when it has no journal row; the tool's context
 // declared; the run's rows still as it made them marked deleted, those

@@ -2,6 +2,8 @@
 
 #include "duplication/CentreQueries.h"
 #include "duplication/CopyRun.h"
+#include "duplication/ProcedureCalls.h"
+#include "duplication/RunProcedures.h"
 #include "duplication/Journal.h"
 #include "duplication/JournalInstaller.h"
 #include "db/Connection.h"
@@ -37,6 +39,16 @@ std::string journalStatus(db::Transaction& transaction, bool wanted, bool readab
     return SettingsTexts::journalPresent(duplication::journalRunCount(transaction));
 }
 
+// The tool's procedures beside the journal, through which the runs are made.
+std::string toolProceduresStatus(const std::vector<std::string>& notInPlace, bool journalWanted, bool mayInstall)
+{
+    if (!journalWanted)
+        return SettingsTexts::kToolProceduresWithoutJournal;
+    if (notInPlace.empty())
+        return SettingsTexts::kToolProceduresInPlace;
+    return SettingsTexts::toolProceduresToInstall(notInPlace, mayInstall);
+}
+
 std::string procedureStatus(db::Transaction& transaction, bool mayInstall)
 {
     const std::string source =
@@ -53,8 +65,8 @@ std::string procedureStatus(db::Transaction& transaction, bool mayInstall)
 // lacks, with what grants it; true when it lacks none. Those it lacks of the
 // rights that only reach the tool's attachments from another (a database
 // installed before they were granted) go to reachLacking.
-bool rightsHeld(db::Transaction& transaction, const std::string& user, bool journal, std::ostream& out,
-                std::vector<std::string>& reachLacking)
+bool rightsHeld(db::Transaction& transaction, const std::string& user, bool journal, bool proceduresInPlace,
+                std::ostream& out, std::vector<std::string>& reachLacking)
 {
     namespace I = InstallationTexts;
     const char* role = duplication::kToolRole;
@@ -63,6 +75,11 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
         if (right.reachOnly)
             reachLacking.push_back(duplication::rightName(right));
         else
+            missing.push_back(right);
+    }
+    // The procedures' own rights, once they are there to hold them.
+    if (journal && proceduresInPlace) {
+        for (const duplication::ToolRight& right : duplication::missingProcedureRights(transaction))
             missing.push_back(right);
     }
     if (missing.empty()) {
@@ -79,12 +96,17 @@ bool rightsHeld(db::Transaction& transaction, const std::string& user, bool jour
 // What a copy does first, tried in a transaction rolled back: a site's
 // CONTEXT_ACTIVATION lacking rights of its own fails here rather than at a
 // planner's first copy. The server's words when it fails.
-std::optional<std::string> contextRefused(db::Connection& connection, const std::string& local)
+std::optional<std::string> contextRefused(db::Connection& connection, const std::string& local, bool throughProcedure)
 {
     db::Transaction trying(connection);
     db::TransactionScope rolledBack(trying, db::TransactionOptions::noWait());
     try {
-        duplication::activateContext(trying, local);
+        // Called as the runs call it: from the tool's procedure where they
+        // are made by it.
+        if (throughProcedure)
+            duplication::tryContextThroughProcedure(trying);
+        else
+            duplication::activateContext(trying, local);
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
@@ -163,10 +185,26 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         // A user who may not install is told first what an administrator must do.
         const std::string procedure = procedureStatus(transaction, administrator);
         const bool journalMissing = site.journalWanted && !duplication::missingJournalObjects(transaction).empty();
+        const std::vector<std::string> proceduresNotInPlace =
+            site.journalWanted ? duplication::runProceduresNotInPlace(transaction) : std::vector<std::string>{};
         std::vector<std::string> reachLacking;
         const bool installed =
-            administrator || (rightsHeld(transaction, user, site.journalWanted && !journalMissing, out, reachLacking) &&
-                              !journalMissing && procedure == T::kProcedureIsTheTools);
+            administrator || (rightsHeld(transaction, user, site.journalWanted,
+                                         !journalMissing && proceduresNotInPlace.empty(), out, reachLacking) &&
+                              !journalMissing && proceduresNotInPlace.empty() && procedure == T::kProcedureIsTheTools);
+        // Rights an older installation gave the role, which let a workstation
+        // write what the tool's procedures now write for it.
+        if (site.journalWanted && !journalMissing && duplication::roleExists(transaction, duplication::kToolRole)) {
+            std::vector<std::string> stale;
+            for (const duplication::ToolRight& right :
+                 duplication::rightsToWithdraw(transaction, duplication::kToolRole))
+                stale.push_back(duplication::rightName(right));
+            if (!stale.empty()) {
+                const std::string toWithdraw = InstallationTexts::rightsToWithdraw(stale);
+                print << T::checkWarning(toWithdraw) << "\n";
+                toFix.push_back(toWithdraw);
+            }
+        }
         if (installed && !reachLacking.empty()) {
             const std::string lacking = InstallationTexts::reachRightsMissing(reachLacking);
             print << T::checkWarning(lacking) << "\n";
@@ -185,7 +223,8 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             print << T::checkHeading("Centres sources", sources.empty() ? std::string(T::kNoOtherCentre) : sources)
                   << "\n";
             if (!local.empty()) {
-                contextFailure = contextRefused(connection, local);
+                contextFailure = contextRefused(connection, local,
+                                                site.journalWanted && !journalMissing && proceduresNotInPlace.empty());
                 print << T::checkHeading("Contexte (CONTEXT_ACTIVATION)", T::contextTried(local, !contextFailure))
                       << "\n";
                 if (contextFailure)
@@ -193,6 +232,9 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
             }
         }
         print << T::checkHeading("Procédure PLG_DUPLIQUER_SEMAINE", procedure) << "\n";
+        print << T::checkHeading("Procédures de l'outil",
+                                 toolProceduresStatus(proceduresNotInPlace, site.journalWanted, administrator))
+              << "\n";
         print << T::checkHeading("Journal des copies",
                                  journalStatus(transaction, site.journalWanted, administrator || installed))
               << "\n";

@@ -30,9 +30,13 @@ std::string said(const duplication::InstallationStep& step)
     using Kind = duplication::InstallationStep::Kind;
     switch (step.kind) {
     case Kind::Procedure:
-        return T::kProcedureInstalled;
+        return T::procedureInstalled(step.name);
     case Kind::ProcedureUpdated:
-        return T::kProcedureUpdated;
+        return T::procedureUpdated(step.name);
+    case Kind::ProcedureRight:
+        return T::procedureRightGranted(step.name, step.grantee);
+    case Kind::RightWithdrawn:
+        return T::rightWithdrawn(step.name, duplication::kToolRole);
     case Kind::JournalObject:
         return T::journalObjectMade(step.name);
     case Kind::Role:

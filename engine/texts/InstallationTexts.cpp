@@ -44,6 +44,9 @@ std::string installationNeeded(const InstallationLack& lack)
         missing.push_back(kProcedureOutdated);
     if (!lack.journalObjects.empty())
         missing.push_back(journalMissing(lack.journalObjects));
+    if (!lack.toolProcedures.empty())
+        missing.push_back("les procédures de l'outil manquent ou sont d'une autre version (" +
+                          listed(lack.toolProcedures) + ")");
     if (!lack.rights.empty())
         missing.push_back(rightsMissing(lack.rights));
     std::string text = "L'outil n'est pas installé dans cette base pour l'utilisateur " + lack.user + " : ";
@@ -82,6 +85,26 @@ std::string notAnAdministrator(const std::string& user)
 std::string journalObjectMade(const std::string& object)
 {
     return "journal des copies : " + object + " créé";
+}
+
+std::string procedureInstalled(const std::string& procedure)
+{
+    return "procédure " + procedure + " installée";
+}
+
+std::string procedureUpdated(const std::string& procedure)
+{
+    return "procédure " + procedure + " mise à jour";
+}
+
+std::string procedureRightGranted(const std::string& right, const std::string& procedure)
+{
+    return "droit accordé à la procédure " + procedure + " : " + right;
+}
+
+std::string rightWithdrawn(const std::string& right, const std::string& role)
+{
+    return "droit retiré au rôle " + role + " (les procédures de l'outil écrivent à sa place) : " + right;
 }
 
 std::string roleMade(const std::string& role)
@@ -149,6 +172,14 @@ std::string checkInstallationNeeded(const std::string& user)
 {
     return "l'outil n'est pas installé dans cette base pour l'utilisateur " + user +
            " : un administrateur de la base doit lancer « " + kInstallCommand + " ».";
+}
+
+std::string rightsToWithdraw(const std::vector<std::string>& rights)
+{
+    return std::string("le rôle PLG_DUPLICATION a encore ") + (rights.size() == 1 ? "un droit" : "des droits") +
+           " qu'une installation plus ancienne lui a donnés pour écrire lui-même (" + listed(rights) +
+           ") ; les procédures de l'outil écrivent à sa place : lancez « " + kInstallCommand +
+           " », qui les lui retire.";
 }
 
 std::string sharedUserCaveat(const std::string& user)

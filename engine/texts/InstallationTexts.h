@@ -33,8 +33,11 @@ inline constexpr const char* kNothingRead = "Aucun nom ni mot de passe d'adminis
 std::string userNameNotValid(const std::string& name);
 std::string installingFor(const std::string& server, const std::vector<std::string>& siteUsers);
 std::string notAnAdministrator(const std::string& user);
-inline constexpr const char* kProcedureInstalled = "procédure PLG_DUPLIQUER_SEMAINE installée";
-inline constexpr const char* kProcedureUpdated = "procédure PLG_DUPLIQUER_SEMAINE mise à jour";
+// "procédure PLG_DUPLIQUER_SEMAINE installée", "… mise à jour".
+std::string procedureInstalled(const std::string& procedure);
+std::string procedureUpdated(const std::string& procedure);
+std::string procedureRightGranted(const std::string& right, const std::string& procedure);
+std::string rightWithdrawn(const std::string& right, const std::string& role);
 std::string journalObjectMade(const std::string& object);
 std::string roleMade(const std::string& role);
 std::string rightGranted(const std::string& right, const std::string& role);
@@ -62,6 +65,9 @@ std::string roleNotGranted(const std::string& role, const std::string& user, con
 // without them, a stop on a link that no longer answers does not reach it.
 std::string reachRightsMissing(const std::vector<std::string>& rights);
 std::string checkInstallationNeeded(const std::string& user);
+// Rights an older installation gave the tool's role that it must no longer
+// hold: --installer takes them back.
+std::string rightsToWithdraw(const std::vector<std::string>& rights);
 // What no right keeps apart: the workstations that connect as one user may
 // end each other's attachments, and how a site avoids it.
 std::string sharedUserCaveat(const std::string& user);

@@ -226,6 +226,16 @@ std::string indented(const std::string& serverText)
     return out;
 }
 
+std::string toolProceduresToInstall(const std::vector<std::string>& procedures, bool mayInstall)
+{
+    std::string names;
+    for (const std::string& name : procedures)
+        names += (names.empty() ? "" : ", ") + name;
+    return names + (mayInstall ? " absentes ou d'une autre version (l'outil les installe à son démarrage)"
+                               : " absentes ou d'une autre version (un administrateur doit lancer "
+                                 "duplication-semaine --installer)");
+}
+
 std::string contextTried(const std::string& local, bool accepted)
 {
     return (accepted ? "acceptée pour le centre " : "refusée pour le centre ") + local +

@@ -110,6 +110,10 @@ inline constexpr const char* kNoTurnsWithoutJournal =
     " ; sans journal, les postes ne prennent pas leur tour : deux copies faites en même temps vers le même centre "
     "peuvent faire deux fois les mêmes entrées";
 std::string journalPresent(std::int64_t runs);
+inline constexpr const char* kToolProceduresInPlace = "en place (les copies et les annulations passent par elles)";
+inline constexpr const char* kToolProceduresWithoutJournal =
+    "aucune (Journal=non : les postes écrivent eux-mêmes dans le planning)";
+std::string toolProceduresToInstall(const std::vector<std::string>& procedures, bool mayInstall);
 
 // "--historique".
 inline constexpr const char* kHistoryNoJournal =

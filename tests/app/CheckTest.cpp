@@ -264,9 +264,11 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          {"Utilisateur : " + user + " (rôle PLG_DUPLICATION)",
           "Le rôle PLG_DUPLICATION n'est pas accordé à " + user + " — GRANT PLG_DUPLICATION TO USER \"" + user +
               "\" (ou lancez « duplication-semaine --installer »).",
-          std::string(
-              "Droit manquant : UPDATE (PLAN_SUPPRIME) ON PLANNING — GRANT UPDATE (PLAN_SUPPRIME) ON PLANNING ") +
-              "TO ROLE PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
+          std::string("Droit manquant : EXECUTE ON PROCEDURE PLG_DUPLICATION_COPIER — GRANT EXECUTE ON PROCEDURE ") +
+              "PLG_DUPLICATION_COPIER TO ROLE PLG_DUPLICATION (ou lancez « duplication-semaine --installer »).",
+          std::string("Procédures de l'outil : PLG_DUPLICATION_CENTRE_LOCAL, PLG_DUPLICATION_TOUR_PRENDRE, ") +
+              "PLG_DUPLICATION_ESSAI_CONTEXTE, PLG_DUPLICATION_COPIER, PLG_DUPLICATION_ANNULER absentes ou d'une "
+              "autre version (un administrateur doit lancer duplication-semaine --installer)",
           "Procédure PLG_DUPLIQUER_SEMAINE : absente (un administrateur doit lancer duplication-semaine --installer)",
           "Aucune copie n'est possible : l'outil n'est pas installé dans cette base pour l'utilisateur " + user}},
         {"--installer",
@@ -278,7 +280,11 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          0,
          {"Installation dans ", "  procédure PLG_DUPLIQUER_SEMAINE installée\n",
           "  journal des copies : PLG_DUPLICATION_TOUR créé\n", "  rôle PLG_DUPLICATION créé\n",
-          "  droit accordé au rôle PLG_DUPLICATION : UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL\n",
+          "  procédure PLG_DUPLICATION_COPIER installée\n",
+          "  droit accordé au rôle PLG_DUPLICATION : EXECUTE ON PROCEDURE PLG_DUPLICATION_COPIER\n",
+          "  droit accordé à la procédure PLG_DUPLICATION_COPIER : INSERT ON PLANNING\n",
+          std::string("  droit accordé à la procédure PLG_DUPLICATION_ANNULER : UPDATE (JRN_ANNULEE_LE) ON ") +
+              "PLG_DUPLICATION_JOURNAL\n",
           "  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$ATTACHMENTS\n",
           "  rôle PLG_DUPLICATION accordé à " + user + "\n", "Installation terminée.\n"}},
         {"--installer", admin, 0, {"Rien à changer : tout était déjà en place.\n"}},
@@ -321,6 +327,22 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
          "REVOKE DELETE ON MON$ATTACHMENTS FROM ROLE PLG_DUPLICATION",
          {"tous ceux dont l'outil a besoin"}},
         {"--installer", admin, 0, {"  droit accordé au rôle PLG_DUPLICATION : DELETE ON MON$STATEMENTS\n"}},
+        {"--check", "", 0, {"Procédures de l'outil : en place", "Une copie peut être faite.\n"}},
+        // A database an older tool installed: its role could write itself.
+        {"--check",
+         "",
+         1,
+         {"Attention : le rôle PLG_DUPLICATION a encore des droits qu'une installation plus ancienne lui a donnés "
+          "pour écrire lui-même (INSERT ON PLANNING, UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL)"},
+         "GRANT INSERT ON PLANNING TO ROLE PLG_DUPLICATION;"
+         "GRANT UPDATE (JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL TO ROLE PLG_DUPLICATION"},
+        {"--installer",
+         admin,
+         0,
+         {"  droit retiré au rôle PLG_DUPLICATION (les procédures de l'outil écrivent à sa place) : INSERT ON "
+          "PLANNING\n",
+          "  droit retiré au rôle PLG_DUPLICATION (les procédures de l'outil écrivent à sa place) : UPDATE "
+          "(JRN_ANNULEE_LE) ON PLG_DUPLICATION_JOURNAL\n"}},
         {"--check", "", 0, {"Une copie peut être faite.\n"}},
         {"--script-installation", "", 0, {"-- Installation de duplication-semaine", "GRANT PLG_DUPLICATION TO USER"}},
     };

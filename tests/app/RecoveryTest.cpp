@@ -602,12 +602,15 @@ private:
         }
         return false;
     }
-    // The duplication procedures the server runs for any attachment.
+    // The duplication procedures the server runs for any attachment: the
+    // tool's runs and undos, and the duplication procedure called alone.
     static std::string runningProcedures(DatabaseSession& db)
     {
         DatabaseSession reader(db.connectionString);
         return reader.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
-                            "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'plg_dupliquer_semaine'");
+                            "CURRENT_CONNECTION AND (MON$SQL_TEXT CONTAINING 'plg_dupliquer_semaine' OR "
+                            "MON$SQL_TEXT CONTAINING 'PLG_DUPLICATION_COPIER' OR "
+                            "MON$SQL_TEXT CONTAINING 'PLG_DUPLICATION_ANNULER')");
     }
 };
 

@@ -252,20 +252,29 @@ private slots:
             << false << QString()
             << "la procédure PLG_DUPLIQUER_SEMAINE manque ; le journal des copies manque (PLG_DUPLICATION_JOURNAL_NUM, "
                "PLG_DUPLICATION_JOURNAL, PLG_DUPLICATION_JOURNAL_RECENTS, PLG_DUPLICATION_PLAGES, "
-               "PLG_DUPLICATION_REMPLACEES, PLG_DUPLICATION_TOUR) ; des "
-               "droits manquent : SELECT "
-               "ON CENTRE, SELECT ON PLANNING, INSERT ON PLANNING, UPDATE (PLAN_SUPPRIME) ON PLANNING, USAGE ON "
-               "SEQUENCE IDGENERIQUE, EXECUTE ON PROCEDURE PLG_DUPLIQUER_SEMAINE, EXECUTE ON PROCEDURE "
-               "CONTEXT_ACTIVATION";
+               "PLG_DUPLICATION_REMPLACEES, PLG_DUPLICATION_TOUR) ; les procédures de l'outil manquent ou sont "
+               "d'une autre version (PLG_DUPLICATION_CENTRE_LOCAL, PLG_DUPLICATION_TOUR_PRENDRE, "
+               "PLG_DUPLICATION_ESSAI_CONTEXTE, PLG_DUPLICATION_COPIER, PLG_DUPLICATION_ANNULER) ; des droits "
+               "manquent : SELECT ON CENTRE, SELECT ON PLANNING, SELECT ON PLG_DUPLICATION_JOURNAL, SELECT ON "
+               "PLG_DUPLICATION_PLAGES, SELECT ON PLG_DUPLICATION_REMPLACEES, EXECUTE ON PROCEDURE "
+               "PLG_DUPLICATION_CENTRE_LOCAL, EXECUTE ON PROCEDURE PLG_DUPLICATION_TOUR_PRENDRE, EXECUTE ON "
+               "PROCEDURE PLG_DUPLICATION_ESSAI_CONTEXTE, EXECUTE ON PROCEDURE PLG_DUPLICATION_COPIER, EXECUTE ON "
+               "PROCEDURE PLG_DUPLICATION_ANNULER";
         QTest::newRow("the procedure of another version")
             << true
             << "CREATE OR ALTER PROCEDURE PLG_DUPLIQUER_SEMAINE (SRCCENTRE INTEGER NOT NULL, SRCDEBUT DOM_DATE NOT "
                "NULL, "
                "NBSEMAINES INTEGER NOT NULL, DSTCDEBUT DOM_DATE NOT NULL, NBCOPIES INTEGER NOT NULL) AS BEGIN END"
             << "la procédure PLG_DUPLIQUER_SEMAINE n'est pas celle de cette version de l'outil";
+        QTest::newRow("one of the tool's procedures of another version")
+            << true << "CREATE OR ALTER PROCEDURE PLG_DUPLICATION_TOUR_PRENDRE (POSTE VARCHAR(100)) AS BEGIN END"
+            << "les procédures de l'outil manquent ou sont d'une autre version (PLG_DUPLICATION_TOUR_PRENDRE)";
         QTest::newRow("a right taken back")
-            << true << "REVOKE UPDATE (PLAN_SUPPRIME) ON PLANNING FROM ROLE PLG_DUPLICATION"
-            << "un droit manque : UPDATE (PLAN_SUPPRIME) ON PLANNING";
+            << true << "REVOKE EXECUTE ON PROCEDURE PLG_DUPLICATION_COPIER FROM ROLE PLG_DUPLICATION"
+            << "un droit manque : EXECUTE ON PROCEDURE PLG_DUPLICATION_COPIER";
+        QTest::newRow("a procedure's right taken back")
+            << true << "REVOKE INSERT ON PLANNING FROM PROCEDURE PLG_DUPLICATION_COPIER"
+            << "un droit manque : INSERT ON PLANNING (procédure PLG_DUPLICATION_COPIER)";
     }
     void aPlannerWorkstationNeverInstalls()
     {
@@ -277,8 +286,10 @@ private slots:
         db.exec("CREATE TABLE DDL_TENTEES (QUOI VARCHAR(8000))");
         db.exec("GRANT ALL ON DDL_TENTEES TO PUBLIC");
         db.commit();
-        db.exec("CREATE TRIGGER DDL_TENTEES_T BEFORE ANY DDL STATEMENT AS BEGIN IN AUTONOMOUS TRANSACTION DO INSERT "
-                "INTO DDL_TENTEES VALUES (CURRENT_USER || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT')); END");
+        db.exec(
+            "CREATE TRIGGER DDL_TENTEES_T BEFORE ANY DDL STATEMENT AS BEGIN IN AUTONOMOUS TRANSACTION DO INSERT "
+            "INTO DDL_TENTEES VALUES (LEFT(CURRENT_USER || ' ' || RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT'), 8000)); "
+            "END");
         db.commit();
         if (installed)
             installForPlanner(db.connectionString);

@@ -33,13 +33,12 @@ const struct {
     {"markMadeRowsDeleted", statements::markMadeRowsDeleted},
     {"countChangedInRange", statements::countChangedInRange},
     {"countMadeRowsInRange", statements::countMadeRowsInRange},
-    {"checkMadeRange", statements::checkMadeRange},
 };
 
 // What a run made is read through its identifiers, never through the
 // destination span, which may hold any number of deleted entries.
-const char* const kByIdentifiers[] = {"countMadeRows",       "madeRanges",           "markMadeRowsDeleted",
-                                      "countChangedInRange", "countMadeRowsInRange", "checkMadeRange"};
+const char* const kByIdentifiers[] = {"countMadeRows", "madeRanges", "markMadeRowsDeleted", "countChangedInRange",
+                                      "countMadeRowsInRange"};
 
 // A plan read as a tree: JOIN, HASH, SORT and MERGE take a list of streams;
 // anything else is one stream ("P INDEX (IDX_PLANNING_DEBUT)").

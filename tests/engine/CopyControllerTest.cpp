@@ -110,11 +110,13 @@ TEST(CopyController, ALostConnectionDuringAnUndoSaysNothingWasRemoved)
     ASSERT_TRUE(s.copyWeekTo({2026, 3, 16}));
     std::atomic<bool> dropped{false};
     std::thread dropper([&] {
-        // The undo's update runs: end the attachment under it.
+        // The undo's update runs (its trigger is on the call stack): end the
+        // attachment under it.
         DatabaseSession watcher(s.db.connectionString);
         for (int i = 0; i < 600 && !dropped; ++i) {
-            if (watcher.value("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
-                              "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PLAN_SUPPRIME = 1'") != "0") {
+            if (watcher.value("SELECT COUNT(*) FROM MON$CALL_STACK WHERE MON$OBJECT_NAME = 'LENTE_ANNULATION' AND "
+                              "MON$STATEMENT_ID IN (SELECT MON$STATEMENT_ID FROM MON$STATEMENTS WHERE "
+                              "MON$ATTACHMENT_ID <> CURRENT_CONNECTION)") != "0") {
                 watcher.exec("DELETE FROM LENTEUR");
                 watcher.commit();
                 s.dropToolAttachment();

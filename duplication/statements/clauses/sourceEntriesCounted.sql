@@ -1,0 +1,5 @@
+-- The entries a run copies (sourceEntries.sql), counted.
+SELECT COUNT(*)
+FROM PLANNING P
+WHERE
+/* sourceEntries.sql */

@@ -1,0 +1,172 @@
+CREATE OR ALTER PROCEDURE PLG_DUPLICATION_COPIER (
+    CENTRE VARCHAR(20),
+    SRCDEBUT DATE,
+    NBSEM INTEGER,
+    DSTDEBUT DATE,
+    NBCOP INTEGER,
+    MANQUANTES SMALLINT,
+    FERIES VARCHAR(32000),
+    REMPLACER SMALLINT,
+    POSTE VARCHAR(100),
+    UTILISATEUR VARCHAR(100),
+    VERSION VARCHAR(20))
+RETURNS (
+    NUMERO BIGINT,
+    TRA BIGINT,
+    CREEES BIGINT,
+    PRESENTES BIGINT,
+    FERIEES BIGINT,
+    REMPLACEES BIGINT)
+AS
+DECLARE VARIABLE LOCAL INTEGER;
+DECLARE VARIABLE PERIODE INTEGER;
+DECLARE VARIABLE DECALAGE INTEGER;
+DECLARE VARIABLE SRCFIN DATE;
+DECLARE VARIABLE DEPUIS DATE;
+DECLARE VARIABLE JUSQUE DATE;
+DECLARE VARIABLE ENTREESDEPUIS DATE;
+DECLARE VARIABLE ENTREESJUSQUE DATE;
+DECLARE VARIABLE DEBUT DATE;
+DECLARE VARIABLE FIN DATE;
+DECLARE VARIABLE AVANT BIGINT;
+DECLARE VARIABLE APRES BIGINT;
+DECLARE VARIABLE BAS BIGINT;
+DECLARE VARIABLE HAUT BIGINT;
+DECLARE VARIABLE SOURCE_DANS_PLAGE SMALLINT;
+DECLARE VARIABLE PREVUES BIGINT;
+DECLARE VARIABLE SUR_FERIES BIGINT;
+DECLARE VARIABLE DEJA BIGINT;
+DECLARE VARIABLE GENRE VARCHAR(30);
+DECLARE VARIABLE BASE TIMESTAMP;
+BEGIN
+  /* VERSION 0001: a run of the tool, whole, with the rights of this
+     procedure: the turn of the local centre, the context, every kind of
+     copy, the ranges of what it made and replaced, and its journal row, in
+     the caller's transaction. Written as the tool's statements are, from
+     the same clauses. */
+  LOCAL = (
+/* localCentreFound.sql */
+  );
+  /* The monitoring is read first, before anything is written: a snapshot
+     taken later waits on the other attachments of the same user, one of
+     which may be this workstation's stalled link. */
+  SELECT MON$CREATION_DATE FROM MON$DATABASE INTO :BASE;
+  FERIES = COALESCE(FERIES, '');
+  MANQUANTES = COALESCE(MANQUANTES, 0);
+  REMPLACER = IIF(COALESCE(REMPLACER, 0) = 1 AND MANQUANTES = 0, 1, 0);
+  /* The turn, held by this transaction until it ends: taken again here, so
+     that no run is made without it. No local centre: refused (NOT NULL). */
+/* turnTaken.sql */
+;
+  EXECUTE PROCEDURE CONTEXT_ACTIVATION(0, :LOCAL, 'OUTILS');
+
+  PERIODE = 7 * NBSEM;
+  DECALAGE = DATEDIFF(DAY FROM SRCDEBUT TO DSTDEBUT);
+  SRCFIN = DATEADD(PERIODE DAY TO SRCDEBUT);
+  DEPUIS = DSTDEBUT;
+  JUSQUE = DATEADD(PERIODE * NBCOP DAY TO DSTDEBUT);
+  ENTREESDEPUIS = DATEADD(-1 DAY TO DEPUIS);
+  ENTREESJUSQUE = DATEADD(2 DAY TO JUSQUE);
+  DEBUT = DEPUIS;
+  FIN = JUSQUE;
+  TRA = CURRENT_TRANSACTION;
+  NUMERO = NEXT VALUE FOR PLG_DUPLICATION_JOURNAL_NUM;
+  AVANT = GEN_ID(IDGENERIQUE, 0);
+
+  /* What replacing marks is marked before the copies are made, unless the
+     source weeks are the local centre's and lie in the copies' span: then
+     after, so that they are copied as they stood. */
+  SOURCE_DANS_PLAGE = IIF(CAST(CENTRE AS INTEGER) = LOCAL AND SRCDEBUT < JUSQUE AND DSTDEBUT < SRCFIN, 1, 0);
+  IF (REMPLACER = 1 AND SOURCE_DANS_PLAGE = 0) THEN
+/* replacedMarks.sql */
+;
+
+  PREVUES = 0;
+  SUR_FERIES = 0;
+  IF (MANQUANTES = 1 OR FERIES <> '') THEN
+  BEGIN
+    PREVUES = (
+/* sourceEntriesCounted.sql */
+    ) * MAXVALUE(0, NBCOP);
+    IF (FERIES <> '') THEN
+      SUR_FERIES = (
+/* copiesOnHolidaysCounted.sql */
+      );
+    DEJA = 0;
+    IF (MANQUANTES = 1) THEN
+      DEJA = (
+/* copiesAlreadyThereCounted.sql */
+      );
+    /* With every copy there already nothing is made; with none, the plain
+       statement makes them without sorting every copy. */
+    IF (NOT (DEJA > 0 AND DEJA >= PREVUES)) THEN
+    BEGIN
+      IF (DEJA > 0) THEN
+/* missingCopies.sql */
+;
+      ELSE
+/* copiesLeavingHolidays.sql */
+;
+    END
+  END
+  ELSE
+    EXECUTE PROCEDURE PLG_DUPLIQUER_SEMAINE(CAST(:CENTRE AS INTEGER), :SRCDEBUT, :NBSEM, :DSTDEBUT, :NBCOP);
+
+  /* What it made: the ranges of the identifiers drawn while it ran that are
+     its own rows (one range, no sort, when nothing else drew meanwhile). */
+  APRES = GEN_ID(IDGENERIQUE, 0);
+  SELECT MADE, LOWEST, HIGHEST FROM (
+/* madeRowsCounted.sql */
+  ) M INTO :CREEES, :BAS, :HAUT;
+  IF (CREEES > 0 AND HAUT - BAS + 1 = CREEES) THEN
+    INSERT INTO PLG_DUPLICATION_PLAGES (JRN_ID, PLG_PREMIER, PLG_DERNIER) VALUES (:NUMERO, :BAS, :HAUT);
+  ELSE IF (CREEES > 0) THEN
+    INSERT INTO PLG_DUPLICATION_PLAGES (JRN_ID, PLG_PREMIER, PLG_DERNIER)
+    SELECT :NUMERO, FIRST_ID, LAST_ID FROM (
+/* madeRangesRead.sql */
+    ) R;
+
+  IF (REMPLACER = 1 AND SOURCE_DANS_PLAGE = 1) THEN
+/* replacedMarks.sql */
+;
+  REMPLACEES = 0;
+  IF (REMPLACER = 1) THEN
+  BEGIN
+    SELECT MARKED, LOWEST, HIGHEST FROM (
+/* replacedCounted.sql */
+    ) M INTO :REMPLACEES, :BAS, :HAUT;
+    IF (REMPLACEES > 0 AND HAUT - BAS + 1 = REMPLACEES) THEN
+      INSERT INTO PLG_DUPLICATION_REMPLACEES (JRN_ID, PLG_PREMIER, PLG_DERNIER) VALUES (:NUMERO, :BAS, :HAUT);
+    ELSE IF (REMPLACEES > 0) THEN
+      INSERT INTO PLG_DUPLICATION_REMPLACEES (JRN_ID, PLG_PREMIER, PLG_DERNIER)
+      SELECT :NUMERO, FIRST_ID, LAST_ID FROM (
+/* replacedRangesRead.sql */
+      ) R;
+  END
+
+  PRESENTES = 0;
+  FERIEES = 0;
+  IF (MANQUANTES = 1) THEN
+  BEGIN
+    FERIEES = SUR_FERIES;
+    PRESENTES = MAXVALUE(0, PREVUES - CREEES - SUR_FERIES);
+  END
+  ELSE IF (FERIES <> '') THEN
+    FERIEES = MAXVALUE(0, PREVUES - CREEES);
+  /* The kind of run, as the journal names it (assigned, not chosen by IIF,
+     whose result would be padded to its longest text). */
+  IF (REMPLACER = 1) THEN
+    GENRE = 'REMPLACER';
+  ELSE IF (MANQUANTES = 1) THEN
+    GENRE = 'MANQUANTES';
+  ELSE
+    GENRE = '';
+  IF (FERIES <> '' AND GENRE = '') THEN
+    GENRE = 'SANS_FERIES';
+  ELSE IF (FERIES <> '') THEN
+    GENRE = GENRE || '_SANS_FERIES';
+  ELSE IF (GENRE = '') THEN
+    GENRE = 'TOUT';
+/* journalRow.sql */
+;
+END
