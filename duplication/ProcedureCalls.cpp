@@ -5,8 +5,8 @@
 
 namespace duplication {
 
-ProcedureRun copyThroughProcedure(db::Transaction& transaction, const CopyRequest& request,
-                                  const CopyChoices& choices, const RunAuthor& author)
+ProcedureRun copyThroughProcedure(db::Transaction& transaction, const CopyRequest& request, const CopyChoices& choices,
+                                  const RunAuthor& author)
 {
     db::Statement call(transaction, statements::callCopyProcedure());
     call.bind("centre", request.centre)

@@ -21,8 +21,8 @@ struct ProcedureRun {
     std::int64_t holidaysLeftOut = 0;
     std::int64_t replaced = 0;
 };
-ProcedureRun copyThroughProcedure(db::Transaction& transaction, const CopyRequest& request,
-                                  const CopyChoices& choices, const RunAuthor& author);
+ProcedureRun copyThroughProcedure(db::Transaction& transaction, const CopyRequest& request, const CopyChoices& choices,
+                                  const RunAuthor& author);
 
 // What the tool's undo procedure did with a run of the journal. Done: its
 // counts; otherwise nothing was changed and why is said.
