@@ -40,6 +40,10 @@ struct CopyPreview {
     // What stands in the copies' span: the live entries of the local centre
     // (replacing marks them deleted) and of other centres (never touched).
     DestinationEntries destination;
+    // Set when this question is asked again because a run found the
+    // destination changed since the question before it: what that one
+    // counted of the local centre's entries there.
+    std::optional<std::int64_t> localEntriesBefore = std::nullopt;
 };
 
 // holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.

@@ -4,6 +4,7 @@
 #include "duplication/CopyRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,10 @@ struct CopyChoices {
     // local centre in the copies' span are marked deleted, in the run's
     // transaction (never with missingOnly).
     bool replace = false;
+    // What the question counted of the local centre's live entries in the
+    // copies' span: a run that finds otherwise under its turn makes nothing
+    // (the tool's procedure; none: not looked at).
+    std::optional<std::int64_t> localEntriesAsked = std::nullopt;
 
     // Whether copies are left out: the tool's own statement makes them.
     bool any() const { return missingOnly || !holidaysLeftOut.empty(); }

@@ -19,9 +19,15 @@ ProcedureRun copyThroughProcedure(db::Transaction& transaction, const CopyReques
         .bind("remplacer", static_cast<std::int32_t>(choices.replace ? 1 : 0))
         .bind("poste", author.workstation)
         .bind("utilisateur", author.user)
-        .bind("version", author.version)
-        .execute();
+        .bind("version", author.version);
+    if (choices.localEntriesAsked)
+        call.bind("vues", *choices.localEntriesAsked);
+    else
+        call.bindNull("vues");
+    call.execute();
     ProcedureRun made;
+    made.destinationChanged = call.integerOrZero("ETAT") == 1;
+    made.localEntriesNow = call.integerOrZero("ENTREES_LOCALES");
     made.journalId = call.integerOrZero("NUMERO");
     made.transaction = call.integerOrZero("TRA");
     made.created = call.integerOrZero("CREEES");

@@ -14,6 +14,10 @@ namespace duplication {
 // What the tool's copy procedure made, in the caller's transaction: the run
 // whole, its turn, journal row and ranges included. Does not commit.
 struct ProcedureRun {
+    // The destination held otherwise than the question counted: nothing was
+    // made; what stands there now of the local centre.
+    bool destinationChanged = false;
+    std::int64_t localEntriesNow = 0;
     std::int64_t journalId = 0;
     std::int64_t transaction = 0;
     std::int64_t created = 0;

@@ -119,8 +119,11 @@ void CopyController::previewCopy(const duplication::CopyRequest& asked)
                 emit nothingToCopy(request);
                 return;
             }
-            runs_.counted(*preview, localCentre_);
-            emit previewReady(request, *preview, holidays);
+            duplication::CopyPreview asked = *preview;
+            asked.localEntriesBefore = askedAgainAfter_;
+            askedAgainAfter_.reset();
+            runs_.counted(asked, localCentre_);
+            emit previewReady(request, asked, holidays);
         });
 }
 
@@ -131,11 +134,21 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
     std::optional<RunState::Question> asked = runs_.takeAnswered();
     if (!asked || answer.choice == CopyAnswer::Choice::Cancel)
         return;
-    const duplication::CopyChoices choices = choicesFor(answer, holidayList(asked->holidays));
+    duplication::CopyChoices choices = choicesFor(answer, holidayList(asked->holidays));
+    // What the question counted there: the run looks again under its turn.
+    if (!choices.missingOnly)
+        choices.localEntriesAsked = asked->preview->destination.local;
     const std::int64_t toMake = copiesToMake(asked->request, *asked->preview, choices);
     run<RunEnd>([request = asked->request, centre = asked->localCentre,
                  choices](PlanningSession& session) { return finishRun(session, request, centre, choices); },
                 [this, request = asked->request](const Outcome<RunEnd>& outcome) {
+                    if (const std::optional<std::int64_t> before = changedSinceQuestion(outcome.error)) {
+                        // Nothing was made: the question again, with what
+                        // stands there now.
+                        askedAgainAfter_ = before;
+                        previewCopy(request);
+                        return;
+                    }
                     if (outcome.error) {
                         report(describeFailure(outcome.error, RunTexts::copyTexts(), request.centre));
                         return;

@@ -147,6 +147,9 @@ private:
     std::optional<T> landed(const Outcome<OnLiveConnection<T>>& outcome, const RunTexts::WorkTexts& texts,
                             const std::string& centre);
 
+    // The question asked again after a run found the destination changed:
+    // what the question before it counted there.
+    std::optional<std::int64_t> askedAgainAfter_;
     QStringList settingsFolders_;
     WorkLimits limits_;
     // The worker goes after the watch, which reaches its running job.

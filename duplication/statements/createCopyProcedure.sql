@@ -9,8 +9,11 @@ CREATE OR ALTER PROCEDURE PLG_DUPLICATION_COPIER (
     REMPLACER SMALLINT,
     POSTE VARCHAR(100),
     UTILISATEUR VARCHAR(100),
-    VERSION VARCHAR(20))
+    VERSION VARCHAR(20),
+    VUES BIGINT)
 RETURNS (
+    ETAT INTEGER,
+    ENTREES_LOCALES BIGINT,
     NUMERO BIGINT,
     TRA BIGINT,
     CREEES BIGINT,
@@ -39,7 +42,7 @@ DECLARE VARIABLE DEJA BIGINT;
 DECLARE VARIABLE GENRE VARCHAR(30);
 DECLARE VARIABLE BASE TIMESTAMP;
 BEGIN
-  /* VERSION 0001: a run of the tool, whole, with the rights of this
+  /* VERSION 0002: a run of the tool, whole, with the rights of this
      procedure: the turn of the local centre, the context, every kind of
      copy, the ranges of what it made and replaced, and its journal row, in
      the caller's transaction. Written as the tool's statements are, from
@@ -70,6 +73,25 @@ BEGIN
   DEBUT = DEPUIS;
   FIN = JUSQUE;
   TRA = CURRENT_TRANSACTION;
+  /* Under the turn, what stands at the destination is what the question
+     counted (VUES: the local centre's live entries in the copies' span),
+     or the run makes nothing (ETAT 1) and the question is asked again: a
+     run of another workstation may have been committed since the question.
+     A run that copies only the missing ones needs no such look: it counts
+     what is there now, under the turn, and leaves it out. */
+  ETAT = 0;
+  CREEES = 0;
+  PRESENTES = 0;
+  FERIEES = 0;
+  REMPLACEES = 0;
+  ENTREES_LOCALES = (SELECT COUNT(*) FROM PLANNING WHERE
+/* destinationEntries.sql */
+    AND PLAN_CREATION_IDCTR + 0 = :LOCAL);
+  IF (VUES IS NOT NULL AND MANQUANTES = 0 AND ENTREES_LOCALES <> VUES) THEN
+  BEGIN
+    ETAT = 1;
+    EXIT;
+  END
   NUMERO = NEXT VALUE FOR PLG_DUPLICATION_JOURNAL_NUM;
   AVANT = GEN_ID(IDGENERIQUE, 0);
 

@@ -68,3 +68,16 @@ bool isAlreadyUndone(const std::exception_ptr& error)
         return false;
     }
 }
+
+std::optional<std::int64_t> changedSinceQuestion(const std::exception_ptr& error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DestinationChanged& changed) {
+        return changed.asked;
+    } catch (...) {
+        return std::nullopt;
+    }
+}

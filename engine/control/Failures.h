@@ -3,7 +3,9 @@
 #include "engine/model/Failure.h"
 #include "engine/texts/RunTexts.h"
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 
 // What the user is told of an error that ended a kind of work: a stop, a
 // lost connection (nothing done, or a commit whose outcome is unknown), a
@@ -15,3 +17,8 @@ Failure describeFailure(const std::exception_ptr& error, const RunTexts::WorkTex
 
 // Whether that error says the run was undone already.
 bool isAlreadyUndone(const std::exception_ptr& error);
+
+// What the question counted of the local centre's entries at the
+// destination, when that error says the run found them changed under its
+// turn (nothing made); none for any other.
+std::optional<std::int64_t> changedSinceQuestion(const std::exception_ptr& error);

@@ -3,6 +3,7 @@
 #include "duplication/CopyPreview.h"
 #include "duplication/ProcedureCalls.h"
 #include "engine/session/RunningJob.h"
+#include "engine/session/SessionErrors.h"
 
 #include <algorithm>
 
@@ -15,6 +16,8 @@ CopyWork madeByProcedure(db::Transaction& transaction, const CopyOrder& order, R
     job.throwIfStopped();
     const duplication::ProcedureRun made =
         duplication::copyThroughProcedure(transaction, order.request, order.choices, order.author);
+    if (made.destinationChanged)
+        throw DestinationChanged(order.choices.localEntriesAsked.value_or(0), made.localEntriesNow);
     job.throwIfStopped();
     CopyWork work;
     work.record.localCentre = order.localCentre;

@@ -60,6 +60,19 @@ public:
     long long seconds;  // waited
 };
 
+// Under its turn, the run found at the destination otherwise than its
+// question counted of the local centre's entries (another workstation's run
+// committed since the question): nothing was made.
+class DestinationChanged : public SessionError {
+public:
+    DestinationChanged(std::int64_t asked_, std::int64_t now_)
+        : SessionError("La destination a changé depuis la question"), asked(asked_), now(now_)
+    {
+    }
+    std::int64_t asked;
+    std::int64_t now;
+};
+
 // The run was undone already, by whoever the entry names: nothing was done.
 class AlreadyUndone : public SessionError {
 public:

@@ -23,6 +23,13 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
     const db::CalendarDate lastSourceDay = request.sourceEnd().plusDays(-1);
     const db::CalendarDate lastCopyDay = request.destinationEnd().plusDays(-1);
     QStringList lines;
+    // Asked again: the run before found the destination changed under its
+    // turn and made nothing.
+    if (preview.localEntriesBefore)
+        lines << QStringLiteral("La destination a changé depuis la question précédente, qui y comptait %1 du "
+                                "centre %2 : une autre copie y a sans doute été faite entre-temps. Rien n'a été "
+                                "copié ; voici ce qu'elle contient maintenant.")
+                     .arg(entries(*preview.localEntriesBefore), QString::fromStdString(localCentre));
     lines << QStringLiteral("Centre %1 : %2 du %3 au %4.")
                  .arg(QString::fromStdString(request.centre), entries(preview.sourceEntries),
                       dayText(request.sourceStart), dayText(lastSourceDay));
@@ -30,6 +37,10 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
                  .arg(plural(request.copies, "copie", "copies"), entries(preview.sourceEntries * request.copies),
                       dayText(request.destinationStart), dayText(lastCopyDay));
     Question question = Question::plain(QStringLiteral("Copier le planning ?"));
+    if (preview.localEntriesBefore) {
+        question.warning = true;
+        question.cancelByDefault = true;
+    }
     if (preview.destination.local > 0) {
         // Replacing is offered where it means something: what it would mark
         // deleted, and what it never touches.

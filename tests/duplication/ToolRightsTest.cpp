@@ -135,7 +135,8 @@ TEST(ToolRights, APlannerMayDoWhatACopyNeedsAndNothingMore)
         {"SELECT CENTRE_LOCAL FROM PLG_DUPLICATION_CENTRE_LOCAL", true},
         {"EXECUTE PROCEDURE PLG_DUPLICATION_TOUR_PRENDRE('poste')", true},
         {"EXECUTE PROCEDURE PLG_DUPLICATION_ESSAI_CONTEXTE", true},
-        {"EXECUTE PROCEDURE PLG_DUPLICATION_COPIER('2', '2026-03-02', 1, '2026-03-16', 1, 0, '', 0, 'p', 'u', 'v')",
+        {"EXECUTE PROCEDURE PLG_DUPLICATION_COPIER('2', '2026-03-02', 1, '2026-03-16', 1, 0, '', 0, 'p', 'u', 'v', "
+         "NULL)",
          true},
         {"EXECUTE PROCEDURE PLG_DUPLICATION_ANNULER(-1, 'p', 'u')", true},
         {"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION", true},
@@ -217,7 +218,7 @@ TEST(ToolRights, APlannerMayDoWhatACopyNeedsAndNothingMore)
     {
         db::TransactionScope running(transaction, db::TransactionOptions::noWait());
         db::Statement copy(transaction, "EXECUTE PROCEDURE PLG_DUPLICATION_COPIER('2', '2026-03-02', 1, "
-                                        "'2026-03-16', 1, 0, '', 0, 'p', 'u', 'v')");
+                                        "'2026-03-16', 1, 0, '', 0, 'p', 'u', 'v', NULL)");
         copy.execute();
         const std::int64_t run = copy.integerOrZero("NUMERO");
         EXPECT_GT(copy.integerOrZero("CREEES"), 0);

@@ -72,6 +72,59 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     EXPECT_FALSE((aFirst ? b.controller : a.controller).undoableRun().has_value());
 }
 
+// Both workstations ask for the same copies and press "OK" at once, each
+// question counted before either run: one makes them; the other, once it
+// holds the turn, finds at the destination what its question did not count,
+// makes nothing and asks again with what stands there now. No entry is made
+// twice.
+TEST(Workstations, ARunWhoseQuestionIsOutdatedUnderItsTurnAsksAgain)
+{
+    Started a("turns_all", {slowWrites("INSERT", 200)});
+    ASSERT_TRUE(a.started);
+    OtherWorkstation b(a.db.connectionString);
+    ASSERT_TRUE(b.started);
+    const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 16}, 3};
+    a.controller.previewCopy(request);
+    b.controller.previewCopy(request);
+    ASSERT_TRUE(saidAll(a.recorder, 2, b.recorder, 2));
+    ASSERT_EQ(a.recorder.last(), "preview 4");
+    ASSERT_EQ(b.recorder.last(), "preview 4");
+    a.controller.confirmCopy();
+    b.controller.confirmCopy();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !a.controller.busy() && !b.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    const bool aFirst = b.recorder.said.contains("waiting for the turn");
+    Recorder& first = aFirst ? a.recorder : b.recorder;
+    Recorder& second = aFirst ? b.recorder : a.recorder;
+    ASSERT_TRUE(second.waitFor(5)) << second.said.join('|').toStdString();
+    EXPECT_EQ(first.said.mid(2), QStringList{"copied 12"});
+    EXPECT_EQ(second.said.mid(2), (QStringList{"waiting for the turn", "turn taken", "preview 4 again: 3 then 15"}));
+    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
+                                     {"2026-03-17", "0", "1"},
+                                     {"2026-03-19", "0", "1"},
+                                     {"2026-03-23", "0", "2"},
+                                     {"2026-03-24", "0", "1"},
+                                     {"2026-03-26", "0", "1"},
+                                     {"2026-03-30", "0", "2"},
+                                     {"2026-03-31", "0", "1"},
+                                     {"2026-04-02", "0", "1"}}));
+    // The question asked again says why, and what stands there now.
+    duplication::CopyPreview again;
+    again.sourceEntries = 4;
+    again.existingCopies = 12;
+    again.destination.local = 12;
+    again.localEntriesBefore = 0;
+    const Question question = RunTexts::copyQuestion(request, again, QDate(2026, 3, 1), {}, "1");
+    EXPECT_TRUE(question.details.startsWith(
+        "La destination a changé depuis la question précédente, qui y comptait 0 entrée du centre 1 : une autre "
+        "copie y a sans doute été faite entre-temps. Rien n'a été copié ; voici ce qu'elle contient maintenant.\n"
+        "Centre 1 : 4 entrées"))
+        << question.details.toStdString();
+    EXPECT_TRUE(question.cancelByDefault);
+    // The run that made nothing leaves nothing to undo.
+    EXPECT_FALSE((aFirst ? b.controller : a.controller).undoableRun().has_value());
+}
+
 // A run undone from another workstation, or by the program started again:
 // the history shows it in place, its undo takes it back, and the window that
 // made it is then told it was undone, by whom, when it tries.

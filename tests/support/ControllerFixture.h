@@ -23,10 +23,15 @@ struct Recorder {
                          [this](const QString& message) { said << "connection failed: " + message; });
         QObject::connect(&controller, &CopyController::reconnected,
                          [this](const StartUpFindings& found) { said << "reconnected " + found.localCentre; });
-        QObject::connect(
-            &controller, &CopyController::previewReady,
-            [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
-                   const std::vector<Holiday>&) { said << QString("preview %1").arg(preview.sourceEntries); });
+        QObject::connect(&controller, &CopyController::previewReady,
+                         [this](const duplication::CopyRequest&, const duplication::CopyPreview& preview,
+                                const std::vector<Holiday>&) {
+                             said << QString("preview %1").arg(preview.sourceEntries) +
+                                         (preview.localEntriesBefore ? QString(" again: %1 then %2")
+                                                                           .arg(*preview.localEntriesBefore)
+                                                                           .arg(preview.destination.local)
+                                                                     : QString());
+                         });
         QObject::connect(&controller, &CopyController::nothingToCopy,
                          [this](const duplication::CopyRequest&) { said << "nothing to copy"; });
         QObject::connect(&controller, &CopyController::copied,
