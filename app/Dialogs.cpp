@@ -148,7 +148,11 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
         box->setEscapeButton(cancel);
         box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
     } else {
-        box->defaultButton()->setObjectName(QStringLiteral("copyAll"));
+        // "OK" copies everything, whichever button is the default.
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == WindowTexts::ok())
+                button->setObjectName(QStringLiteral("copyAll"));
+        }
     }
     if (question.offerReplace) {
         // Beside what the question offers already, left of "Annuler".

@@ -163,23 +163,36 @@ private slots:
     {
         QTest::addColumn<bool>("missingOnly");
         QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("cancelByDefault");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("byDefault");
-        QTest::newRow("copies there") << true << false << QStringList{"Copier les manquantes", "Tout copier", "Annuler"}
-                                      << "Annuler";
+        QTest::addColumn<QString>("copyingAll");
+        QTest::newRow("copies there") << true << false << true
+                                      << QStringList{"Copier les manquantes", "Tout copier", "Annuler"} << "Annuler"
+                                      << "Tout copier";
         QTest::newRow("copies there, and replacing")
-            << true << true << QStringList{"Copier les manquantes", "Tout copier", "Remplacer", "Annuler"} << "Annuler";
+            << true << true << true << QStringList{"Copier les manquantes", "Tout copier", "Remplacer", "Annuler"}
+            << "Annuler"
+            << "Tout copier";
         QTest::newRow("entries there, none a copy")
-            << false << true << QStringList{"OK", "Remplacer", "Annuler"} << "OK";
+            << false << true << false << QStringList{"OK", "Remplacer", "Annuler"} << "OK"
+            << "OK";
+        // Asked again after another run, or copies there where runs take no
+        // turns: "Annuler" the default, and only "OK" copies.
+        QTest::newRow("a warning, nothing else offered")
+            << false << false << true << QStringList{"OK", "Annuler"} << "Annuler"
+            << "OK";
     }
     void theCopyQuestionOffersItsChoices()
     {
         QFETCH(bool, missingOnly);
         QFETCH(bool, replace);
         QFETCH(QStringList, buttons);
+        QFETCH(bool, cancelByDefault);
         QFETCH(QString, byDefault);
+        QFETCH(QString, copyingAll);
         Question question = Question::plain("Copier le planning ?");
-        question.cancelByDefault = missingOnly;
+        question.cancelByDefault = cancelByDefault;
         question.offerMissingOnly = missingOnly;
         question.offerReplace = replace;
         question.offerSkipHolidays = true;
@@ -201,6 +214,10 @@ private slots:
         QCOMPARE(texts, buttons);
         QCOMPARE(box->defaultButton()->text(), byDefault);
         QCOMPARE(box->escapeButton()->text(), QString("Annuler"));
+        // The button the answer reads as "copy everything".
+        auto* all = box->findChild<QAbstractButton*>("copyAll");
+        QVERIFY(all);
+        QCOMPARE(all->text(), copyingAll);
         QVERIFY(box->checkBox());
         QCOMPARE(box->checkBox()->text(), QString("Ne pas copier sur les jours fériés"));
         QVERIFY(!box->checkBox()->isChecked());
