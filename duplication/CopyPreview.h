@@ -44,6 +44,9 @@ struct CopyPreview {
     // destination changed since the question before it: what that one
     // counted of the local centre's entries there.
     std::optional<std::int64_t> localEntriesBefore = std::nullopt;
+    // Set where the database refused the journal, and with it the turns:
+    // what other workstations make meanwhile is then unknown to a run.
+    bool withoutTurns = false;
 };
 
 // holidays: ",YYYY-MM-DD,…," within the destination span; empty: none.

@@ -1,5 +1,6 @@
 #include "duplication/JournalInstaller.h"
 
+#include "db/Errors.h"
 #include "db/ExecuteImmediate.h"
 #include "duplication/InstallationTurn.h"
 #include "duplication/ScriptSplitter.h"
@@ -65,6 +66,24 @@ std::vector<std::string> installJournal(db::Transaction& transaction)
             });
         });
     return made;
+}
+
+std::optional<std::string> journalRefusal(db::Transaction& transaction)
+{
+    db::TransactionScope trying(transaction, installationOptions());
+    const std::vector<std::string> lacking = missingJournalObjects(transaction);
+    try {
+        for (const JournalObject& object : journalObjects()) {
+            if (std::find(lacking.begin(), lacking.end(), object.name) != lacking.end())
+                db::executeImmediate(transaction, object.definition);
+        }
+    } catch (const db::ServerError& refused) {
+        if (refused.connectionLost())
+            throw;
+        return std::string(refused.what());
+    }
+    // Rolled back as the scope ends: only the answer is kept.
+    return std::nullopt;
 }
 
 }  // namespace duplication

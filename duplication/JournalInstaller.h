@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ std::vector<std::string> missingJournalObjects(db::Transaction& transaction);
 // the database refuses one of them. Gives the objects this attachment made;
 // none when all were in place.
 std::vector<std::string> installJournal(db::Transaction& transaction);
+
+// Whether the database would let the journal's missing objects be made:
+// they are made in a transaction of their own that is rolled back, so that
+// nothing is kept. The server's refusal, none when it accepts them (or
+// nothing is missing). A lost connection is thrown.
+std::optional<std::string> journalRefusal(db::Transaction& transaction);
 
 // The journal's script, compiled into the program.
 const std::string& journalScript();

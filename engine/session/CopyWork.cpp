@@ -40,6 +40,14 @@ CopyWork makeCopies(db::Transaction& transaction, const CopyOrder& order, Runnin
     const duplication::CopyChoices& choices = order.choices;
     duplication::activateContext(transaction, order.localCentre);
     job.throwIfStopped();
+    // As the tool's procedure does: a destination that is no longer what the
+    // question counted (a run committed since by another workstation) gets
+    // the question again. Without turns, one still uncommitted goes unseen.
+    if (choices.localEntriesAsked && !choices.missingOnly) {
+        const std::int64_t now = duplication::countDestinationEntries(transaction, request, order.localCentre).local;
+        if (now != *choices.localEntriesAsked)
+            throw DestinationChanged(*choices.localEntriesAsked, now);
+    }
     CopyWork work;
     work.record = duplication::recordOf(transaction, request, order.localCentre);
     // What a replacing run marks deleted is marked before its copies are

@@ -136,6 +136,7 @@ duplication::CopyPreview PlanningSession::countCopy(const duplication::CopyReque
         try {
             duplication::CopyPreview preview =
                 duplication::previewCopy(link_.transaction(), request, localCentre, holidays);
+            preview.withoutTurns = journal_.state == JournalStatus::State::Unavailable;
             counting.commit();
             return preview;
         } catch (const db::ServerError& error) {

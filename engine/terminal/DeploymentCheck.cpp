@@ -28,10 +28,12 @@ namespace {
 
 // readable: the journal may be read (an administrator, or a user granted
 // what the tool needs); otherwise only whether it is there is said.
-std::string journalStatus(db::Transaction& transaction, bool wanted, bool readable)
+std::string journalStatus(db::Transaction& transaction, bool wanted, bool readable, bool refused)
 {
     if (!wanted)
         return std::string(SettingsTexts::kJournalDisabled) + SettingsTexts::kNoTurnsWithoutJournal;
+    if (refused)
+        return SettingsTexts::kJournalRefused;
     if (!duplication::missingJournalObjects(transaction).empty())
         return readable ? SettingsTexts::kJournalMissing : SettingsTexts::kJournalMissingToInstall;
     if (!readable)
@@ -111,6 +113,15 @@ std::optional<std::string> contextRefused(db::Connection& connection, const std:
         return std::string(error.what());
     }
     return std::nullopt;
+}
+
+// Whether the journal an administrator's workstation makes at its start
+// would be accepted, tried in a transaction rolled back: without it the
+// workstations take no turns.
+std::optional<std::string> journalRefusedBy(db::Connection& connection)
+{
+    db::Transaction trying(connection);
+    return duplication::journalRefusal(trying);
 }
 
 }  // namespace
@@ -235,9 +246,16 @@ int checkDeployment(const std::vector<std::string>& settingsFolders, std::ostrea
         print << T::checkHeading("Procédures de l'outil",
                                  toolProceduresStatus(proceduresNotInPlace, site.journalWanted, administrator))
               << "\n";
+        const std::optional<std::string> journalRefused =
+            administrator && journalMissing ? journalRefusedBy(connection) : std::nullopt;
         print << T::checkHeading("Journal des copies",
-                                 journalStatus(transaction, site.journalWanted, administrator || installed))
+                                 journalStatus(transaction, site.journalWanted, administrator || installed,
+                                               journalRefused.has_value()))
               << "\n";
+        if (journalRefused) {
+            print << T::indented(*journalRefused) << "\n";
+            toFix.push_back(T::journalRefusedFix(user));
+        }
         connection.close();
         if (!duplication::isSupportedServer(version))
             return refuse(T::kCheckServerTooOld);

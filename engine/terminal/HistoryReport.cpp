@@ -3,6 +3,7 @@
 #include "duplication/CentreQueries.h"
 #include "db/Connection.h"
 #include "duplication/JournalInstaller.h"
+#include "duplication/ToolRights.h"
 #include "engine/texts/RunTexts.h"
 #include "engine/model/SessionResults.h"
 #include "engine/texts/SettingsTexts.h"
@@ -62,7 +63,17 @@ int printHistory(const std::vector<std::string>& settingsFolders, std::ostream& 
         History history;
         const std::vector<std::string> missing = duplication::missingJournalObjects(transaction);
         if (missing.size() == duplication::journalObjects().size()) {
-            out << T::kHistoryNoJournal << "\n";
+            // Where a workstation would make it at its start, whether the
+            // database lets it, tried and rolled back.
+            std::optional<std::string> refused;
+            if (site.journalWanted && duplication::mayInstall(transaction)) {
+                db::Transaction trying(connection);
+                refused = duplication::journalRefusal(trying);
+            }
+            if (refused)
+                out << T::kHistoryJournalRefused << "\n" << printable(T::indented(*refused), true) << "\n";
+            else
+                out << T::kHistoryNoJournal << "\n";
         } else if (!missing.empty()) {
             // A journal made by an earlier version: the program adds what it
             // lacks at its next start, or the installation does.

@@ -116,6 +116,14 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
             question.more = question.more.isEmpty() ? all : all + QStringLiteral("\n\n") + question.more;
         }
     }
+    // Without turns, a run cannot know what another workstation makes at the
+    // same moment: the runs that depend on it are not offered.
+    if (preview.withoutTurns && (question.offerMissingOnly || question.offerReplace)) {
+        question.offerMissingOnly = false;
+        question.offerReplace = false;
+        lines << QStringLiteral("La base refuse le journal des copies : sans lui, les postes ne prennent pas leur "
+                                "tour, et « Copier les manquantes » et « Remplacer » ne sont pas proposés.");
+    }
     question.details = lines.join(QLatin1Char('\n'));
     return question;
 }

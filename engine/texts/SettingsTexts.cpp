@@ -267,6 +267,16 @@ std::string journalPresent(std::int64_t runs)
     return "présent, " + std::to_string(runs) + (runs > 1 ? " copies enregistrées" : " copie enregistrée");
 }
 
+std::string journalRefusedFix(const std::string& user)
+{
+    return "la base refuse de créer le journal des copies ; sans journal, les postes ne prennent pas leur tour : deux "
+           "copies faites en même temps vers le même centre peuvent faire deux fois les mêmes entrées, et « Copier "
+           "les manquantes » et « Remplacer » ne sont pas proposés. Que la base laisse " +
+           user +
+           " créer les tables PLG_DUPLICATION_… (un déclencheur ou une règle du site l'en empêche), ou mettre "
+           "Journal=non dans oltrixq7.conf pour s'en passer.";
+}
+
 std::string historyUnreadable(const std::string& why, const std::string& settingsUsed, const std::string& server)
 {
     return "L'historique n'a pas pu être lu : " + why + "\nParamètres : " + settingsUsed + "\nServeur : " + server;

@@ -110,6 +110,10 @@ inline constexpr const char* kNoTurnsWithoutJournal =
     " ; sans journal, les postes ne prennent pas leur tour : deux copies faites en même temps vers le même centre "
     "peuvent faire deux fois les mêmes entrées";
 std::string journalPresent(std::int64_t runs);
+// The journal missing, and the database refusing it in a trial rolled back.
+inline constexpr const char* kJournalRefused = "absent, et la base refuse de le créer (ci-dessous)";
+// What the site must do about it, said on the last line.
+std::string journalRefusedFix(const std::string& user);
 inline constexpr const char* kToolProceduresInPlace = "en place (les copies et les annulations passent par elles)";
 inline constexpr const char* kToolProceduresWithoutJournal =
     "aucune (Journal=non : les postes écrivent eux-mêmes dans le planning)";
@@ -118,6 +122,9 @@ std::string toolProceduresToInstall(const std::vector<std::string>& procedures, 
 // "--historique".
 inline constexpr const char* kHistoryNoJournal =
     "Aucune copie enregistrée : le journal des copies n'existe pas encore dans cette base.";
+inline constexpr const char* kHistoryJournalRefused =
+    "Aucune copie enregistrée : la base refuse de créer le journal des copies (ci-dessous) ; sans lui, les postes "
+    "ne prennent pas leur tour.";
 inline constexpr const char* kHistoryNoRun = "Aucune copie enregistrée pour ce centre.";
 std::string historyJournalIncomplete(const std::vector<std::string>& missing);
 inline constexpr const char* kHistoryMade = "faite";

@@ -31,8 +31,15 @@ struct CheckCase {
     std::string settings;  // more lines of oltrixq7.conf
     std::filesystem::perms passwordMode;
     int exitCode;
-    std::vector<std::string> said;  // each found in the output
+    std::vector<std::string> said;           // each found in the output
+    std::vector<std::string> arranged = {};  // in the database first, each committed
 };
+
+// A site whose database forbids new tables: the journal, and with it the
+// workstations' turns, cannot be made.
+const std::vector<std::string> kJournalForbidden = {
+    "CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'",
+    "CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE AS BEGIN EXCEPTION PAS_DE_TABLE; END"};
 
 TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
 {
@@ -65,9 +72,23 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
          owner,
          0,
          {"Journal des copies : désactivé (Journal=non dans oltrixq7.conf)", "Une copie peut être faite.\n"}},
+        {"a database that refuses the journal",
+         "",
+         owner,
+         1,
+         {"Journal des copies : absent, et la base refuse de le créer (ci-dessous)\n    ",
+          "Création de tables interdite",
+          "Une copie peut être faite, mais : la base refuse de créer le journal des copies ; sans journal, les postes "
+          "ne prennent pas leur tour",
+          "Que la base laisse SYSDBA créer les tables PLG_DUPLICATION_…"},
+         kJournalForbidden},
     };
     for (const CheckCase& c : cases) {
         DatabaseFixture db("check_cases", {.sampleData = true});
+        for (const std::string& statement : c.arranged) {
+            db.exec(statement);
+            db.commit();
+        }
         db.commit();
         InstalledProgram program(db.connectionString);
         program.addSettings(c.settings);
@@ -447,6 +468,26 @@ TEST(History, PrintsTheJournalAsTextOnly)
     EXPECT_NE(output.find("Journal=non dans oltrixq7.conf : les nouvelles copies ne sont pas enregistrées"),
               std::string::npos)
         << output;
+}
+
+// Where the database refuses the journal, the history says so, and that
+// the workstations then take no turns; nothing of the trial is kept.
+TEST(History, SaysWhenTheDatabaseRefusesTheJournal)
+{
+    DatabaseFixture db("history_refused", {.sampleData = true});
+    for (const std::string& statement : kJournalForbidden) {
+        db.exec(statement);
+        db.commit();
+    }
+    InstalledProgram program(db.connectionString);
+    const auto [code, output] = program.run({"--historique"});
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Aucune copie enregistrée : la base refuse de créer le journal des copies (ci-dessous) ; "
+                          "sans lui, les postes ne prennent pas leur tour.\n    "),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Création de tables interdite"), std::string::npos) << output;
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
 }
 
 TEST(CommandLine, AnUnknownOptionIsNamed)

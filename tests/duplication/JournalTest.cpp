@@ -34,6 +34,13 @@ TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
     DatabaseFixture f("journal_install");
     logDefinitions(f);
     f.commit();
+    // The trial --check makes: accepted, and nothing of it kept.
+    EXPECT_EQ(duplication::journalRefusal(*f.transaction), std::nullopt);
+    EXPECT_FALSE(f.transaction->active());
+    f.begin();
+    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction).size(), duplication::journalObjects().size());
+    f.commit();
+    EXPECT_EQ(logged(f), Rows{});
     duplication::installJournal(*f.transaction);
     EXPECT_FALSE(f.transaction->active());
     EXPECT_EQ(logged(f), (Rows{{"CREATE SEQUENCE PLG_DUPLICATION_JOURNAL_NUM"},
@@ -66,6 +73,14 @@ TEST(JournalInstallation, ADatabaseThatRefusesItSaysWhy)
     f.exec("CREATE EXCEPTION PAS_DE_TABLE 'Création de tables interdite'");
     f.commit();
     f.exec("CREATE TRIGGER PAS_DE_NOUVEAUTES BEFORE CREATE TABLE AS BEGIN EXCEPTION PAS_DE_TABLE; END");
+    f.commit();
+    // Found out beforehand by a trial that keeps nothing, the sequence neither.
+    const std::optional<std::string> refusal = duplication::journalRefusal(*f.transaction);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("Création de tables interdite"), std::string::npos) << *refusal;
+    EXPECT_FALSE(f.transaction->active());
+    f.begin();
+    EXPECT_EQ(duplication::missingJournalObjects(*f.transaction).size(), duplication::journalObjects().size());
     f.commit();
     try {
         duplication::installJournal(*f.transaction);

@@ -4,6 +4,8 @@
 #include "tests/support/DatabaseFixture.h"
 #include "db/Errors.h"
 #include "engine/session/PlanningSession.h"
+#include "engine/session/SessionErrors.h"
+#include "engine/texts/RunTexts.h"
 #include "tests/support/SessionSettings.h"
 #include "tests/support/SettingsFolder.h"
 
@@ -253,6 +255,22 @@ TEST(Journal, WithoutItCopiesGoOn)
         ASSERT_TRUE(s.found.succeeded()) << c.name << ": " << s.found.error;
         EXPECT_EQ(s.found.journal.state, c.state) << c.name;
         EXPECT_EQ(s.copy(kWeekToNext).created, 8) << c.name;
+        // The question again: where the database refused the turns, the runs
+        // that depend on them are not offered.
+        const duplication::CopyPreview again = s.session.countCopy(kWeekToNext, s.found.localCentre);
+        EXPECT_EQ(again.existingCopies, 8) << c.name;
+        const Question question = RunTexts::copyQuestion(kWeekToNext, again, QDate(2026, 3, 1), {}, "1");
+        EXPECT_EQ(question.offerMissingOnly, c.wanted == false) << c.name;
+        EXPECT_EQ(question.offerReplace, c.wanted == false) << c.name;
+        EXPECT_EQ(question.details.contains("sans lui, les postes ne prennent pas leur tour"), c.wanted) << c.name;
+        EXPECT_TRUE(question.cancelByDefault) << c.name;
+        // A run whose question counted none there finds the copies made
+        // since, and makes nothing.
+        duplication::CopyChoices asked;
+        asked.localEntriesAsked = 0;
+        EXPECT_THROW(s.session.makeCopy(kWeekToNext, s.found.localCentre, asked), DestinationChanged) << c.name;
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1"), "8") << c.name;
+        db.commit();
         EXPECT_EQ(s.session.readHistory(100).entries.size(), 0u) << c.name;
         EXPECT_EQ(s.undoLast().deleted, 8) << c.name;
         EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0")
