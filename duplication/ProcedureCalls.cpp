@@ -43,7 +43,7 @@ ProcedureUndo undoThroughProcedure(db::Transaction& transaction, std::int64_t jo
     call.bind("numero", journalId).bind("poste", author.workstation).bind("utilisateur", author.user).execute();
     ProcedureUndo undone;
     const std::int64_t state = call.integerOrZero("ETAT");
-    undone.outcome = state >= 0 && state <= static_cast<std::int64_t>(ProcedureUndo::Outcome::UndoneMeanwhile)
+    undone.outcome = state >= 0 && state <= static_cast<std::int64_t>(ProcedureUndo::Outcome::EntriesNotTheRuns)
                          ? static_cast<ProcedureUndo::Outcome>(state)
                          : ProcedureUndo::Outcome::UndoneMeanwhile;
     undone.transaction = call.integerOrZero("TRA_ANNULATION");

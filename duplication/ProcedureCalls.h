@@ -39,7 +39,8 @@ struct ProcedureUndo {
         RangesRewritten,
         RangesWiderThanMade,
         EntriesOlderThanRun,
-        UndoneMeanwhile
+        UndoneMeanwhile,
+        EntriesNotTheRuns
     };
     Outcome outcome = Outcome::Done;
     std::int64_t transaction = 0;

@@ -21,13 +21,15 @@ DECLARE VARIABLE MEME_BASE SMALLINT;
 DECLARE VARIABLE PREMIER BIGINT;
 DECLARE VARIABLE DERNIER BIGINT;
 BEGIN
-  /* VERSION 0001: the undo of one run of the journal, whole, with the rights
+  /* VERSION 0002: the undo of one run of the journal, whole, with the rights
      of this procedure, in the caller's transaction: only the rows inside
      that run's recorded ranges that its transaction made or replaced are
      touched. ETAT 0: undone; otherwise nothing was changed, and it says why:
      1 no such run, 2 undone already, 3 made in the database this one was
      restored from, 4 its ranges were written since, 5 its ranges hold more
-     identifiers than it made, 6 they hold entries written before it. */
+     identifiers than it made, 6 they hold entries written before it, 8 they
+     hold entries its transaction wrote that a run never makes (of another
+     centre, or outside its weeks). */
   SUPPRIMEES = 0;
   GARDEES = 0;
   DISPARUES = 0;
@@ -54,9 +56,18 @@ BEGIN
         UNION ALL
         SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_REMPLACEES WHERE JRN_ID = :NUMERO
         INTO :PREMIER, :DERNIER DO
+    BEGIN
       IF (EXISTS (SELECT 1 FROM PLANNING WHERE PLAN_ID BETWEEN :PREMIER AND :DERNIER
                   AND RDB$RECORD_VERSION < :TRA)) THEN
         ETAT = 6;
+      /* What a run makes or replaces is the local centre's, within its
+         weeks: any other row its transaction wrote was not the run's. */
+      IF (ETAT = 0 AND EXISTS (SELECT 1 FROM PLANNING WHERE PLAN_ID BETWEEN :PREMIER AND :DERNIER
+                               AND RDB$RECORD_VERSION = :TRA
+                               AND NOT (COALESCE(PLAN_CREATION_IDCTR, -1) = :LOCAL
+                                        AND PLAN_DEBUT >= :DEBUT AND PLAN_DEBUT < :FIN))) THEN
+        ETAT = 8;
+    END
   IF (ETAT <> 0) THEN
     EXIT;
 

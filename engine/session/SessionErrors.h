@@ -88,7 +88,7 @@ public:
 // make. Nothing was done.
 class RunRecordDisagrees : public SessionError {
 public:
-    enum class Why { RangesRewritten, RangesWiderThanMade, EntriesOlderThanRun };
+    enum class Why { RangesRewritten, RangesWiderThanMade, EntriesOlderThanRun, EntriesNotTheRuns };
     RunRecordDisagrees(duplication::JournalEntry entry, Why why)
         : SessionError("Enregistrement de la copie incohérent"), entry(std::move(entry)), why(why)
     {

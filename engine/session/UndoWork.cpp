@@ -39,6 +39,8 @@ UndoWork undoneByProcedure(db::Transaction& transaction, std::int64_t journalId,
         throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::RangesWiderThanMade);
     case Outcome::EntriesOlderThanRun:
         throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::EntriesOlderThanRun);
+    case Outcome::EntriesNotTheRuns:
+        throw RunRecordDisagrees(*entry, RunRecordDisagrees::Why::EntriesNotTheRuns);
     case Outcome::UndoneMeanwhile:
         throw std::logic_error("Copie annulée entre-temps");
     }

@@ -348,6 +348,13 @@ TEST(Journal, AnUndoIsFencedToItsOwnRows)
          {"UPDATE PLG_DUPLICATION_PLAGES SET PLG_DERNIER = PLG_DERNIER + 20 WHERE JRN_ID = {first}",
           "UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = CURRENT_TRANSACTION WHERE JRN_ID = {first}"},
          RunRecordDisagrees::Why::RangesWiderThanMade},
+        // Another centre's entries rewritten by the transaction that forged
+        // the ranges: an undo would have said them "supprimées ailleurs".
+        {"another centre's entries forged with their transaction",
+         {"UPDATE PLANNING SET PLAN_NOTES = PLAN_NOTES WHERE PLAN_CREATION_IDCTR = 2",
+          "UPDATE PLG_DUPLICATION_PLAGES SET PLG_PREMIER = 200000001, PLG_DERNIER = 200000008 WHERE JRN_ID = {first}",
+          "UPDATE PLG_DUPLICATION_JOURNAL SET JRN_TRANSACTION = CURRENT_TRANSACTION WHERE JRN_ID = {first}"},
+         RunRecordDisagrees::Why::EntriesNotTheRuns},
     };
     const std::string everything = "SELECT PLAN_ID, PLAN_SUPPRIME, RDB$RECORD_VERSION FROM PLANNING ORDER BY PLAN_ID";
     for (const auto& c : cases) {
@@ -365,9 +372,8 @@ TEST(Journal, AnUndoIsFencedToItsOwnRows)
         ASSERT_EQ(s.copy({"2", {2026, 3, 2}, 1, {2026, 3, 16}, 1}).created, 8) << c.name;
         const std::string first = db.value("SELECT MIN(JRN_ID) FROM PLG_DUPLICATION_JOURNAL");
         for (std::string sql : c.edit) {
-            sql.replace(sql.find("{first}"), 7, first);
-            if (const auto again = sql.find("{first}"); again != std::string::npos)
-                sql.replace(again, 7, first);
+            for (std::size_t at; (at = sql.find("{first}")) != std::string::npos;)
+                sql.replace(at, 7, first);
             db.exec(sql);
         }
         db.commit();
