@@ -42,7 +42,8 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
-std::optional<std::string> findValue(const std::string& text, std::string_view section, std::string_view key)
+std::optional<std::string> findValue(const std::string& text, std::string_view section, std::string_view key,
+                                     bool keepDoubleQuotes = false)
 {
     std::istringstream in(text);
     bool inSection = false;
@@ -69,7 +70,8 @@ std::optional<std::string> findValue(const std::string& text, std::string_view s
         if (!sameName(trim(text.substr(0, eq)), key))
             continue;
         std::string_view value = trim(text.substr(eq + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && ((value.front() == '"' && !keepDoubleQuotes) || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return firstCharacters(value, IniFile::kMaxValueLength);
     }
@@ -101,6 +103,11 @@ std::string IniFile::readString(const std::string& section, const std::string& k
                                 const std::string& defaultValue) const
 {
     return findValue(text_, section, key).value_or(defaultValue);
+}
+
+std::string IniFile::readKeepingDoubleQuotes(const std::string& section, const std::string& key) const
+{
+    return findValue(text_, section, key, true).value_or(std::string());
 }
 
 std::int32_t IniFile::readInteger(const std::string& section, const std::string& key, std::int32_t defaultValue) const

@@ -25,6 +25,9 @@ public:
     // the file, the section or the key is missing; none when only the key is.
     std::optional<std::string> find(const std::string& section, const std::string& key) const;
     std::string readString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    // The same, but a value between double quotes keeps them: a name the
+    // server reads as written between them (single quotes are taken off).
+    std::string readKeepingDoubleQuotes(const std::string& section, const std::string& key) const;
 
     // The key's value read as a 32-bit integer (decimal or hexadecimal), or the
     // default when it is missing or unreadable.

@@ -64,7 +64,8 @@ std::string readReducedSecurityKey(const IniFile& ini)
 
 std::string readUserKey(const IniFile& ini)
 {
-    return ini.readString(kSection, "Utilisateur", "");
+    // "Hélène" between double quotes names the user the server spells so.
+    return ini.readKeepingDoubleQuotes(kSection, "Utilisateur");
 }
 
 }  // namespace config

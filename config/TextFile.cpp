@@ -151,4 +151,9 @@ TextFile readTextFile(const std::string& path, std::uintmax_t largest)
     return file;
 }
 
+bool isUtf8(const std::string& bytes)
+{
+    return validUtf8(bytes);
+}
+
 }  // namespace config

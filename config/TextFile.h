@@ -31,4 +31,7 @@ TextFile readTextFile(const std::string& path, std::uintmax_t largest = kLargest
 // looked at included: only "nothing there" is false.
 bool somethingAt(const std::string& path);
 
+// Whether those bytes are UTF-8 text throughout (ASCII included).
+bool isUtf8(const std::string& bytes);
+
 }  // namespace config

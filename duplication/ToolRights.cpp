@@ -164,7 +164,12 @@ std::string revokeStatement(const ToolRight& right, const std::string& role)
 
 std::string roleGrantStatement(const std::string& role, const std::string& user)
 {
-    return "GRANT " + role + " TO USER \"" + user + "\"";
+    // The name as the server spells it, delimited: a quote inside doubled,
+    // so that no name can be more than a name.
+    std::string delimited;
+    for (const char c : user)
+        delimited += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return "GRANT " + role + " TO USER \"" + delimited + "\"";
 }
 
 bool mayInstall(db::Transaction& transaction)

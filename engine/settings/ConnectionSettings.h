@@ -36,10 +36,19 @@ std::optional<std::string> settingsFolderAmong(const std::vector<std::string>& c
 
 inline constexpr std::size_t kLongestPassword = 255;
 
-// The user a value of Utilisateur names: letters, digits, "_" and "$", a
-// letter first, 31 at most (a name the server reads as is, upper case, and
-// that no SQL text can be made of); none otherwise. Empty: SYSDBA.
+// The user a value of Utilisateur names, as the server spells it; none when
+// it names none. Empty: SYSDBA. Unquoted: letters without accents, digits,
+// "_" and "$", a letter first, 31 at most, read in upper case as the server
+// reads such a name. Between double quotes: as written (accents, lower
+// case, spaces inside), a double quote inside doubled, 31 bytes of UTF-8 at
+// most (the server's limit), no control character and no space at the end
+// (the server would drop it).
 std::optional<std::string> databaseUserNamed(const std::string& value);
+
+// The name as the client sends it to the server: an upper-case name of
+// letters, digits, "_" and "$" as it is; any other between double quotes,
+// so that the server takes it as written rather than in upper case.
+std::string userAsSent(const std::string& user);
 
 // The role the tool connects with: its own, for any user but SYSDBA.
 std::string roleFor(const std::string& user);

@@ -15,7 +15,7 @@ void openToolConnection(db::Connection& connection, const ConnectionSettings& se
 {
     db::ConnectionOptions options;
     options.database = settings.server.connectionString();
-    options.user = settings.user;
+    options.user = userAsSent(settings.user);
     options.role = settings.role.value_or(roleFor(settings.user));
     options.password = settings.password;
     // A server that accepts the connection but never answers is given up on.

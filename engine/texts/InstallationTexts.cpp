@@ -1,5 +1,7 @@
 #include "engine/texts/InstallationTexts.h"
 
+#include "engine/texts/SettingsTexts.h"
+
 namespace InstallationTexts {
 
 namespace {
@@ -65,9 +67,8 @@ std::string administratorPasswordPrompt(const std::string& administrator)
 
 std::string userNameNotValid(const std::string& name)
 {
-    return "« " + name +
-           " » n'est pas un nom d'utilisateur de la base (au plus 31 caractères, lettres sans "
-           "accent, chiffres, « _ » ou « $ », une lettre d'abord) : rien n'a été installé.";
+    return "« " + name + " » n'est pas un nom d'utilisateur de la base (" + SettingsTexts::kUserNameRule +
+           ") : rien n'a été installé.";
 }
 
 std::string installingFor(const std::string& server, const std::vector<std::string>& siteUsers)

@@ -1,5 +1,7 @@
 #include "engine/texts/ProgramTexts.h"
 
+#include "engine/texts/SettingsTexts.h"
+
 namespace ProgramTexts {
 
 namespace {
@@ -56,8 +58,7 @@ std::string passwordPrompt(const std::string& user)
 
 std::string userOptionNotValid(const std::string& value)
 {
-    return quoted(value) + " n'est pas un nom d'utilisateur de la base : au plus 31 caractères, lettres sans "
-                           "accent, chiffres, « _ » ou « $ », une lettre d'abord.";
+    return quoted(value) + " n'est pas un nom d'utilisateur de la base : " + SettingsTexts::kUserNameRule + ".";
 }
 
 std::string optionWithoutValue(const std::string& option)

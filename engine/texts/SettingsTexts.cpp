@@ -47,9 +47,7 @@ std::string valueNotAmong(const std::string& key, const std::string& file, const
 
 std::string userNotValid(const std::string& file, const std::string& value)
 {
-    return keyValue("Utilisateur", file, value) +
-           " : un nom d'utilisateur de la base a au plus 31 caractères, lettres sans accent, chiffres, « _ » ou "
-           "« $ », et commence par une lettre.";
+    return keyValue("Utilisateur", file, value) + " : " + kUserNameRule + ".";
 }
 
 std::string settingsUnreadable(const std::string& file, const std::string& why)

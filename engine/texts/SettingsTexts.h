@@ -22,6 +22,13 @@ std::string portOutOfRange(const std::string& file, const std::string& value);
 std::string valueNotAmong(const std::string& key, const std::string& file, const std::string& value,
                           const std::string& allowed);
 std::string settingsUnreadable(const std::string& file, const std::string& why);
+// How a database user's name is written, in the settings as on the command
+// line.
+inline constexpr const char* kUserNameRule =
+    "un nom d'utilisateur de la base s'écrit sans guillemets (au plus 31 caractères : lettres sans accent, "
+    "chiffres, « _ » ou « $ », une lettre d'abord ; le serveur le lit en majuscules) ou entre guillemets droits, "
+    "tel que le serveur l'écrit (\"Hélène\" : accents et minuscules gardés, au plus 31 octets, un guillemet "
+    "intérieur doublé, pas d'espace à la fin)";
 std::string userNotValid(const std::string& file, const std::string& value);
 // Why a file could not be read ("accès refusé", …).
 inline constexpr const char* kNotAFile = "ce n'est pas un fichier";

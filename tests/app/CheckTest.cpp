@@ -396,6 +396,30 @@ TEST(Check, APlannersRightsAreNamedThenGrantedByTheInstaller)
     EXPECT_EQ(files(), before);
 }
 
+// A user created with a quoted name (lower case, an accent, a quote
+// inside) is named in Utilisateur= between double quotes, as the server
+// spells it: the installer grants it the role, and --check connects as it.
+TEST(Check, AUserWithAQuotedNameIsNamedAsTheServerSpellsIt)
+{
+    DatabaseFixture db("check_quoted_user", {.sampleData = true});
+    const std::string number = std::to_string(testsupport::processNumber());
+    const std::string user = "hé\"lène_" + number;
+    const std::string password = "Lettres2mots";
+    db.exec("CREATE OR ALTER USER \"hé\"\"lène_" + number + "\" PASSWORD '" + password + "' USING PLUGIN Srp");
+    db.commit();
+    InstalledProgram program(db.connectionString, 0, password);
+    program.addSettings("Utilisateur=\"hé\"\"lène_" + number + "\"\r\n");
+    auto [code, output] = program.run({"--installer"}, "SYSDBA\n" + testsupport::sandbox().password + "\n");
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("  rôle PLG_DUPLICATION accordé à " + user + "\n"), std::string::npos) << output;
+    std::tie(code, output) = program.run({"--check"});
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Utilisateur : " + user + " (rôle PLG_DUPLICATION)"), std::string::npos) << output;
+    EXPECT_NE(output.find("Une copie peut être faite.\n"), std::string::npos) << output;
+    std::tie(code, output) = program.run({"--script-installation"});
+    EXPECT_NE(output.find("GRANT PLG_DUPLICATION TO USER \"hé\"\"lène_" + number + "\";"), std::string::npos) << output;
+}
+
 // Sites whose workstations connect as different users (so that one
 // cannot end another's attachments) grant the role to all of them in one
 // installation: the names follow the option; anything else after an option

@@ -1,6 +1,7 @@
 // The settings files as the window and the terminal read them: never
 // replaced by the defaults when they exist but cannot be used, each problem
 // one French line naming the file.
+#include "engine/settings/ConnectionSettings.h"
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/SiteSettings.h"
 #include "platform/PrivateFile.h"
@@ -37,6 +38,47 @@ std::string utf16(const std::string& text)
     for (const char c : text)
         out += std::string{c, '\0'};
     return out;
+}
+
+// A database user's name as the settings and the command line write it:
+// the name the server has, and what the client sends for it (the server
+// reads a name between quotes as written, any other in upper case).
+TEST(DatabaseUser, IsNamedAsTheServerSpellsIt)
+{
+    const struct {
+        std::string value;
+        std::optional<std::string> user;  // none: refused
+        std::string sent;
+    } cases[] = {
+        {"", "SYSDBA", "SYSDBA"},
+        {"planif", "PLANIF", "PLANIF"},
+        {"Bureau_2$", "BUREAU_2$", "BUREAU_2$"},
+        {"\"Hélène\"", "Hélène", "\"Hélène\""},
+        {"\"marie\"", "marie", "\"marie\""},
+        {"\"PLANIF\"", "PLANIF", "PLANIF"},
+        {"\"accueil du soir\"", "accueil du soir", "\"accueil du soir\""},
+        {"\"a\"\"b\"", "a\"b", "\"a\"\"b\""},
+        {std::string("\"") + std::string(31, 'x') + "\"", std::string(31, 'x'), "\"" + std::string(31, 'x') + "\""},
+        // 32 bytes: the server's limit is 31.
+        {std::string("\"") + std::string(30, 'x') + "é\"", std::nullopt, ""},
+        {"Hélène", std::nullopt, ""},
+        {"2planif", std::nullopt, ""},
+        {"pla nif", std::nullopt, ""},
+        {"pla\"nif", std::nullopt, ""},
+        {"\"\"", std::nullopt, ""},
+        {"\"a\"b\"", std::nullopt, ""},
+        {"\"marie", std::nullopt, ""},
+        {"\"marie \"", std::nullopt, ""},
+        {"\"ma\trie\"", std::nullopt, ""},
+        {"\"\xE9t\xE9\"", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> user = databaseUserNamed(c.value);
+        EXPECT_EQ(user, c.user) << c.value;
+        if (user) {
+            EXPECT_EQ(userAsSent(*user), c.sent) << c.value;
+        }
+    }
 }
 
 TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
