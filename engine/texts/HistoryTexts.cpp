@@ -149,8 +149,7 @@ QString recordDisagrees(const duplication::JournalEntry& entry, int why)
         "ses plages d'identifiants ont été modifiées depuis la copie",
         "ses plages d'identifiants comptent plus d'entrées que la copie n'en a créé",
         "ses plages d'identifiants tiennent des entrées plus anciennes que la copie",
-        "ses plages d'identifiants tiennent des entrées que la copie n'a pas faites (d'un autre centre, ou hors de "
-        "ses semaines)",
+        "ses plages d'identifiants tiennent des entrées d'un autre centre ou hors de ses semaines",
     };
     const char* reason = why >= 0 && why < 4 ? reasons[why] : reasons[0];
     return QStringLiteral("%1 ne peut pas être annulée : son enregistrement dans le journal ne correspond pas au "
