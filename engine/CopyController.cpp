@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 CopyController::CopyController(QStringList settingsFolders, const WorkLimits& limits, QObject* parent)
     : QObject(parent), settingsFolders_(std::move(settingsFolders)), limits_(limits),
       worker_(std::make_unique<SessionWorker>(limits_.session)),
@@ -141,7 +143,8 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
     const std::int64_t toMake = copiesToMake(asked->request, *asked->preview, choices);
     run<RunEnd>([request = asked->request, centre = asked->localCentre,
                  choices](PlanningSession& session) { return finishRun(session, request, centre, choices); },
-                [this, request = asked->request](const Outcome<RunEnd>& outcome) {
+                [this, request = asked->request, countedThere = asked->preview->existingCopies,
+                 missingOnly = choices.missingOnly](const Outcome<RunEnd>& outcome) {
                     if (const std::optional<std::int64_t> before = changedSinceQuestion(outcome.error)) {
                         // Nothing was made: the question again, with what
                         // stands there now.
@@ -158,7 +161,12 @@ void CopyController::confirmCopy(const CopyAnswer& answer)
                         runs_.made(*verdict.undoable);
                     if (verdict.copied) {
                         watch_->finished();
-                        emit copied(*verdict.copied);
+                        CopyResult result = *verdict.copied;
+                        // Left out under the turn, beyond what the question
+                        // counted: another workstation made them meanwhile.
+                        if (missingOnly)
+                            result.madeSinceQuestion = std::max<std::int64_t>(0, result.existingLeftOut - countedThere);
+                        emit copied(result);
                     } else if (verdict.failure) {
                         report(*verdict.failure);
                     }

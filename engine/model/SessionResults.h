@@ -69,6 +69,9 @@ struct CopyResult {
     std::int64_t existingLeftOut = 0;
     std::int64_t holidaysLeftOut = 0;
     std::int64_t replaced = 0;  // entries of the local centre marked deleted at the destination
+    // Of the copies already there, those the question did not count: made
+    // since it, by another run.
+    std::int64_t madeSinceQuestion = 0;
 };
 
 struct UndoResult {

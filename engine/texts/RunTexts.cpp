@@ -79,9 +79,16 @@ QString created(const CopyResult& result)
     text.chop(1);  // the full stop
     // The participle agrees with all the entries left out.
     const bool one = result.existingLeftOut + result.holidaysLeftOut == 1;
-    return text +
-           QStringLiteral(" (%1, non %2).")
-               .arg(leftOut.join(QStringLiteral(", ")), one ? QStringLiteral("copiée") : QStringLiteral("copiées"));
+    text += QStringLiteral(" (%1, non %2).")
+                .arg(leftOut.join(QStringLiteral(", ")), one ? QStringLiteral("copiée") : QStringLiteral("copiées"));
+    if (result.madeSinceQuestion > 0)
+        text += result.madeSinceQuestion == 1
+                    ? QStringLiteral(" L'une des entrées déjà présentes a été faite depuis la question, par une autre "
+                                     "copie.")
+                    : QStringLiteral(" %1 des entrées déjà présentes ont été faites depuis la question, par une autre "
+                                     "copie.")
+                          .arg(number(result.madeSinceQuestion));
+    return text;
 }
 
 const WorkTexts& copyTexts()

@@ -57,7 +57,10 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     EXPECT_EQ(second, (QStringList{"waiting for the turn", "turn taken", "copied 0"}));
     Recorder& later = aFirst ? b.recorder : a.recorder;
     EXPECT_EQ(later.made.existingLeftOut, 12);
-    EXPECT_EQ(RunTexts::created(later.made), QString("Aucune entrée créée (12 déjà présentes, non copiées)."));
+    // Its question counted none there: it says the others were made since.
+    EXPECT_EQ(RunTexts::created(later.made), QString("Aucune entrée créée (12 déjà présentes, non copiées). 12 des "
+                                                     "entrées déjà présentes ont été faites depuis la question, par "
+                                                     "une autre copie."));
     EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
                                      {"2026-03-17", "0", "1"},
                                      {"2026-03-19", "0", "1"},
