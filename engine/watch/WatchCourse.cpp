@@ -89,6 +89,11 @@ void WatchCourse::cancelAnswered(Time now)
     heardSinceStop_ = true;
 }
 
+void WatchCourse::cancelLost()
+{
+    cancelSent_ = false;
+}
+
 void WatchCourse::sideLost()
 {
     sideCallSince_.reset();

@@ -95,6 +95,9 @@ public:
     void refused(Time now);
     // The cancel's link brought an answer (a reading, or a refusal).
     void cancelAnswered(Time now);
+    // The cancel's link went unanswered or failed: it may never have reached
+    // the server, and is sent again on a fresh one.
+    void cancelLost();
     // The side link's connection failed: given up.
     void sideLost();
     // What the watch did of decide()'s step.

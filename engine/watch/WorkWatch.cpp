@@ -122,7 +122,12 @@ void WorkWatch::take(const WatchCourse::Step& step)
         // On a link of its own, made now: the side link may be held too.
         auto canceller = std::make_unique<SideLink>(settings_, sideAnswerSeconds());
         canceller->read(attachment, true, [this](const SideLink::Answer& answer) {
-            if (answer.kind != SideLink::Answer::Kind::Lost && course_.phase() != WatchCourse::Phase::Idle)
+            qCDebug(watchLog) << "cancel:" << static_cast<int>(answer.kind);
+            if (course_.phase() == WatchCourse::Phase::Idle)
+                return;
+            if (answer.kind == SideLink::Answer::Kind::Lost)
+                course_.cancelLost();
+            else
                 course_.cancelAnswered(WatchCourse::Clock::now());
         });
         canceller->close();

@@ -317,6 +317,32 @@ TEST(WatchCourse, ACutCallIsWokenEverySecondUntilItReturns)
     EXPECT_EQ(played.readingsAfterCut, 0);
 }
 
+// "Arrêter" on a loaded machine: the cancel's own link went unanswered, so
+// the cancel may never have reached the server (the run, held, went on
+// for ever): it is sent again on a fresh link, and once answered, never.
+TEST(WatchCourse, ACancelWhoseLinkIsLostIsSentAgain)
+{
+    const WatchLimits limits;
+    WatchCourse course;
+    course.watch();
+    Time now{};
+    const auto next = [&] {
+        now += limits.tick;
+        const WatchCourse::Work work{true, kAttachment, std::chrono::duration_cast<Duration>(now - Time{})};
+        const WatchCourse::Step step = decide(course, work, now, limits);
+        course.took(step, now);
+        return step.cancel;
+    };
+    course.stopped(now);
+    EXPECT_TRUE(next());
+    EXPECT_FALSE(next());
+    course.cancelLost();
+    EXPECT_TRUE(next());
+    course.cancelAnswered(now);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_FALSE(next());
+}
+
 // A call begun after the cut (the settlement's, on a new connection) is
 // another's: it is not woken.
 TEST(WatchCourse, ACallBegunAfterTheCutIsNotWoken)
