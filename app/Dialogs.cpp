@@ -19,9 +19,12 @@
 
 namespace {
 
-void centreOnScreen(QWidget& dialog)
+// sized: the dialog has set its own size (the history fits its columns to
+// the screen), which adjustSize() would throw away for its size hint.
+void centreOnScreen(QWidget& dialog, bool sized)
 {
-    dialog.adjustSize();
+    if (!sized)
+        dialog.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         dialog.move(area.x() + (area.width() - dialog.width()) / 2, area.y() + (area.height() - dialog.height()) / 2);
@@ -30,10 +33,10 @@ void centreOnScreen(QWidget& dialog)
 
 // Centred now, and again once shown: a box lays its text out, wrapped, as it
 // shows, and takes the size it then needs.
-void centreOnceShown(QWidget& dialog)
+void centreOnceShown(QWidget& dialog, bool sized = false)
 {
-    centreOnScreen(dialog);
-    QTimer::singleShot(0, &dialog, [&dialog] { centreOnScreen(dialog); });
+    centreOnScreen(dialog, sized);
+    QTimer::singleShot(0, &dialog, [&dialog, sized] { centreOnScreen(dialog, sized); });
 }
 
 // Runs a message box modally; true when "OK" closed it.
@@ -226,7 +229,7 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     // (made by the dialog itself with the string-based form, so undone in it)
     QObject::disconnect(progress_, SIGNAL(canceled()), progress_, SLOT(cancel()));
     QObject::connect(progress_, &QProgressDialog::canceled, progress_, [onStop = std::move(onStop)] { onStop(); });
-    centreOnScreen(*progress_);
+    centreOnScreen(*progress_, false);
     progress_->show();
 }
 
@@ -253,7 +256,7 @@ void QtDialogs::setProgress(const QString& text, std::int64_t done, std::int64_t
 std::optional<int> QtDialogs::showHistory(const HistoryTable& table, HistoryStates* states)
 {
     HistoryDialog dialog(table, states);
-    centreOnceShown(dialog);
+    centreOnceShown(dialog, true);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.chosenRow();
     return std::nullopt;

@@ -9,9 +9,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace testsupport;
@@ -181,9 +184,10 @@ private slots:
         QVERIFY(list->item(1, 0)->data(Qt::AccessibleDescriptionRole).toString().endsWith("État : en place"));
     }
 
-    // At 1024 × 768, every cell of a run shows without scrolling, as a screen
-    // reader finds it, even with the longest texts a run has; the selected
-    // run is read in full from any of its cells.
+    // On the screen there is, every cell of a run shows without scrolling,
+    // as a screen reader finds it, even with the longest texts a run has;
+    // the selected run is read in full from any of its cells. Opened as the
+    // window opens it: its centring once kept only the first columns.
     void everyColumnShowsOnASmallScreen()
     {
         if (testsupport::runsUnderWine())
@@ -203,28 +207,46 @@ private slots:
         History history;
         history.entries = {entry, entry};
         const HistoryTable table = RunTexts::historyTable(history);
-        HistoryDialog dialog(table, nullptr, nullptr, QRect(0, 0, 1024, 768));
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY2(dialog.width() <= 1024 && dialog.height() <= 768,
-                 qPrintable(QString("%1 × %2").arg(dialog.width()).arg(dialog.height())));
-        auto* list = dialog.findChild<QTableWidget*>();
-        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(list);
-        QAccessibleTableInterface* cells = readable->tableInterface();
-        const QRect shown = readable->rect();
-        for (int column = 0; column < table.header.size(); ++column) {
-            QAccessibleInterface* cell = cells->cellAt(0, column);
-            QVERIFY(cell);
-            QVERIFY2(!cell->state().offscreen && !cell->state().invisible, qPrintable(table.header[column]));
-            QVERIFY2(shown.contains(cell->rect()), qPrintable(table.header[column]));
-            // Wrapped if need be, never cut: the row is as tall as its text.
-            const QRect text = list->fontMetrics().boundingRect(QRect(0, 0, list->columnWidth(column) - 8, 10000),
-                                                                Qt::TextWordWrap, table.rows[0][column]);
-            QVERIFY2(list->rowHeight(0) >= text.height(), qPrintable(table.rows[0][column]));
-        }
-        const QString described = cells->cellAt(0, 3)->text(QAccessible::Description);
-        for (int column = 0; column < table.header.size(); ++column)
-            QVERIFY2(described.contains(table.header[column] + " : " + table.rows[0][column]), qPrintable(described));
+        QtDialogs dialogs;
+        bool looked = false;
+        // Looked at once the window's centring has run, then closed whatever
+        // was found.
+        QTimer::singleShot(200, [&] {
+            QWidget* found = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top->windowTitle() == "Historique des copies")
+                    found = top;
+            }
+            const auto close = qScopeGuard([&] {
+                if (found)
+                    found->close();
+            });
+            QVERIFY(found);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(screen.contains(found->geometry()),
+                     qPrintable(QString("%1 × %2").arg(found->width()).arg(found->height())));
+            auto* list = found->findChild<QTableWidget*>();
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(list);
+            QAccessibleTableInterface* cells = readable->tableInterface();
+            const QRect shown = readable->rect();
+            for (int column = 0; column < table.header.size(); ++column) {
+                QAccessibleInterface* cell = cells->cellAt(0, column);
+                QVERIFY(cell);
+                QVERIFY2(!cell->state().offscreen && !cell->state().invisible, qPrintable(table.header[column]));
+                QVERIFY2(shown.contains(cell->rect()), qPrintable(table.header[column]));
+                // Wrapped if need be, never cut: the row is as tall as its text.
+                const QRect text = list->fontMetrics().boundingRect(QRect(0, 0, list->columnWidth(column) - 8, 10000),
+                                                                    Qt::TextWordWrap, table.rows[0][column]);
+                QVERIFY2(list->rowHeight(0) >= text.height(), qPrintable(table.rows[0][column]));
+            }
+            const QString described = cells->cellAt(0, 3)->text(QAccessible::Description);
+            for (int column = 0; column < table.header.size(); ++column)
+                QVERIFY2(described.contains(table.header[column] + " : " + table.rows[0][column]),
+                         qPrintable(described));
+            looked = true;
+        });
+        dialogs.showHistory(table);
+        QVERIFY(looked);
     }
 
     // Without a journal the button says why in one line.
