@@ -151,10 +151,14 @@ QMessageBox* buildCopyQuestionBox(const Question& question)
         box->setEscapeButton(cancel);
         box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
     } else {
-        // "OK" copies everything, whichever button is the default.
+        // "OK" copies everything, whichever button is the default; beside
+        // entries already there, it says so.
         for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == WindowTexts::ok())
+            if (button->text() == WindowTexts::ok()) {
                 button->setObjectName(QStringLiteral("copyAll"));
+                if (question.addsBeside)
+                    button->setText(WindowTexts::copyBeside());
+            }
         }
     }
     if (question.offerReplace) {

@@ -142,6 +142,10 @@ inline QString copyAll()
 {
     return QStringLiteral("Tout copier");
 }
+inline QString copyBeside()
+{
+    return QStringLiteral("Copier à côté");
+}
 inline QString replace()
 {
     return QStringLiteral("Remplacer");

@@ -96,6 +96,10 @@ DestinationEntries countDestinationEntries(db::Transaction& transaction, const C
     if (count.fetch()) {
         found.local = count.integerOrZero("LOCAL_ENTRIES");
         found.otherCentres = count.integerOrZero("OTHER_ENTRIES");
+        if (const std::optional<db::Timestamp> first = count.timestamp("FIRST_LOCAL"))
+            found.firstLocal = first->date;
+        if (const std::optional<db::Timestamp> last = count.timestamp("LAST_LOCAL"))
+            found.lastLocal = last->date;
     }
     count.closeResult();
     return found;

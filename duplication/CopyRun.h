@@ -96,6 +96,9 @@ void copyWithChoices(db::Transaction& transaction, const CopyRequest& request, c
 struct DestinationEntries {
     std::int64_t local = 0;
     std::int64_t otherCentres = 0;
+    // The days the local centre's first and last of them start.
+    std::optional<db::CalendarDate> firstLocal = std::nullopt;
+    std::optional<db::CalendarDate> lastLocal = std::nullopt;
 };
 DestinationEntries countDestinationEntries(db::Transaction& transaction, const CopyRequest& request,
                                            const std::string& localCentre);

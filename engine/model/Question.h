@@ -24,8 +24,10 @@ struct Question {
     // add the check box "Ne pas copier sur les jours fériés".
     bool offerMissingOnly = false;
     bool offerSkipHolidays = false;
-    // Entries of the local centre at the destination offer "Remplacer".
+    // Entries of the local centre at the destination offer "Remplacer", and
+    // "OK", which adds the copies beside them, says so ("Copier à côté").
     bool offerReplace = false;
+    bool addsBeside = false;
 };
 
 // The answer to the question before a copy.

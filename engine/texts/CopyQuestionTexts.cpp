@@ -41,22 +41,51 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
         question.warning = true;
         question.cancelByDefault = true;
     }
+    // The source's own weeks among the copies' span: the copies land in
+    // the weeks being copied.
+    const bool overSource = request.centre == localCentre && request.sourceStart < request.destinationEnd() &&
+                            request.destinationStart < request.sourceEnd();
     if (preview.destination.local > 0) {
         // Replacing is offered where it means something: what it would mark
-        // deleted, and what it never touches.
-        lines << QStringLiteral("La destination contient déjà %1 du centre %2.")
-                     .arg(entries(preview.destination.local), QString::fromStdString(localCentre));
+        // deleted, where, and what it never touches. Enter adds nothing
+        // beside entries already there.
+        const duplication::DestinationEntries& there = preview.destination;
+        const QString span =
+            there.firstLocal && there.lastLocal
+                ? (*there.firstLocal == *there.lastLocal
+                       ? QStringLiteral(", le %1").arg(dayText(*there.firstLocal))
+                       : QStringLiteral(", du %1 au %2").arg(dayText(*there.firstLocal), dayText(*there.lastLocal)))
+                : QString();
+        const QString standing = QStringLiteral("La destination contient déjà %1 du centre %2%3")
+                                     .arg(entries(there.local), QString::fromStdString(localCentre), span);
+        // Without turns, replacing is not offered (said below).
+        lines << (preview.withoutTurns
+                      ? standing + QStringLiteral(".")
+                      : standing + QStringLiteral(" : « Remplacer » %1 et fait les copies à %2 place.")
+                                       .arg(there.local == 1 ? QStringLiteral("la marque supprimée")
+                                                             : QStringLiteral("les marque supprimées"),
+                                            there.local == 1 ? QStringLiteral("sa") : QStringLiteral("leur")));
         if (preview.destination.otherCentres > 0)
             lines << (preview.destination.otherCentres == 1
                           ? QStringLiteral("L'entrée d'un autre centre qui s'y trouve n'est jamais touchée.")
                           : QStringLiteral("Les %1 entrées d'autres centres qui s'y trouvent ne sont jamais touchées.")
                                 .arg(number(preview.destination.otherCentres)));
         question.offerReplace = true;
+        question.addsBeside = true;
+        question.cancelByDefault = true;
     }
     if (preview.existingCopies > 0) {
-        lines << QStringLiteral("Attention : %1 de ces entrées %2 déjà à la destination (copie déjà faite ?).")
-                     .arg(number(preview.existingCopies),
-                          preview.existingCopies > 1 ? QStringLiteral("existent") : QStringLiteral("existe"));
+        // Counted among what the copies would make, not among what stands
+        // at the destination.
+        const std::int64_t toMake = preview.sourceEntries * request.copies;
+        const QString counted =
+            preview.existingCopies < toMake
+                ? QStringLiteral("%1 des %2 entrées à créer %3")
+                      .arg(number(preview.existingCopies), number(toMake),
+                           preview.existingCopies > 1 ? QStringLiteral("existent") : QStringLiteral("existe"))
+            : toMake == 1 ? QStringLiteral("l'entrée à créer existe")
+                          : QStringLiteral("les %1 entrées à créer existent").arg(number(toMake));
+        lines << QStringLiteral("Attention : %1 déjà à la destination (copie déjà faite ?).").arg(counted);
         question.warning = true;
         question.cancelByDefault = true;
         question.offerMissingOnly = true;
@@ -88,6 +117,10 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
                              : QStringLiteral("Copies qui chevauchent une entrée du même employé :\n")) +
                         listed.join(QLatin1Char('\n'));
     }
+    if (overSource) {
+        lines << QStringLiteral("Attention : la destination recouvre les semaines copiées.");
+        question.warning = true;
+    }
     if (toQDate(request.destinationStart) < today) {
         lines << QStringLiteral("Attention : la destination commence dans le passé.");
         question.warning = true;
@@ -111,6 +144,10 @@ Question copyQuestion(const duplication::CopyRequest& request, const duplication
                                     : QStringLiteral("%1 copies tombent %2.").arg(number(preview.onHolidays), days);
         lines << QStringLiteral("Jours fériés : %1 — %2").arg(list, falling);
         question.offerSkipHolidays = preview.onHolidays > 0;
+        if (question.offerSkipHolidays && question.offerReplace && !preview.withoutTurns)
+            lines << QStringLiteral("Avec « Ne pas copier sur les jours fériés », « Remplacer » marque aussi "
+                                    "supprimées les entrées du centre %1 de ces jours-là, sans rien y copier.")
+                         .arg(QString::fromStdString(localCentre));
         if (holidays.size() > kNamed) {
             const QString all = QStringLiteral("Jours fériés :\n") + named.join(QLatin1Char('\n'));
             question.more = question.more.isEmpty() ? all : all + QStringLiteral("\n\n") + question.more;

@@ -65,9 +65,10 @@ private slots:
         QCOMPARE(dialogs.questions[0].details,
                  QString("Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n"
                          "1 copie : 4 entrées du 09/03/2026 au 15/03/2026.\n"
-                         "La destination contient déjà 2 entrées du centre 1.\n"
+                         "La destination contient déjà 2 entrées du centre 1, du 09/03/2026 au 11/03/2026 : "
+                         "« Remplacer » les marque supprimées et fait les copies à leur place.\n"
                          "L'entrée d'un autre centre qui s'y trouve n'est jamais touchée.\n"
-                         "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?)."));
+                         "Attention : 1 des 4 entrées à créer existe déjà à la destination (copie déjà faite ?)."));
         QVERIFY(dialogs.questions[0].warning && dialogs.questions[0].cancelByDefault);
         QCOMPARE(dialogs.details[0], QString("4 entrées créées."));
         QVERIFY(disabledDuringReport);
@@ -108,9 +109,10 @@ private slots:
         QTest::newRow("deleted and other centres' rows left out")
             << QStringList{} << today << QStringList{"2", "02032026", "1", "09032026", "1"} << false
             << "Centre 2 : 2 entrées du 02/03/2026 au 08/03/2026.\n1 copie : 2 entrées du 09/03/2026 au 15/03/2026.\n"
-               "La destination contient déjà 2 entrées du centre 1.\n"
+               "La destination contient déjà 2 entrées du centre 1, du 09/03/2026 au 11/03/2026 : « Remplacer » les "
+               "marque supprimées et fait les copies à leur place.\n"
                "L'entrée d'un autre centre qui s'y trouve n'est jamais touchée."
-            << false << false;
+            << false << true;
         QTest::newRow("several weeks and copies")
             << QStringList{} << today << QStringList{"1", "02032026", "4", "30032026", "3"} << false
             << "Centre 1 : 9 entrées du 02/03/2026 au 29/03/2026.\n"
@@ -121,15 +123,17 @@ private slots:
             << QStringList{QString::fromStdString(manyEntries(412))} << today
             << QStringList{"2", "02032026", "1", "09032026", "3"} << false
             << "Centre 2 : 414 entrées du 02/03/2026 au 08/03/2026.\n3 copies : 1" + QString(kThin) +
-                   "242 entrées du 09/03/2026 au 29/03/2026.\nLa destination contient déjà 5 entrées du centre 1.\n"
+                   "242 entrées du 09/03/2026 au 29/03/2026.\nLa destination contient déjà 5 entrées du centre 1, du "
+                   "09/03/2026 au 27/03/2026 : « Remplacer » les marque supprimées et fait les copies à leur place.\n"
                    "L'entrée d'un autre centre qui s'y trouve n'est jamais touchée."
-            << false << false;
+            << false << true;
         QTest::newRow("copied before: a warning, and Annuler by default")
             << QStringList{} << today << QStringList{"1", "02032026", "1", "09032026", "2"} << true
             << "Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n2 copies : 8 entrées du 09/03/2026 au 22/03/2026.\n"
-               "La destination contient déjà 7 entrées du centre 1.\n"
+               "La destination contient déjà 7 entrées du centre 1, du 09/03/2026 au 16/03/2026 : « Remplacer » les "
+               "marque supprimées et fait les copies à leur place.\n"
                "L'entrée d'un autre centre qui s'y trouve n'est jamais touchée.\n"
-               "Attention : 4 de ces entrées existent déjà à la destination (copie déjà faite ?)."
+               "Attention : 4 des 8 entrées à créer existent déjà à la destination (copie déjà faite ?)."
             << true << true;
         // Employee 601 is already planned elsewhere on Monday morning 09/03.
         QTest::newRow("double-booked employee")
@@ -137,15 +141,17 @@ private slots:
                            "PLAN_SUPPRIME) VALUES (700000001, 601, '2026-03-09 11:00', '2026-03-09 13:00', 7, 0)"}
             << today << QStringList{"2", "02032026", "1", "09032026", "1"} << false
             << "Centre 2 : 2 entrées du 02/03/2026 au 08/03/2026.\n1 copie : 2 entrées du 09/03/2026 au 15/03/2026.\n"
-               "La destination contient déjà 2 entrées du centre 1.\n"
+               "La destination contient déjà 2 entrées du centre 1, du 09/03/2026 au 11/03/2026 : « Remplacer » les "
+               "marque supprimées et fait les copies à leur place.\n"
                "Les 2 entrées d'autres centres qui s'y trouvent ne sont jamais touchées.\n"
                "Attention : 1 copie chevauche une entrée existante du même employé."
-            << true << false;
+            << true << true;
         QTest::newRow("destination in the past")
             << QStringList{} << QDate(2026, 3, 20) << QStringList{"1", "02032026", "1", "16032026", "1"} << false
             << "Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n1 copie : 4 entrées du 16/03/2026 au 22/03/2026.\n"
-               "La destination contient déjà 1 entrée du centre 1.\nAttention : la destination commence dans le passé."
-            << true << false;
+               "La destination contient déjà 1 entrée du centre 1, le 16/03/2026 : « Remplacer » la marque supprimée "
+               "et fait les copies à sa place.\nAttention : la destination commence dans le passé."
+            << true << true;
     }
     void theConfirmationSaysWhatWillHappen()
     {
@@ -377,9 +383,12 @@ private slots:
         QVERIFY(s.idle());
         const Question& asked = s.dialogs.questions.last();
         QVERIFY(asked.offerMissingOnly && asked.cancelByDefault);
-        QVERIFY2(asked.details.endsWith("Jours fériés : 08/05/2026 (Victoire 1945), 14/05/2026 (Ascension) — 1 copie "
-                                        "tombe ces jours-là."),
-                 qPrintable(asked.details));
+        QVERIFY2(
+            asked.details.endsWith("Jours fériés : 08/05/2026 (Victoire 1945), 14/05/2026 (Ascension) — 1 copie "
+                                   "tombe ces jours-là.\nAvec « Ne pas copier sur les jours fériés », « Remplacer » "
+                                   "marque aussi supprimées les entrées du centre 1 de ces jours-là, sans rien y "
+                                   "copier."),
+            qPrintable(asked.details));
         QVERIFY(asked.offerSkipHolidays);
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QCOMPARE(s.dialogs.details.last(), result);

@@ -174,9 +174,11 @@ private slots:
             << true << true << true << QStringList{"Copier les manquantes", "Tout copier", "Remplacer", "Annuler"}
             << "Annuler"
             << "Tout copier";
+        // Entries there, none a copy: "Annuler" the default, and the button
+        // that adds beside them says so.
         QTest::newRow("entries there, none a copy")
-            << false << true << false << QStringList{"OK", "Remplacer", "Annuler"} << "OK"
-            << "OK";
+            << false << true << true << QStringList{"Copier à côté", "Remplacer", "Annuler"} << "Annuler"
+            << "Copier à côté";
         // Asked again after another run, or copies there where runs take no
         // turns: "Annuler" the default, and only "OK" copies.
         QTest::newRow("a warning, nothing else offered")
@@ -195,6 +197,7 @@ private slots:
         question.cancelByDefault = cancelByDefault;
         question.offerMissingOnly = missingOnly;
         question.offerReplace = replace;
+        question.addsBeside = replace && !missingOnly;
         question.offerSkipHolidays = true;
         question.more = "Employé 601, le 09/03/2026 : copie 08:00–12:00, entrée existante 11:00–13:00";
         std::unique_ptr<QMessageBox> box(buildCopyQuestionBox(question));

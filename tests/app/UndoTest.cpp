@@ -77,7 +77,7 @@ private slots:
         QVERIFY(copyWeek(s));
         QVERIFY(s.dialogs.questions[0].offerReplace);
         QVERIFY(s.dialogs.questions[0].details.contains(
-            QString("La destination contient déjà %1 entrées du centre 1.").arg(before.size())));
+            QString("La destination contient déjà %1 entrées du centre 1, du ").arg(before.size())));
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
         // Standing in the week now: the 4 copies alone, the others' as they were.

@@ -147,8 +147,10 @@ private slots:
              "environ " + RunTexts::number(count + 2) + " minutes restantes");
         const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 9}, 2};
         if (count > 0) {
-            const Question question = RunTexts::copyQuestion(request, {4, count, 0, count, {}, {}}, QDate(2026, 3, 1));
-            says(question.details, n + (many ? " de ces entrées existent déjà" : " de ces entrées existe déjà"));
+            const Question question =
+                RunTexts::copyQuestion(request, {1000000, count, 0, count, {}, {}}, QDate(2026, 3, 1));
+            says(question.details, n + " des " + RunTexts::number(2000000) +
+                                       (many ? " entrées à créer existent déjà" : " entrées à créer existe déjà"));
             says(question.details, n + (many ? " copies chevauchent" : " copie chevauche"));
         }
         duplication::JournalEntry entry;
@@ -192,6 +194,23 @@ private slots:
         QCOMPARE(RunTexts::progressText("Copie en cours…", 3, 10, -1), QString("Copie en cours…\n3 entrées sur 10"));
     }
 
+    // The local centre's own weeks copied onto themselves, in part: said.
+    void aDestinationOverTheSourceIsPointedOut()
+    {
+        const duplication::CopyRequest request{"1", {2026, 3, 2}, 2, {2026, 3, 9}, 1};
+        const QString line("Attention : la destination recouvre les semaines copiées.");
+        const Question own = RunTexts::copyQuestion(request, {4, 0, 0, 0, {}, {}}, QDate(2026, 3, 1), {}, "1");
+        QVERIFY2(own.details.contains(line), qPrintable(own.details));
+        QVERIFY(own.warning);
+        // Another centre's weeks are not the local centre's.
+        QVERIFY(
+            !RunTexts::copyQuestion(request, {4, 0, 0, 0, {}, {}}, QDate(2026, 3, 1), {}, "2").details.contains(line));
+        // Next to them, not over them.
+        QVERIFY(!RunTexts::copyQuestion({"1", {2026, 3, 2}, 2, {2026, 3, 16}, 1}, {4, 0, 0, 0, {}, {}},
+                                        QDate(2026, 3, 1), {}, "1")
+                     .details.contains(line));
+    }
+
     // Two source weeks copied three times: the last copy ends six weeks after
     // the destination start, less a day.
     void theQuestionOfARunOfThreeCopies()
@@ -200,12 +219,12 @@ private slots:
         const Question question = RunTexts::copyQuestion(request, {412, 1, 0, 0, {}, {}}, QDate(2026, 11, 20));
         const QString thin(QChar(0x202F));
         QCOMPARE(question.text, QString("Copier le planning ?"));
-        QCOMPARE(question.details,
-                 "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
-                 "3 copies : 1" +
-                     thin +
-                     "236 entrées du 21/12/2026 au 31/01/2027.\n"
-                     "Attention : 1 de ces entrées existe déjà à la destination (copie déjà faite ?).");
+        QCOMPARE(question.details, "Centre 2 : 412 entrées du 02/11/2026 au 15/11/2026.\n"
+                                   "3 copies : 1" +
+                                       thin +
+                                       "236 entrées du 21/12/2026 au 31/01/2027.\n"
+                                       "Attention : 1 des 1" +
+                                       thin + "236 entrées à créer existe déjà à la destination (copie déjà faite ?).");
         QVERIFY(question.warning && question.cancelByDefault);
         QCOMPARE(RunTexts::nothingToCopy(request),
                  QString("Aucune entrée à copier : le centre 2 n'a aucune entrée du 02/11/2026 au 15/11/2026."));
