@@ -27,7 +27,7 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${GZIPPED_DIR}/duplication-semaine.1.gz ${GZIPPED_DIR}/duplication-semaine-password.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PACKAGING_DIR}/copyright ${GZIPPED_DIR}/changelog.gz
+install(FILES ${PACKAGING_DIR}/copyright ${GZIPPED_DIR}/changelog.gz ${PACKAGING_DIR}/oltrixq7.conf.exemple
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/duplication-semaine)
 
 set(CPACK_GENERATOR DEB)
@@ -35,7 +35,8 @@ set(CPACK_PACKAGE_NAME duplication-semaine)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The duplication-semaine developers <duplication-semaine@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "copy planning weeks in a site's Firebird database")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: several would make a list, its ";" shown by apt.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Used at each centre of a multi-site planning operation, the tool copies\n"
     "the planning entries one centre made over whole weeks to later dates, a\n"
     "chosen number of times, attributing every copy to the local centre,\n"

@@ -15,6 +15,17 @@ bool readableByEveryone(const std::string& path);
 // The command that leaves it to its owner (and, POSIX, its group).
 std::string restrictCommand(const std::string& path);
 
+// The group that may read that file besides its owner (POSIX: its group,
+// when its mode lets the group read); empty when none, or when it cannot be
+// told (Windows shares files otherwise).
+std::string readerGroupOf(const std::string& path);
+// The command that lets this system's user join that group; empty where
+// there is none (Windows).
+std::string joinGroupCommand(const std::string& group);
+// The command, for an administrator, that makes a password file at path
+// for the users who copy.
+std::string makePasswordFileCommand(const std::string& path);
+
 // The group named is not one of the system's.
 class UnknownGroup : public std::runtime_error {
 public:

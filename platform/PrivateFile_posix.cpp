@@ -1,5 +1,7 @@
 #include "platform/PrivateFile.h"
 
+#include "platform/UserAccount.h"
+
 #include <cerrno>
 #include <grp.h>
 #include <sys/stat.h>
@@ -44,6 +46,30 @@ bool readableByEveryone(const std::string& path)
 std::string restrictCommand(const std::string& path)
 {
     return "chmod o-rwx '" + path + "'";
+}
+
+std::string readerGroupOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IRGRP) == 0)
+        return {};
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return found->gr_name;
+}
+
+std::string joinGroupCommand(const std::string& group)
+{
+    const std::string user = userName();
+    return "sudo adduser " + (user.empty() ? std::string("UTILISATEUR") : user) + " " + group;
+}
+
+std::string makePasswordFileCommand(const std::string& path)
+{
+    return "sudo duplication-semaine-password --fichier '" + path + "' --groupe GROUPE";
 }
 
 void writePrivateFile(const std::string& path, const std::string& content, const std::string& readerGroup)

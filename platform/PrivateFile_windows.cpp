@@ -157,4 +157,19 @@ void writePrivateFile(const std::string& path, const std::string& content, const
     }
 }
 
+std::string readerGroupOf(const std::string&)
+{
+    return {};
+}
+
+std::string joinGroupCommand(const std::string&)
+{
+    return {};
+}
+
+std::string makePasswordFileCommand(const std::string& path)
+{
+    return "duplication-semaine-password --fichier \"" + path + "\"";
+}
+
 }  // namespace platform

@@ -12,4 +12,8 @@ namespace platform {
 // %APPDATA%, then %PROGRAMDATA%.
 std::vector<std::string> settingsFoldersBeyondTheProgram(const std::string& folderName);
 
+// Where the installed program's example settings file is: POSIX, the
+// package's documentation; Windows, beside the program.
+std::string exampleSettingsFile(const std::string& programFolder);
+
 }  // namespace platform

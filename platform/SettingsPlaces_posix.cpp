@@ -35,4 +35,9 @@ std::vector<std::string> settingsFoldersBeyondTheProgram(const std::string& fold
     return folders;
 }
 
+std::string exampleSettingsFile(const std::string&)
+{
+    return "/usr/share/doc/duplication-semaine/oltrixq7.conf.exemple";
+}
+
 }  // namespace platform

@@ -28,4 +28,9 @@ std::vector<std::string> settingsFoldersBeyondTheProgram(const std::string& fold
     return folders;
 }
 
+std::string exampleSettingsFile(const std::string& programFolder)
+{
+    return programFolder + "\\oltrixq7.conf.exemple";
+}
+
 }  // namespace platform

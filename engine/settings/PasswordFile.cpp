@@ -5,6 +5,7 @@
 #include "engine/settings/SettingsError.h"
 #include "engine/texts/SettingsTexts.h"
 #include "config/TextFile.h"
+#include "platform/PrivateFile.h"
 
 std::string scrambleBytes(std::string bytes)
 {
@@ -38,6 +39,11 @@ std::string readPasswordFile(const std::string& path)
     const config::TextFile file = config::readTextFile(path, config::kLargestPassword);
     if (file.state == config::TextFile::State::Missing)
         throw SettingsError(SettingsTexts::passwordMissing(path));
+    if (file.state == config::TextFile::State::NoPermission) {
+        // Shared with a group the user is not in: which one, and how to join.
+        if (const std::string group = platform::readerGroupOf(path); !group.empty())
+            throw SettingsError(SettingsTexts::passwordOfAGroup(path, group, platform::joinGroupCommand(group)));
+    }
     if (file.state != config::TextFile::State::Read)
         throw SettingsError(SettingsTexts::passwordUnreadable(path, SettingsTexts::whyUnusable(file.state)));
     if (file.text.find_first_not_of(" \t\r\n") == std::string::npos)

@@ -77,6 +77,17 @@ void readKeys(SiteSettings& site, const config::IniFile& ini)
 void readPassword(SiteSettings& site)
 {
     const std::string file = site.passwordFile();
+    // Nothing anywhere: a new site, told where its settings go.
+    if (!site.found && !config::somethingAt(file) && !site.searched.empty()) {
+        const std::string siteFolder = site.searched.back();
+        std::string example = platform::exampleSettingsFile(site.searched.front());
+        if (!config::somethingAt(example))
+            example.clear();
+        site.errors.push_back(SettingsTexts::noSettingsAnywhere(
+            site.searched, siteFolder, example,
+            platform::makePasswordFileCommand((std::filesystem::path(siteFolder) / kPasswordFileName).string())));
+        return;
+    }
     try {
         site.connection.password = readPasswordFile(file);
         // An attachment parameter holds 255 bytes at most; the client would

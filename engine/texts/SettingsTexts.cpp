@@ -1,5 +1,7 @@
 #include "engine/texts/SettingsTexts.h"
 
+#include <filesystem>
+
 namespace SettingsTexts {
 
 namespace {
@@ -90,6 +92,30 @@ std::string passwordEmpty(const std::string& file)
 std::string passwordUnreadable(const std::string& file, const std::string& why)
 {
     return "Le fichier de mot de passe " + quoted(file) + " ne peut pas être lu : " + why + ".";
+}
+
+std::string passwordOfAGroup(const std::string& file, const std::string& group, const std::string& joinCommand)
+{
+    return "Le fichier de mot de passe " + quoted(file) +
+           " ne peut pas être lu : accès refusé. Seuls son propriétaire et le groupe " + quoted(group) +
+           " peuvent le lire : demandez à faire partie de ce groupe" +
+           (joinCommand.empty() ? std::string() : " (" + joinCommand + ")") + ", puis ouvrez une nouvelle session.";
+}
+
+std::string noSettingsAnywhere(const std::vector<std::string>& searched, const std::string& siteFolder,
+                               const std::string& example, const std::string& passwordCommand)
+{
+    std::string places;
+    for (const std::string& folder : searched)
+        places += (places.empty() ? "" : ", ") + quoted(folder);
+    const std::string settings = (std::filesystem::path(siteFolder) / "oltrixq7.conf").string();
+    return "Aucun fichier oltrixq7.conf ni oltrixq7.pwd n'a été trouvé (cherchés dans " + places +
+           "). Pour tous les utilisateurs de ce poste, créez " + quoted(settings) +
+           (example.empty() ? std::string() : " (exemple : " + quoted(example) + ")") +
+           " avec l'adresse du serveur, puis son mot de passe : " + passwordCommand +
+           (passwordCommand.find("GROUPE") != std::string::npos
+                ? std::string(" (GROUPE : le groupe des utilisateurs qui copient).")
+                : std::string("."));
 }
 
 std::string passwordNotBase64(const std::string& file)

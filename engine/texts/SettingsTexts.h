@@ -43,6 +43,13 @@ std::string whyUnusable(config::TextFile::State state);
 std::string passwordMissing(const std::string& file);
 std::string passwordEmpty(const std::string& file);
 std::string passwordUnreadable(const std::string& file, const std::string& why);
+// Refused to this user, readable by a group: the one to join, and how.
+std::string passwordOfAGroup(const std::string& file, const std::string& group, const std::string& joinCommand);
+// No settings file in any folder looked in, nor a password: where a site's
+// go (the system's folder), the example to start from (empty: none at
+// hand), and the command that makes the password file there.
+std::string noSettingsAnywhere(const std::vector<std::string>& searched, const std::string& siteFolder,
+                               const std::string& example, const std::string& passwordCommand);
 std::string passwordNotBase64(const std::string& file);
 std::string passwordTooLong(const std::string& file, std::size_t longest);
 // fix: the command that leaves it to its owner and group.

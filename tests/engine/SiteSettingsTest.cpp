@@ -4,6 +4,7 @@
 #include "engine/settings/ConnectionSettings.h"
 #include "engine/settings/PasswordFile.h"
 #include "engine/settings/SiteSettings.h"
+#include "engine/texts/SettingsTexts.h"
 #include "platform/PrivateFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <optional>
 #ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -107,6 +110,16 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
          "Le fichier de paramètres « {conf} » ne peut pas être lu : ce n'est pas un fichier.",
          ""},
         {"no settings: the defaults", std::nullopt, line, {}, {}, "", ""},
+        // A new site: where its settings go, said in place of a missing
+        // password file in the program's folder.
+        {"no settings and no password",
+         std::nullopt,
+         std::nullopt,
+         {},
+         {},
+         "Aucun fichier oltrixq7.conf ni oltrixq7.pwd n'a été trouvé (cherchés dans « {dir} »). Pour tous les "
+         "utilisateurs de ce poste, créez « {conf} »",
+         ""},
         {"password with a UTF-8 byte-order mark",
          keys,
          "\xEF\xBB\xBF" + line + "\r\n",
@@ -209,7 +222,8 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
         }
         const SiteSettings site = readSiteSettings({dir.string()});
         const auto named = [&](std::string text) {
-            for (const auto& [mark, path] : {std::pair{"{conf}", conf.string()}, std::pair{"{pwd}", pwd.string()}}) {
+            for (const auto& [mark, path] : {std::pair{"{conf}", conf.string()}, std::pair{"{pwd}", pwd.string()},
+                                             std::pair{"{dir}", dir.string()}}) {
                 for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
                     text.replace(at, std::string(mark).size(), path);
             }
@@ -235,6 +249,28 @@ TEST(SiteSettings, EachProblemIsOneLineNamingTheFile)
 }
 
 #ifndef _WIN32
+// A password file shared with a group: that group is the one a user refused
+// is told to join; a file of its owner alone names none.
+TEST(SiteSettings, APasswordFileNamesTheGroupThatMayReadIt)
+{
+    const fs::path file = fs::temp_directory_path() / ("group_" + std::to_string(getpid()));
+    std::ofstream(file) << "x\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const struct group* owner = ::getgrgid(info.st_gid);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(platform::readerGroupOf(file.string()), owner->gr_name);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(platform::readerGroupOf(file.string()), "");
+    fs::remove(file);
+    EXPECT_EQ(SettingsTexts::passwordOfAGroup("/etc/xdg/duplication-semaine/oltrixq7.pwd", "planif",
+                                              "sudo adduser marie planif"),
+              "Le fichier de mot de passe « /etc/xdg/duplication-semaine/oltrixq7.pwd » ne peut pas être lu : accès "
+              "refusé. Seuls son propriétaire et le groupe « planif » peuvent le lire : demandez à faire partie de ce "
+              "groupe (sudo adduser marie planif), puis ouvrez une nouvelle session.");
+}
+
 // Symbolic links, as POSIX makes them.
 // Settings that exist are never passed over for the next folder's: a link
 // that leads nowhere (dangling, a loop) or a file far larger than any such

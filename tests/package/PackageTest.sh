@@ -20,6 +20,9 @@ for needed in libqt6widgets6 libfbclient2 qt6-translations-l10n fonts-wine; do
     grep -q "$needed" "$scratch/depends" || fail "Depends lacks $needed"
 done
 lintian --allow-root --fail-on error "$deb" || fail "lintian reports errors"
+# One text, not a CMake list: no line of it starts with ";".
+dpkg-deb -f "$deb" Description | tee "$scratch/description"
+if grep -q '^ *;' "$scratch/description"; then fail "the Description holds a list's separators"; fi
 desktop-file-validate "$source/packaging/fr.planning.DuplicationSemaine.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --explain "$source/packaging/fr.planning.DuplicationSemaine.metainfo.xml" || fail "AppStream"
 
@@ -45,11 +48,25 @@ done
 for installed in usr/bin/duplication-semaine-password usr/share/applications/fr.planning.DuplicationSemaine.desktop \
     usr/share/icons/hicolor/scalable/apps/duplication-semaine.svg \
     usr/share/icons/hicolor/48x48/apps/duplication-semaine.png usr/share/metainfo/fr.planning.DuplicationSemaine.metainfo.xml \
-    usr/share/man/man1/duplication-semaine.1.gz; do
+    usr/share/man/man1/duplication-semaine.1.gz usr/share/doc/duplication-semaine/oltrixq7.conf.exemple; do
     [[ -e $scratch/root/$installed ]] || fail "$installed is not installed"
 done
 "$program" --version | tee "$scratch/version"
 grep -q "version 0003" "$scratch/version" || fail "--version names no procedure version"
+
+# A new site, no settings anywhere: it says where they go and how.
+empty=$scratch/empty
+mkdir -p "$empty/home" "$empty/system"
+status=0
+XDG_CONFIG_HOME=$empty/home XDG_CONFIG_DIRS=$empty/system DISPLAY= "$program" --check >"$scratch/new-site" 2>&1 ||
+    status=$?
+cat "$scratch/new-site"
+[[ $status -eq 1 ]] || fail "--check without settings ended with $status"
+grep -q "Aucun fichier oltrixq7.conf ni oltrixq7.pwd n'a été trouvé" "$scratch/new-site" || fail "no new-site text"
+grep -q "créez « $empty/system/duplication-semaine/oltrixq7.conf »" "$scratch/new-site" ||
+    fail "the system's folder is not named"
+grep -q "sudo duplication-semaine-password --fichier '$empty/system/duplication-semaine/oltrixq7.pwd'" \
+    "$scratch/new-site" || fail "no command for the password file"
 
 "$source/scripts/create-database.sh" "$FB_SANDBOX_DIR/data/package_$$.fdb" >/dev/null
 settings=$scratch/config/duplication-semaine
