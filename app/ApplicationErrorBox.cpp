@@ -12,10 +12,10 @@ QString applicationTitle(const QString& programPath)
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
-    // The rule fixes only the characters after the first; the first is shown
-    // as a capital, as Windows program names usually are.
+    // The rule lowers only the characters after the first; the first stays
+    // as the file name has it.
     if (!name.isEmpty())
-        name = name.left(1).toUpper() + name.mid(1).toLower();
+        name = name.left(1) + name.mid(1).toLower();
     return name;
 }
 

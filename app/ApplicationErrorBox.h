@@ -10,7 +10,7 @@ class Dialogs;
 struct Failure;
 
 // The application's title: the program file's name without its folder, cut
-// before its first ".", its first character a capital and every other in
+// before its first ".", its first character as it is and every other in
 // lower case.
 QString applicationTitle(const QString& programPath);
 

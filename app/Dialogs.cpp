@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -60,6 +61,9 @@ QMessageBox* buildMessageBox(MessageKind kind, const QString& text, const QStrin
     } else if (kind == MessageKind::Information) {
         icon = QMessageBox::Information;
         caption = WindowTexts::informationTitle();
+    } else if (kind == MessageKind::Warning) {
+        icon = QMessageBox::Warning;
+        caption = WindowTexts::warningTitle();
     }
     auto* box = new QMessageBox(icon, title.isEmpty() ? caption : title, QString(), QMessageBox::NoButton);
     box->setTextFormat(Qt::RichText);
@@ -202,6 +206,12 @@ void QtDialogs::information(const QString& text, const QString& details)
     run(box);
 }
 
+void QtDialogs::warning(const QString& text)
+{
+    QMessageBox* box = buildMessageBox(MessageKind::Warning, text);
+    run(box);
+}
+
 void QtDialogs::applicationError(const QString& title, const QString& text, const QString& details)
 {
     QMessageBox* box = buildMessageBox(MessageKind::Error, text, title);
@@ -224,7 +234,9 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     // Over the window but not modal: a modal box would keep the window manager's
     // close request from the window, which asks whether to stop and close.
     progress_ = new QProgressDialog(withFrenchSpacing(text), WindowTexts::stop(), 0, 0, over);
-    progress_->setWindowTitle(WindowTexts::informationTitle());
+    // The window's own title: it tells of the window's work, and is no
+    // message of a kind.
+    progress_->setWindowTitle(WindowTexts::windowTitle());
     progress_->setWindowModality(Qt::NonModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
@@ -233,6 +245,11 @@ void QtDialogs::showProgress(QWidget* over, const QString& text, std::function<v
     // (made by the dialog itself with the string-based form, so undone in it)
     QObject::disconnect(progress_, SIGNAL(canceled()), progress_, SLOT(cancel()));
     QObject::connect(progress_, &QProgressDialog::canceled, progress_, [onStop = std::move(onStop)] { onStop(); });
+    // Read as French ("31 %") and named for a screen reader.
+    if (auto* bar = progress_->findChild<QProgressBar*>()) {
+        bar->setFormat(QStringLiteral("%p\u00A0%"));
+        bar->setAccessibleName(WindowTexts::progressName());
+    }
     centreOnScreen(*progress_, false);
     progress_->show();
 }

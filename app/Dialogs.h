@@ -36,6 +36,9 @@ public:
     }
     // "Information", information icon, OK.
     virtual void information(const QString& text, const QString& details = QString()) = 0;
+    // "Avertissement", warning icon, OK: something to fix that does not stop
+    // the work (the settings' warnings).
+    virtual void warning(const QString& text) = 0;
     // The application's default error box, for errors no handler caught.
     virtual void applicationError(const QString& title, const QString& text, const QString& details = QString()) = 0;
     // The calendar of a date field; empty when cancelled.
@@ -61,7 +64,7 @@ public:
 
 class QMessageBox;
 
-enum class MessageKind { Error, Confirmation, Information };
+enum class MessageKind { Error, Confirmation, Information, Warning };
 
 // The message box of a kind, ready to run: its title, icon and buttons ("OK",
 // and "Annuler" for a confirmation, left to right on every theme), OK the
@@ -84,6 +87,7 @@ public:
     bool confirm(const Question& question) override;
     CopyAnswer askCopy(const Question& question) override;
     void information(const QString& text, const QString& details) override;
+    void warning(const QString& text) override;
     void applicationError(const QString& title, const QString& text, const QString& details) override;
     std::optional<QDate> pickDate(QWidget* field, const QDate& current) override;
     void showProgress(QWidget* over, const QString& text, std::function<void()> onStop) override;

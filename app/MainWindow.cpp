@@ -111,7 +111,7 @@ void MainWindow::onReady(const StartUpFindings& found)
     centring_->centre();
     show();
     if (!found.settingsWarnings.isEmpty() && !ending())
-        dialogs_.information(SettingsTexts::settingsToFix(found.settingsWarnings));
+        dialogs_.warning(SettingsTexts::settingsToFix(found.settingsWarnings));
 }
 
 void MainWindow::onConnectionFailed(const QString& message, const QString& details)

@@ -118,6 +118,14 @@ inline QString informationTitle()
 {
     return QStringLiteral("Information");
 }
+inline QString progressName()
+{
+    return QStringLiteral("Avancement");
+}
+inline QString warningTitle()
+{
+    return QStringLiteral("Avertissement");
+}
 inline QString ok()
 {
     return QStringLiteral("OK");

@@ -1,5 +1,7 @@
 #include "engine/texts/SettingsTexts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace SettingsTexts {
@@ -223,9 +225,28 @@ std::string checkHeading(const std::string& label, const std::string& value)
     return label + " : " + value;
 }
 
+namespace {
+
+// After a colon a sentence goes on in lower case ("Attention : le
+// fichier…"); a name written with capitals (a key, a program) stays.
+std::string afterColon(const std::string& sentence)
+{
+    std::string text = sentence;
+    const std::size_t wordEnd = text.find_first_of(" '");
+    const std::string word = text.substr(0, wordEnd);
+    const bool plainWord = word.size() >= 2 && std::isupper(static_cast<unsigned char>(word[0])) &&
+                           std::all_of(word.begin() + 1, word.end(),
+                                       [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+    if (plainWord || (wordEnd == 1 && std::isupper(static_cast<unsigned char>(text[0]))))
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+}  // namespace
+
 std::string checkWarning(const std::string& warning)
 {
-    return "Attention : " + warning;
+    return "Attention : " + afterColon(warning);
 }
 
 std::string checkRefused(const std::string& reason)
@@ -276,7 +297,7 @@ std::string checkContextFails(const std::string& local)
 
 std::string checkPossibleBut(const std::string& toFix)
 {
-    return "Une copie peut être faite, mais : " + toFix;
+    return "Une copie peut être faite, mais : " + afterColon(toFix);
 }
 
 std::string linkDescription(const std::string& authentication, bool encrypted)

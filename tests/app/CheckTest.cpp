@@ -57,9 +57,9 @@ TEST(Check, SaysWhatTheWindowSaysAndExitsZeroOnlyWhenNothingIsToFix)
          "",
          owner | perms::group_read | perms::others_read,
          1,
-         {"Attention : Le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : "
+         {"Attention : le fichier de mot de passe « {pwd} » peut être lu par tous les utilisateurs. Corrigez avec : "
           "chmod o-rwx '{pwd}'",
-          "Une copie peut être faite, mais : Le fichier de mot de passe « {pwd} » peut être lu par tous"}},
+          "Une copie peut être faite, mais : le fichier de mot de passe « {pwd} » peut être lu par tous"}},
         {"holidays the window refuses",
          "[Duplication]\r\nJoursFeries=Alsace\r\n",
          owner,

@@ -5,15 +5,18 @@
 #include "app/BoxText.h"
 #include "duplication/CopyPreview.h"
 #include "app/Dialogs.h"
+#include "app/FrenchTexts.h"
 #include "engine/model/Holidays.h"
 #include "engine/texts/RunTexts.h"
 #include "tests/support/FakeDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -28,16 +31,19 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the program starts: the toolkit's own texts in French.
+    void initTestCase() { frenchToolkit_ = installToolkitFrench(*QCoreApplication::instance()); }
+
     void applicationTitleFromTheProgramFile_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("plain") << "/opt/tool/duplication-semaine"
-                               << "Duplication-semaine";
+                               << "duplication-semaine";
         QTest::newRow("windows") << "C:/Outils/DUPLICATION.SEMAINE.EXE"
                                  << "Duplication";
         QTest::newRow("one letter") << "x.exe"
-                                    << "X";
+                                    << "x";
     }
     void applicationTitleFromTheProgramFile()
     {
@@ -97,6 +103,8 @@ private slots:
                                       << QStringList{"OK", "Annuler"};
         QTest::newRow("information") << int(MessageKind::Information) << "Information" << int(QMessageBox::Information)
                                      << QStringList{"OK"};
+        QTest::newRow("warning") << int(MessageKind::Warning) << "Avertissement" << int(QMessageBox::Warning)
+                                 << QStringList{"OK"};
     }
     void messageBoxesFollowTheConventions()
     {
@@ -225,6 +233,19 @@ private slots:
         QCOMPARE(box->checkBox()->text(), QString("Ne pas copier sur les jours fériés"));
         QVERIFY(!box->checkBox()->isChecked());
         QCOMPARE(box->detailedText(), question.more);
+        // Qt's details button, in French with the French ellipsis whichever
+        // it says, where the toolkit's French is installed.
+        if (frenchToolkit_) {
+            QPushButton* details = nullptr;
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                if (b->text().contains("tails"))
+                    details = b;
+            }
+            QVERIFY(details);
+            QCOMPARE(details->text(), QString("Montrer les détails") + QChar(0x2026));
+            details->click();
+            QCOMPARE(details->text(), QString("Masquer les détails") + QChar(0x2026));
+        }
     }
 
     // A box's French text: no sign alone at a line's start, a path or a
@@ -335,6 +356,15 @@ private slots:
         QCOMPARE(box->labelText(), QString("Copie en cours…"));
         QCOMPARE(box->minimum(), 0);
         QCOMPARE(box->maximum(), 0);
+        QCOMPARE(box->windowTitle(), QString("Duplication de semaine de planning"));
+        // Its bar, once it counts: French, and named for a screen reader.
+        real.setProgress("Copie en cours…", 31, 100);
+        auto* bar = box->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QString("31") + QChar(0x00A0) + "%");
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(readable);
+        QCOMPARE(readable->text(QAccessible::Name), QString("Avancement"));
         QPushButton* stop = box->findChild<QPushButton*>();
         QVERIFY(stop);
         QCOMPARE(stop->text(), QString("Arrêter"));
@@ -349,6 +379,7 @@ private slots:
     }
 
 private:
+    bool frenchToolkit_ = false;
     // A theme that orders dialog buttons in the given layout.
     class ButtonLayoutStyle : public QProxyStyle {
     public:

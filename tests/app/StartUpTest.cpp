@@ -166,6 +166,28 @@ private slots:
         QVERIFY(tool.dialogs.shown.isEmpty());
     }
 
+    // A password file anyone may read: the window works, and says what to
+    // fix in a warning, not an information.
+    void aSettingsWarningIsAWarning()
+    {
+#ifdef _WIN32
+        QSKIP("who may read a file is its ACL's on Windows, not its mode");
+#else
+        DatabaseFixture db("window_warned", {.sampleData = true});
+        db.commit();
+        SettingsFolder folder(aliasOf(db.connectionString), portOf(db.connectionString),
+                              testsupport::sandbox().password);
+        std::filesystem::permissions(folder.path("oltrixq7.pwd"), std::filesystem::perms::others_read,
+                                     std::filesystem::perm_options::add);
+        WindowUnderTest tool(folder.folder());
+        QVERIFY(tool.start());
+        QVERIFY(QTest::qWaitFor([&] { return !tool.dialogs.shown.isEmpty(); }, testsupport::kAsLongAsItTakes));
+        QVERIFY2(tool.dialogs.shown[0].startsWith("warning: Paramètres à corriger :\nLe fichier de mot de passe"),
+                 qPrintable(tool.dialogs.shown[0]));
+        QCOMPARE(tool.window.state(), MainWindow::State::Ready);
+#endif
+    }
+
     void startUpPreparesTheWindow()
     {
         StartedWindow s("window_start");

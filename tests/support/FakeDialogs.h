@@ -41,6 +41,7 @@ public:
         if (onInformation)
             onInformation();
     }
+    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
     void applicationError(const QString& title, const QString& text, const QString& detail) override
     {
         shown << QStringLiteral("application error [%1]: %2").arg(title, text);
