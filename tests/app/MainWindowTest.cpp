@@ -163,8 +163,23 @@ private slots:
         };
         for (const auto& expected : named)
             QCOMPARE(name(expected.control), expected.name);
-        QCOMPARE(QAccessible::queryAccessibleInterface(c.centres)->text(QAccessible::Value), QString("1"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(c.centres)->role(), QAccessible::ComboBox);
+        QAccessibleInterface* centres = QAccessible::queryAccessibleInterface(c.centres);
+        QCOMPARE(centres->text(QAccessible::Value), QString("1"));
+        QCOMPARE(centres->role(), QAccessible::ComboBox);
+        // Its list and items, as a stock combo box shows them: the list
+        // first, then the text field.
+        QCOMPARE(centres->childCount(), 2);
+        QAccessibleInterface* list = centres->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(centres->indexOfChild(list), 0);
+        QStringList items;
+        for (int k = 0; k < list->childCount(); ++k)
+            items << list->child(k)->text(QAccessible::Name);
+        QCOMPARE(items, QStringList({"1", "2", "7", "10"}));
+        QCOMPARE(centres->child(1)->object(), c.centres->lineEdit());
+        QVERIFY(centres->actionInterface());
+        QVERIFY(centres->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
         typeCount(c.weekCount, 3);
         for (CountEdit* count : {c.weekCount, c.copyCount}) {
             QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(count)->valueInterface();
