@@ -16,7 +16,8 @@ HistoryStates::HistoryStates(const History& history, CopyController& controller)
                     duplication::JournalEntry entry = history_.entries[row];
                     entry.stillAsMade = still;
                     const QStringList texts = RunTexts::historyRow(entry);
-                    emit known(static_cast<int>(row), still ? texts.last() : QString(), RunTexts::undoable(entry));
+                    emit known(static_cast<int>(row), still ? texts.last() : QString(), RunTexts::undoable(entry),
+                               RunTexts::whyNotUndoable(entry));
                 }
             });
 }

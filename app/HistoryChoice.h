@@ -21,7 +21,7 @@ public:
     void ask(int row);
 
 signals:
-    void known(int row, const QString& state, bool undoable);
+    void known(int row, const QString& state, bool undoable, const QString& whyNot);
 
 private:
     const History& history_;

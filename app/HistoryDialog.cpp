@@ -17,8 +17,11 @@
 
 HistoryDialog::HistoryDialog(const HistoryTable& table, HistoryStates* states, QWidget* parent, QRect screen)
     : QDialog(parent), table_(table), states_(states), asked_(table.rows.size(), false), list_(new QTableWidget(this)),
-      undoButton_(new QPushButton(WindowTexts::undoThisRun(), this))
+      undoButton_(new QPushButton(WindowTexts::undoThisRun(), this)), whyNot_(new QLabel(this))
 {
+    // The table's reasons follow its rows, whatever built it.
+    while (table_.whyNot.size() < table_.rows.size())
+        table_.whyNot << QString();
     setObjectName(QStringLiteral("dlgHistorique"));
     setWindowTitle(WindowTexts::historyTitle());
     setWindowModality(Qt::ApplicationModal);
@@ -52,8 +55,10 @@ HistoryDialog::HistoryDialog(const HistoryTable& table, HistoryStates* states, Q
     close->setObjectName(QStringLiteral("btnFermer"));
     close->setDefault(true);
 
+    whyNot_->setObjectName(QStringLiteral("pourquoiPasAnnuler"));
+    whyNot_->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(whyNot_, 1);
     buttons->addWidget(undoButton_);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -137,14 +142,20 @@ void HistoryDialog::updateUndoButton()
         asked_[*row] = true;
         states_->ask(*row);
     }
-    undoButton_->setEnabled(row && table_.undoable[*row]);
+    const bool undoable = row && table_.undoable[*row];
+    undoButton_->setEnabled(undoable);
+    const QString why = row && !undoable ? table_.whyNot.value(*row) : QString();
+    whyNot_->setText(why);
+    undoButton_->setToolTip(why);
+    undoButton_->setAccessibleDescription(why);
 }
 
-void HistoryDialog::showState(int row, const QString& state, bool undoable)
+void HistoryDialog::showState(int row, const QString& state, bool undoable, const QString& whyNot)
 {
     if (row < 0 || row >= table_.rows.size() || table_.stateColumn < 0)
         return;
     table_.undoable[row] = undoable;
+    table_.whyNot[row] = whyNot;
     if (!state.isEmpty()) {
         table_.rows[row][table_.stateColumn] = state;
         list_->item(row, table_.stateColumn)->setText(state);

@@ -7,6 +7,7 @@
 
 class HistoryStates;
 class QPushButton;
+class QLabel;
 class QTableWidget;
 
 // "Historique des copies": the runs of the local centre, newest first, one
@@ -28,7 +29,7 @@ public:
 
 private:
     void updateUndoButton();
-    void showState(int row, const QString& state, bool undoable);
+    void showState(int row, const QString& state, bool undoable, const QString& whyNot);
     void describe(int row);
     void fitWithin(const QRect& screen);
 
@@ -37,4 +38,6 @@ private:
     QList<bool> asked_;
     QTableWidget* list_;
     QPushButton* undoButton_;
+    // Why the run shown cannot be undone, beside its greyed button.
+    QLabel* whyNot_;
 };

@@ -240,6 +240,21 @@ bool undoable(const duplication::JournalEntry& entry)
     return entry.sameDatabase && !entry.undone() && entry.created > 0 && entry.stillAsMade.value_or(0) > 0;
 }
 
+QString whyNotUndoable(const duplication::JournalEntry& entry)
+{
+    if (!entry.sameDatabase)
+        return QStringLiteral("Elle a été faite avant une restauration de la base : ses entrées ne peuvent plus être "
+                              "reconnues avec certitude, elle ne peut pas être annulée.");
+    if (entry.undone())
+        return QStringLiteral("Elle a déjà été annulée.");
+    if (entry.created == 0)
+        return QStringLiteral("Elle n'a créé aucune entrée : il n'y a rien à annuler.");
+    if (entry.stillAsMade && *entry.stillAsMade == 0)
+        return QStringLiteral("Toutes ses entrées ont été modifiées ou supprimées depuis : l'outil n'y touche plus, "
+                              "elle ne peut plus être annulée.");
+    return {};
+}
+
 HistoryTable historyTable(const History& history)
 {
     HistoryTable table;
@@ -248,6 +263,7 @@ HistoryTable historyTable(const History& history)
     for (const duplication::JournalEntry& entry : history.entries) {
         table.rows << historyRow(entry);
         table.undoable << undoable(entry);
+        table.whyNot << whyNotUndoable(entry);
         table.stateToRead << stateToRead(entry);
     }
     return table;

@@ -110,6 +110,9 @@ QStringList historyRow(const duplication::JournalEntry& entry);
 // Whether an undo of that run may be offered: its entries read, some of
 // them still as it made them.
 bool undoable(const duplication::JournalEntry& entry);
+// Why its undo is not offered, said where its button is; empty when it is,
+// or while its state is still to be read.
+QString whyNotUndoable(const duplication::JournalEntry& entry);
 // Whether its state waits for its entries to be read.
 bool stateToRead(const duplication::JournalEntry& entry);
 HistoryTable historyTable(const History& history);

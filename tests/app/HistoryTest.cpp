@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
@@ -122,6 +123,7 @@ private slots:
                                   "4",
                                   "annulée le 04/03/2026 à 09:20 par paul (poste-1)"};
         table.undoable = {true, false};
+        table.whyNot = {"", "Elle a déjà été annulée."};
         QtDialogs dialogs;
         bool checked = false;
         QTimer::singleShot(0, [&] {
@@ -144,9 +146,18 @@ private slots:
             QPushButton* undo = buttonNamed(*found, "Annuler cette copie");
             QVERIFY(undo);
             QVERIFY(undo->isEnabled());  // the newest run is selected
+            auto* why = found->findChild<QLabel*>("pourquoiPasAnnuler");
+            QVERIFY(why);
+            QCOMPARE(why->text(), QString());
             list->selectRow(1);
             QVERIFY(!undo->isEnabled());
+            // Why, where the button is, and to a screen reader.
+            QCOMPARE(why->text(), QString("Elle a déjà été annulée."));
+            QCOMPARE(undo->toolTip(), QString("Elle a déjà été annulée."));
+            QCOMPARE(QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Description),
+                     QString("Elle a déjà été annulée."));
             list->selectRow(0);
+            QCOMPARE(why->text(), QString());
             checked = true;
             undo->click();
         });

@@ -194,6 +194,33 @@ private slots:
         QCOMPARE(RunTexts::progressText("Copie en cours…", 3, 10, -1), QString("Copie en cours…\n3 entrées sur 10"));
     }
 
+    // Why a run of the history cannot be undone, for each reason; nothing
+    // while its state is read, nor when it can be.
+    void aRunThatCannotBeUndoneSaysWhy()
+    {
+        duplication::JournalEntry made;
+        made.created = 4;
+        made.stillAsMade = 4;
+        QCOMPARE(RunTexts::whyNotUndoable(made), QString());
+        duplication::JournalEntry reading = made;
+        reading.stillAsMade.reset();
+        QCOMPARE(RunTexts::whyNotUndoable(reading), QString());
+        duplication::JournalEntry undone = made;
+        undone.undoneAt = db::Timestamp{{2026, 3, 4}, 9, 20, 0};
+        QCOMPARE(RunTexts::whyNotUndoable(undone), QString("Elle a déjà été annulée."));
+        duplication::JournalEntry restored = made;
+        restored.sameDatabase = false;
+        QVERIFY(RunTexts::whyNotUndoable(restored).startsWith("Elle a été faite avant une restauration"));
+        duplication::JournalEntry empty = made;
+        empty.created = 0;
+        QVERIFY(RunTexts::whyNotUndoable(empty).startsWith("Elle n'a créé aucune entrée"));
+        duplication::JournalEntry changed = made;
+        changed.stillAsMade = 0;
+        QVERIFY(RunTexts::whyNotUndoable(changed).startsWith("Toutes ses entrées ont été modifiées"));
+        for (const duplication::JournalEntry& entry : {made, reading, undone, restored, empty, changed})
+            QCOMPARE(RunTexts::whyNotUndoable(entry).isEmpty(), RunTexts::undoable(entry) || !entry.stillAsMade);
+    }
+
     // The local centre's own weeks copied onto themselves, in part: said.
     void aDestinationOverTheSourceIsPointedOut()
     {
