@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/TerminalCopy.h"
 #include "engine/terminal/DeploymentCheck.h"
 #include "engine/terminal/HistoryReport.h"
 #include "engine/terminal/Installation.h"
@@ -32,6 +33,8 @@ ProgramMode modeOf(const char* option)
         return ProgramMode::Install;
     if (!std::strcmp(option, "--script-installation"))
         return ProgramMode::InstallationScript;
+    if (!std::strcmp(option, "--copier"))
+        return ProgramMode::Copy;
     return ProgramMode::Unknown;
 }
 
@@ -59,6 +62,9 @@ ProgramMode programMode(int argc, char** argv)
     if (argc < 2)
         return ProgramMode::Window;
     const ProgramMode mode = modeOf(argv[1]);
+    // A copy takes its own options, which it checks itself.
+    if (mode == ProgramMode::Copy)
+        return mode;
     // One option at a time.
     for (int i = 2; i < argc; ++i) {
         if (!takesUserNames(mode) || !isName(argv[i]))
@@ -88,7 +94,8 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     case ProgramMode::Check:
     case ProgramMode::History:
     case ProgramMode::Install:
-    case ProgramMode::InstallationScript: {
+    case ProgramMode::InstallationScript:
+    case ProgramMode::Copy: {
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
@@ -103,6 +110,8 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
             return installForSite(folders, {argv + 2, argv + argc}, std::cout);
         case ProgramMode::InstallationScript:
             return printInstallationScript(folders, {argv + 2, argv + argc}, std::cout);
+        case ProgramMode::Copy:
+            return runTerminalCopy(folders, {argv + 2, argv + argc}, std::cout);
         default:
             return printHistory(folders, std::cout);
         }

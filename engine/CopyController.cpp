@@ -49,7 +49,7 @@ void CopyController::start()
     std::vector<std::string> folders;
     for (const QString& folder : settingsFolders_)
         folders.push_back(folder.toStdString());
-    run<StartUp>([folders](PlanningSession& session) { return startUp(session, folders); },
+    run<StartUp>([folders, origin = origin_](PlanningSession& session) { return startUp(session, folders, origin); },
                  [this](const Outcome<StartUp>& outcome) {
                      if (closing_)
                          return;  // asked to end while starting: nothing is said

@@ -72,6 +72,9 @@ public:
     explicit CopyController(QStringList settingsFolders, const WorkLimits& limits = {}, QObject* parent = nullptr);
     ~CopyController() override;
 
+    // Where the runs come from, after the workstation's name in the journal
+    // (" (ligne de commande)"); before start().
+    void setOrigin(std::string origin) { origin_ = std::move(origin); }
     void start();
     void previewCopy(const duplication::CopyRequest& request);
     // choice: Cancel is abandonCopy().
@@ -151,6 +154,7 @@ private:
     // what the question before it counted there.
     std::optional<std::int64_t> askedAgainAfter_;
     QStringList settingsFolders_;
+    std::string origin_;
     WorkLimits limits_;
     // The worker goes after the watch, which reaches its running job.
     std::unique_ptr<SessionWorker> worker_;

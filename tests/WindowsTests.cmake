@@ -20,6 +20,7 @@ endfunction()
 
 add_windows_gtest(config_tests config/ConfigFileTest.cpp)
 add_windows_gtest(password_tests engine/PasswordFileTest.cpp engine/HolidaysTest.cpp engine/SiteSettingsTest.cpp
+  engine/CopyCommandTest.cpp
   engine/ConnectionFixTest.cpp)
 add_windows_gtest(db_tests db/PureLayerTest.cpp db/ServerTest.cpp)
 add_windows_gtest(duplication_tests duplication/ScriptSplitterTest.cpp duplication/ProcedureTest.cpp

@@ -10,6 +10,8 @@
 #include "db/Wipe.h"
 #include "engine/settings/Workstation.h"
 
+#include <algorithm>
+
 StartUpFindings findingsOf(const Preparation& found)
 {
     StartUpFindings findings;
@@ -23,7 +25,7 @@ StartUpFindings findingsOf(const Preparation& found)
     return findings;
 }
 
-StartUp startUp(PlanningSession& session, const std::vector<std::string>& settingsFolders)
+StartUp startUp(PlanningSession& session, const std::vector<std::string>& settingsFolders, const std::string& origin)
 {
     StartUp started;
     SiteSettings site = readSiteSettings(settingsFolders);
@@ -47,7 +49,9 @@ StartUp startUp(PlanningSession& session, const std::vector<std::string>& settin
     db::wipe(site.connection.password);
     if (!started.connectionError.empty())
         return started;
-    session.useJournal(site.journalWanted, thisWorkstation());
+    duplication::RunAuthor author = thisWorkstation();
+    author.workstation = author.workstation.substr(0, 100 - std::min<std::size_t>(100, origin.size())) + origin;
+    session.useJournal(site.journalWanted, author);
     started.found = session.prepare();
     return started;
 }

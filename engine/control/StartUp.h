@@ -48,7 +48,9 @@ struct StartUp {
 // Start-up's work on the session's thread: reads the settings of the first
 // of these folders that holds them, and unless they are invalid (then
 // nothing is sent) connects, the password wiped at once, and prepares.
-StartUp startUp(PlanningSession& session, const std::vector<std::string>& settingsFolders);
+// origin: said after the workstation's name in the journal (empty: the window).
+StartUp startUp(PlanningSession& session, const std::vector<std::string>& settingsFolders,
+                const std::string& origin = {});
 
 // Why no connection was made, as the user is told it; empty when one was.
 // The server's own text, if any, goes under "Détails" (connectionDetails).

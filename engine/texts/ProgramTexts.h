@@ -10,6 +10,9 @@ namespace ProgramTexts {
 inline constexpr const char* kProgramOptions =
     "Usage : duplication-semaine [--check | --historique | --installer [UTILISATEUR…] |\n"
     "                             --script-installation [UTILISATEUR…] | --version | --help]\n"
+    "        duplication-semaine --copier --centre C --du DATE [--semaines N] --vers DATE\n"
+    "                            [--copies N] [--manquantes | --tout | --remplacer]\n"
+    "                            [--sans-jours-feries] [--oui]\n"
     "Copie des semaines de planning dans la base Firebird du site.\n"
     "\n"
     "Sans option, ouvre la fenêtre.\n"
@@ -27,6 +30,15 @@ inline constexpr const char* kProgramOptions =
     "              utilisateurs des autres postes) ; dit ce qu'il a changé. N'écrit aucun fichier.\n"
     "  --script-installation\n"
     "              écrit la même installation en SQL, pour un administrateur qui la passe avec isql.\n"
+    "  --copier    la copie que fait la fenêtre, depuis un terminal ou une tâche planifiée : les\n"
+    "              semaines du centre C à partir de --du (N semaines, 1 par défaut), copiées N fois\n"
+    "              (--copies, 1 par défaut) à partir de --vers. Une DATE s'écrit JJ/MM/AAAA, ou\n"
+    "              semaine, semaine+N, semaine-N (le lundi de la semaine en cours, N semaines après\n"
+    "              ou avant). Sans --oui, affiche la question de la fenêtre et n'envoie rien ; avec\n"
+    "              --oui, fait la copie (mêmes tours, même journal) et dit son résultat. Quand la\n"
+    "              destination contient déjà des entrées, --manquantes, --tout ou --remplacer dit\n"
+    "              quoi faire. Code de sortie 0 quand la copie est faite (ou, sans --oui, la\n"
+    "              question affichée), 1 quand elle ne l'est pas, 2 pour une commande incorrecte.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
     "  --help      affiche cette aide.\n";
 // The usage, then where the settings are looked for: beside the program,

@@ -25,6 +25,7 @@ namespace {
 
 using testsupport::DatabaseFixture;
 using testsupport::InstalledProgram;
+using Rows = std::vector<std::vector<std::string>>;
 
 struct CheckCase {
     const char* name;
@@ -511,6 +512,93 @@ TEST(History, SaysWhenTheDatabaseRefusesTheJournal)
               std::string::npos)
         << output;
     EXPECT_NE(output.find("Création de tables interdite"), std::string::npos) << output;
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
+}
+
+// "--copier" as a site's administrator or a scheduled task runs it: the
+// window's question printed and nothing sent without --oui; with it the
+// window's run, its result line and its journal row, the workstation said
+// to be a terminal; a destination holding entries needs the kind of run
+// said; run again to copy the missing ones, it makes nothing.
+TEST(TerminalCopy, MakesTheWindowsRunOnlyWhenToldTo)
+{
+    DatabaseFixture db("terminal_copy", {.sampleData = true});
+    db.commit();
+    InstalledProgram program(db.connectionString);
+    const std::string planning = "SELECT COUNT(*) FROM PLANNING";
+    const std::string before = db.value(planning);
+    db.commit();
+    const std::vector<std::string> copy{"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "16/03/2026"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> options = copy;
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
+    const struct {
+        std::vector<std::string> more;
+        int exitCode;
+        std::vector<std::string> said;
+        std::string made;  // the planning's rows after it
+    } steps[] = {
+        {{},
+         0,
+         {"Copier le planning ?\n", "Centre 1 : 4 entrées du 02/03/2026 au 08/03/2026.\n",
+          "La destination contient déjà 1 entrée du centre 1, le 16/03/2026 : « Remplacer » la marque supprimée",
+          "Rien n'a été envoyé : ajoutez --oui pour faire la copie.\n"},
+         before},
+        {{"--oui"},
+         1,
+         {"La destination contient déjà des entrées : choisissez --manquantes, --tout ou --remplacer. Rien n'a été "
+          "copié.\n"},
+         before},
+        {{"--tout", "--oui"}, 0, {"4 entrées créées.\n"}, std::to_string(std::stoi(before) + 4)},
+        {{"--manquantes", "--oui"},
+         0,
+         {"Aucune entrée créée (4 déjà présentes, non copiées).\n"},
+         std::to_string(std::stoi(before) + 4)},
+    };
+    for (const auto& step : steps) {
+        const auto [code, output] = program.run(with(step.more));
+        EXPECT_EQ(code, step.exitCode) << output;
+        for (const std::string& line : step.said)
+            EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+        EXPECT_EQ(db.value(planning), step.made) << output;
+        db.commit();
+    }
+    const Rows runs = db.rows("SELECT JRN_GENRE, JRN_CREEES FROM PLG_DUPLICATION_JOURNAL ORDER BY JRN_ID");
+    EXPECT_EQ(runs, (Rows{{"TOUT", "4"}, {"MANQUANTES", "0"}}));
+    const std::string workstation = db.value("SELECT MIN(JRN_POSTE) FROM PLG_DUPLICATION_JOURNAL");
+    EXPECT_TRUE(workstation.ends_with(" (ligne de commande)")) << workstation;
+    db.commit();
+}
+
+// What the window refuses before sending anything, and a command line that
+// says no run: exit code 2, one French line, nothing sent.
+TEST(TerminalCopy, ABadCommandLineIsRefused)
+{
+    DatabaseFixture db("terminal_refused", {.sampleData = true});
+    db.commit();
+    InstalledProgram program(db.connectionString);
+    const struct {
+        std::vector<std::string> options;
+        std::string said;
+    } cases[] = {
+        {{"--copier", "--centre", "abc", "--du", "02/03/2026", "--vers", "16/03/2026"}, "centre"},
+        {{"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "16/03/2026", "--copies", "53"},
+         "L'option --copies vaut « 53 » : un nombre de 1 à 52."},
+        {{"--copier", "--centre", "1", "--du", "31/02/2026", "--vers", "16/03/2026"},
+         "« 31/02/2026 » n'est pas une date"},
+        {{"--copier", "--centre", "1", "--du", "02/03/2026"}, "--copier demande au moins --centre, --du et --vers."},
+        {{"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "semaine", "--tout", "--remplacer"},
+         "Une seule des options --manquantes, --tout et --remplacer."},
+        {{"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "semaine", "--vite"},
+         "Option inconnue pour --copier : « --vite »."},
+    };
+    for (const auto& c : cases) {
+        const auto [code, output] = program.run(c.options);
+        EXPECT_EQ(code, 2) << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << c.said << "\n" << output;
+    }
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'PLG_'"), "0");
 }
 
