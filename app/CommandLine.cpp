@@ -8,6 +8,7 @@
 #include "engine/texts/SettingsTexts.h"
 #include "engine/settings/SiteSettings.h"
 #include "engine/settings/ToolConnection.h"
+#include "platform/EndRequests.h"
 #include "platform/SystemNames.h"
 #include "platform/Terminal.h"
 #include "engine/settings/Workstation.h"
@@ -96,6 +97,9 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     case ProgramMode::Install:
     case ProgramMode::InstallationScript:
     case ProgramMode::Copy: {
+        // Before any thread: a stop asked by a signal is the run's to say.
+        if (mode == ProgramMode::Copy)
+            platform::holdEndRequests();
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);

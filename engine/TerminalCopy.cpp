@@ -5,7 +5,12 @@
 #include "engine/terminal/CopyCommand.h"
 #include "engine/terminal/TerminalText.h"
 
+#include "platform/EndRequests.h"
+#include "platform/Terminal.h"
+
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <chrono>
 
 namespace {
 
@@ -47,8 +52,24 @@ public:
                          [this](const CopyResult& result) { end(0, RunTexts::created(result)); });
         QObject::connect(&controller_, &CopyController::failed, &controller_,
                          [this](const Failure& failure) { end(1, failure.text, failure.details); });
+        QObject::connect(&controller_, &CopyController::progressed, &controller_,
+                         [this](const Progress& progress) { showProgress(progress); });
+        QObject::connect(&controller_, &CopyController::serverUndoing, &controller_,
+                         [this] { say(out_, QStringLiteral("Le serveur défait ce que la copie avait fait…")); });
+        // Ctrl+C, SIGTERM: as "Arrêter" in the window; the outcome follows.
+        platform::watchEndRequests([this] {
+            QMetaObject::invokeMethod(
+                &controller_, [this] { stopAsked(); }, Qt::QueuedConnection);
+        });
         QObject::connect(&controller_, &CopyController::sessionClosed, &controller_, [] { QCoreApplication::quit(); });
     }
+
+    ~TerminalRun()
+    {
+        platform::watchEndRequests([] {});
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
 
     int run()
     {
@@ -98,8 +119,54 @@ private:
         controller_.confirmCopy(chosen);
     }
 
+    void stopAsked()
+    {
+        if (ended_)
+            return;
+        if (!controller_.busy())
+            return end(1, QStringLiteral("Arrêté : rien n'a été copié."));
+        endProgressLine();
+        say(out_, QStringLiteral("Arrêt demandé : la copie s'arrête…"));
+        controller_.stop();
+    }
+
+    // On a terminal one line, redrawn in place; in a log, a line every few
+    // seconds at most.
+    void showProgress(const Progress& progress)
+    {
+        if (progress.toDo <= 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const bool terminal = platform::outputIsTerminal();
+        if (!terminal && progress.done < progress.toDo && now - lastLine_ < std::chrono::seconds(5))
+            return;
+        lastLine_ = now;
+        const long long percent = progress.done * 100 / progress.toDo;
+        QStringList parts = RunTexts::progressText(QString(), progress.done, progress.toDo, progress.secondsLeft)
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        parts.prepend(QString::number(percent) + QStringLiteral("\u00A0%"));
+        const std::string line = printable(parts.join(QStringLiteral(" — ")).toStdString());
+        if (terminal) {
+            out_ << "\r\x1b[K" << line << std::flush;
+            lineOpen_ = true;
+        } else {
+            out_ << line << "\n" << std::flush;
+        }
+    }
+
+    void endProgressLine()
+    {
+        if (lineOpen_)
+            out_ << "\n";
+        lineOpen_ = false;
+    }
+
     void end(int code, const QString& text, const QString& details = QString())
     {
+        if (ended_)
+            return;
+        ended_ = true;
+        endProgressLine();
         say(out_, text);
         if (!details.isEmpty())
             say(out_, details);
@@ -112,6 +179,9 @@ private:
     std::ostream& out_;
     std::string localCentre_;
     int code_ = 1;
+    bool ended_ = false;
+    bool lineOpen_ = false;
+    std::chrono::steady_clock::time_point lastLine_{};
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 namespace platform {
 
 bool inputIsTerminal();
+// Whether the standard output is one (a progress line is redrawn in place
+// there; a log gets whole lines).
+bool outputIsTerminal();
 
 // While it lives, what is typed on the terminal is not shown, nothing typed
 // ahead thrown away; nothing when the input is not a terminal.

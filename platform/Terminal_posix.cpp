@@ -16,6 +16,11 @@ bool inputIsTerminal()
     return isatty(STDIN_FILENO) != 0;
 }
 
+bool outputIsTerminal()
+{
+    return isatty(STDOUT_FILENO) != 0;
+}
+
 EchoOff::EchoOff()
 {
     termios shown{};

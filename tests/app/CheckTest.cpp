@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <chrono>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -570,6 +573,40 @@ TEST(TerminalCopy, MakesTheWindowsRunOnlyWhenToldTo)
     const std::string workstation = db.value("SELECT MIN(JRN_POSTE) FROM PLG_DUPLICATION_JOURNAL");
     EXPECT_TRUE(workstation.ends_with(" (ligne de commande)")) << workstation;
     db.commit();
+}
+
+// Ctrl+C during a terminal's run stops it as "Arrêter" does: the server
+// undoes it, the outcome is said, nothing stays made, exit 1. The run is
+// met where a trigger holds its insert.
+TEST(TerminalCopy, ASignalStopsTheRunAsArreterDoes)
+{
+    DatabaseFixture db("terminal_stop", {.sampleData = true});
+    for (const std::string& statement : testsupport::holdInsertAt(2)) {
+        db.exec(statement);
+        db.commit();
+    }
+    const std::string before = db.value("SELECT COUNT(*) FROM PLANNING");
+    db.commit();
+    InstalledProgram program(db.connectionString);
+    const pid_t pid = program.start(
+        {"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "23/03/2026", "--tout", "--oui"}, true);
+    ASSERT_GT(pid, 0);
+    bool held = false;
+    for (int i = 0; i < 1200 && !held; ++i) {
+        held = testsupport::rowsInserted(db.connectionString) >= 2;
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(held);
+    kill(pid, SIGINT);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream in(program.dir / "sortie.txt");
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    EXPECT_NE(output.find("Arrêt demandé : la copie s'arrête…\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Copie arrêtée : rien n'a été copié.\n"), std::string::npos) << output;
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), before);
 }
 
 // What the window refuses before sending anything, and a command line that
