@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "engine/TerminalCopy.h"
+#include "engine/TerminalUndo.h"
 #include "engine/terminal/DeploymentCheck.h"
 #include "engine/terminal/HistoryReport.h"
 #include "engine/terminal/Installation.h"
@@ -36,6 +37,8 @@ ProgramMode modeOf(const char* option)
         return ProgramMode::InstallationScript;
     if (!std::strcmp(option, "--copier"))
         return ProgramMode::Copy;
+    if (!std::strcmp(option, "--annuler"))
+        return ProgramMode::Undo;
     return ProgramMode::Unknown;
 }
 
@@ -64,7 +67,7 @@ ProgramMode programMode(int argc, char** argv)
         return ProgramMode::Window;
     const ProgramMode mode = modeOf(argv[1]);
     // A copy takes its own options, which it checks itself.
-    if (mode == ProgramMode::Copy)
+    if (mode == ProgramMode::Copy || mode == ProgramMode::Undo)
         return mode;
     // One option at a time.
     for (int i = 2; i < argc; ++i) {
@@ -96,9 +99,10 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
     case ProgramMode::History:
     case ProgramMode::Install:
     case ProgramMode::InstallationScript:
-    case ProgramMode::Copy: {
+    case ProgramMode::Copy:
+    case ProgramMode::Undo: {
         // Before any thread: a stop asked by a signal is the run's to say.
-        if (mode == ProgramMode::Copy)
+        if (mode == ProgramMode::Copy || mode == ProgramMode::Undo)
             platform::holdEndRequests();
         // No display needed: the toolkit's core only.
         int coreArgc = 1;
@@ -116,6 +120,8 @@ int runWithoutWindow(ProgramMode mode, int argc, char** argv)
             return printInstallationScript(folders, {argv + 2, argv + argc}, std::cout);
         case ProgramMode::Copy:
             return runTerminalCopy(folders, {argv + 2, argv + argc}, std::cout);
+        case ProgramMode::Undo:
+            return runTerminalUndo(folders, {argv + 2, argv + argc}, std::cout);
         default:
             return printHistory(folders, std::cout);
         }

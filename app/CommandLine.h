@@ -4,7 +4,7 @@
 
 // The options the program takes from a terminal. Without any, it opens its
 // window.
-enum class ProgramMode { Window, Help, Version, Check, History, Install, InstallationScript, Copy, Unknown };
+enum class ProgramMode { Window, Help, Version, Check, History, Install, InstallationScript, Copy, Undo, Unknown };
 
 ProgramMode programMode(int argc, char** argv);
 

@@ -13,6 +13,7 @@ inline constexpr const char* kProgramOptions =
     "        duplication-semaine --copier --centre C --du DATE [--semaines N] --vers DATE\n"
     "                            [--copies N] [--manquantes | --tout | --remplacer]\n"
     "                            [--sans-jours-feries] [--oui]\n"
+    "        duplication-semaine --annuler NUMÉRO [--oui]\n"
     "Copie des semaines de planning dans la base Firebird du site.\n"
     "\n"
     "Sans option, ouvre la fenêtre.\n"
@@ -39,6 +40,11 @@ inline constexpr const char* kProgramOptions =
     "              destination contient déjà des entrées, --manquantes, --tout ou --remplacer dit\n"
     "              quoi faire. Code de sortie 0 quand la copie est faite (ou, sans --oui, la\n"
     "              question affichée), 1 quand elle ne l'est pas, 2 pour une commande incorrecte.\n"
+    "  --annuler   annule la copie NUMÉRO du journal (le N° de --historique), comme « Annuler\n"
+    "              cette copie » dans l'historique de la fenêtre : sans --oui, dit ce qu'elle\n"
+    "              reprendrait et n'envoie rien. Code de sortie 0 quand elle est annulée (ou, sans\n"
+    "              --oui, la question affichée), 1 quand elle ne l'est pas, 2 pour une commande\n"
+    "              incorrecte.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
     "  --help      affiche cette aide.\n";
 // The usage, then where the settings are looked for: beside the program,

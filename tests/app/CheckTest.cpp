@@ -572,7 +572,32 @@ TEST(TerminalCopy, MakesTheWindowsRunOnlyWhenToldTo)
     EXPECT_EQ(runs, (Rows{{"TOUT", "4"}, {"MANQUANTES", "0"}}));
     const std::string workstation = db.value("SELECT MIN(JRN_POSTE) FROM PLG_DUPLICATION_JOURNAL");
     EXPECT_TRUE(workstation.ends_with(" (ligne de commande)")) << workstation;
+    // Its undo from the terminal, by its number in the journal: asked, then
+    // made with --oui, then refused, saying why.
+    const std::string first = db.value("SELECT MIN(JRN_ID) FROM PLG_DUPLICATION_JOURNAL");
+    const std::string live = "SELECT COUNT(*) FROM PLANNING WHERE PLAN_SUPPRIME = 0";
+    const std::string withCopies = db.value(live);
+    const std::string withoutThem = std::to_string(std::stoi(withCopies) - 4);
     db.commit();
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string said;
+        std::string made;
+    } undos[] = {
+        {{"--annuler", first}, 0, "Rien n'a été envoyé : ajoutez --oui pour l'annuler.\n", withCopies},
+        {{"--annuler", first, "--oui"}, 0, "Copie annulée : 4 entrées supprimées.", withoutThem},
+        {{"--annuler", first, "--oui"}, 1, "ne peut pas être annulée. Elle a déjà été annulée.\n", withoutThem},
+        {{"--annuler", "999999"}, 1, "Aucune copie n° 999999 parmi les dernières du centre local", withoutThem},
+        {{"--annuler", "douze"}, 2, "--annuler attend le numéro d'une copie de --historique", withoutThem},
+    };
+    for (const auto& undo : undos) {
+        const auto [code, output] = program.run(undo.options);
+        EXPECT_EQ(code, undo.exitCode) << output;
+        EXPECT_NE(output.find(undo.said), std::string::npos) << undo.said << "\n" << output;
+        EXPECT_EQ(db.value(live), undo.made) << output;
+        db.commit();
+    }
 }
 
 // Ctrl+C during a terminal's run stops it as "Arrêter" does: the server
