@@ -20,6 +20,13 @@ void say(std::ostream& out, const QString& text)
     out << printable(text.toStdString(), true) << "\n" << std::flush;
 }
 
+// The exit code of work that did not end as asked: made after all (a lost
+// commit found made), not known (never guessed), or not made.
+int exitCodeOf(const Failure& failure)
+{
+    return failure.work == Failure::Work::Done ? 0 : failure.work == Failure::Work::Unknown ? 3 : 1;
+}
+
 // One run, as the window makes it, its answers given beforehand.
 class TerminalRun {
 public:
@@ -51,7 +58,7 @@ public:
         QObject::connect(&controller_, &CopyController::copied, &controller_,
                          [this](const CopyResult& result) { end(0, RunTexts::created(result)); });
         QObject::connect(&controller_, &CopyController::failed, &controller_,
-                         [this](const Failure& failure) { end(1, failure.text, failure.details); });
+                         [this](const Failure& failure) { end(exitCodeOf(failure), failure.text, failure.details); });
         QObject::connect(&controller_, &CopyController::progressed, &controller_,
                          [this](const Progress& progress) { showProgress(progress); });
         QObject::connect(&controller_, &CopyController::serverUndoing, &controller_,

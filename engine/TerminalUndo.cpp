@@ -16,6 +16,13 @@ void say(std::ostream& out, const QString& text)
     out << printable(text.toStdString(), true) << "\n" << std::flush;
 }
 
+// The exit code of work that did not end as asked: made after all (a lost
+// commit found made), not known (never guessed), or not made.
+int exitCodeOf(const Failure& failure)
+{
+    return failure.work == Failure::Work::Done ? 0 : failure.work == Failure::Work::Unknown ? 3 : 1;
+}
+
 // One undo, as the history makes it, its answer given beforehand.
 class TerminalUndoRun {
 public:
@@ -43,7 +50,7 @@ public:
         QObject::connect(&controller_, &CopyController::undone, &controller_,
                          [this](const UndoResult& result) { end(0, RunTexts::undone(result)); });
         QObject::connect(&controller_, &CopyController::failed, &controller_,
-                         [this](const Failure& failure) { end(1, failure.text, failure.details); });
+                         [this](const Failure& failure) { end(exitCodeOf(failure), failure.text, failure.details); });
         platform::watchEndRequests([this] {
             QMetaObject::invokeMethod(
                 &controller_,

@@ -40,7 +40,7 @@ Failure describeFailure(const std::exception_ptr& error, const RunTexts::WorkTex
     } catch (const ServerNotAnswering&) {
         return {Display::Error, texts.notAnswering, true, {}};
     } catch (const CommitOutcomeUnknown& lost) {
-        return {Display::Error, texts.commitUnknown, true, QString::fromUtf8(lost.what())};
+        return {Display::Error, texts.commitUnknown, true, QString::fromUtf8(lost.what()), Failure::Work::Unknown};
     } catch (const ConnectionFoundGone& gone) {
         return {Display::Error, texts.nothingDone, true, QString::fromUtf8(gone.what())};
     } catch (const db::ServerError& failure) {

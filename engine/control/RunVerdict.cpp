@@ -67,8 +67,9 @@ RunVerdict verdictOf(const RunEnd& end, const duplication::CopyRequest& request,
     const bool made = lost.verdict == LostCommit::Verdict::Made;
     if (made && lost.created > 0)
         verdict.undoable = RunSummary{lost.created, now, request, lost.journalId, 0, end.record};
-    verdict.failure = Failure{made ? Failure::Display::Information : Failure::Display::Error,
-                              RunTexts::lostCommitResolved(lost), true, QString::fromUtf8(end.message)};
+    verdict.failure =
+        Failure{made ? Failure::Display::Information : Failure::Display::Error, RunTexts::lostCommitResolved(lost),
+                true, QString::fromUtf8(end.message), made ? Failure::Work::Done : Failure::Work::NotDone};
     return verdict;
 }
 
@@ -102,7 +103,8 @@ UndoVerdict undoVerdictOf(const UndoEnd& end)
     }
     const bool made = lost.verdict == LostCommit::Verdict::Made;
     verdict.runUndone = made;
-    verdict.failure = Failure{made ? Failure::Display::Information : Failure::Display::Error,
-                              RunTexts::lostUndoResolved(lost), true, QString::fromUtf8(end.message)};
+    verdict.failure =
+        Failure{made ? Failure::Display::Information : Failure::Display::Error, RunTexts::lostUndoResolved(lost), true,
+                QString::fromUtf8(end.message), made ? Failure::Work::Done : Failure::Work::NotDone};
     return verdict;
 }

@@ -12,4 +12,9 @@ struct Failure {
     // Said even while the program closes: it tells what became of the data.
     bool aboutTheData = false;
     QString details;
+    // What became of the work, for whoever reports it by a code (a
+    // terminal's exit code): made after all (a lost commit found made), or
+    // not known.
+    enum class Work { NotDone, Done, Unknown };
+    Work work = Work::NotDone;
 };

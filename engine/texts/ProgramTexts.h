@@ -39,12 +39,11 @@ inline constexpr const char* kProgramOptions =
     "              --oui, fait la copie (mêmes tours, même journal) et dit son résultat. Quand la\n"
     "              destination contient déjà des entrées, --manquantes, --tout ou --remplacer dit\n"
     "              quoi faire. Code de sortie 0 quand la copie est faite (ou, sans --oui, la\n"
-    "              question affichée), 1 quand elle ne l'est pas, 2 pour une commande incorrecte.\n"
+    "              question affichée), 1 quand elle ne l'est pas, 2 pour une commande incorrecte,\n"
+    "              3 quand on ne sait pas si elle a été faite (la connexion perdue à sa validation).\n"
     "  --annuler   annule la copie NUMÉRO du journal (le N° de --historique), comme « Annuler\n"
     "              cette copie » dans l'historique de la fenêtre : sans --oui, dit ce qu'elle\n"
-    "              reprendrait et n'envoie rien. Code de sortie 0 quand elle est annulée (ou, sans\n"
-    "              --oui, la question affichée), 1 quand elle ne l'est pas, 2 pour une commande\n"
-    "              incorrecte.\n"
+    "              reprendrait et n'envoie rien. Codes de sortie comme pour --copier.\n"
     "  --version   affiche la version du programme et celle de sa procédure.\n"
     "  --help      affiche cette aide.\n";
 // The usage, then where the settings are looked for: beside the program,
