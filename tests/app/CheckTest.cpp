@@ -634,6 +634,47 @@ TEST(TerminalCopy, ASignalStopsTheRunAsArreterDoes)
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), before);
 }
 
+// Two scheduled runs at once, as two workstations' would be: the second
+// waits for the first's turn, then copies only what is still missing and
+// says the copies were made since its question. Its question is counted
+// while the first run, held by a trigger, is still uncommitted.
+TEST(TerminalCopy, TwoRunsAtOnceMakeTheCopiesOnce)
+{
+    DatabaseFixture db("terminal_together", {.sampleData = true});
+    for (const std::string& statement : testsupport::holdInsertAt(2, 1500)) {
+        db.exec(statement);
+        db.commit();
+    }
+    db.commit();
+    InstalledProgram first(db.connectionString), second(db.connectionString);
+    const std::vector<std::string> copy{"--copier",   "--centre",     "1",    "--du", "02/03/2026", "--vers",
+                                        "23/03/2026", "--manquantes", "--oui"};
+    const pid_t a = first.start(copy, true);
+    ASSERT_GT(a, 0);
+    bool held = false;
+    for (int i = 0; i < 1200 && !held; ++i) {
+        held = testsupport::rowsInserted(db.connectionString) >= 2;
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(held);
+    const auto [code, output] = second.run(copy);
+    int status = -1;
+    ASSERT_EQ(waitpid(a, &status, 0), a);
+    std::ifstream in(first.dir / "sortie.txt");
+    const std::string firstSaid{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << firstSaid;
+    EXPECT_NE(firstSaid.find("4 entrées créées"), std::string::npos) << firstSaid;
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Une copie est en cours sur un autre poste : attente de son tour…"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Aucune entrée créée (4 déjà présentes, non copiées). 4 des entrées déjà présentes ont été "
+                          "faites depuis la question, par une autre copie."),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(db.value("SELECT SUM(JRN_CREEES) FROM PLG_DUPLICATION_JOURNAL"), "4");
+}
+
 // What the window refuses before sending anything, and a command line that
 // says no run: exit code 2, one French line, nothing sent.
 TEST(TerminalCopy, ABadCommandLineIsRefused)
