@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace {
@@ -85,6 +86,13 @@ QAccessibleInterface* namedComboFactory(const QString& className, QObject* objec
 
 NamedComboBox::NamedComboBox(QWidget* parent) : QComboBox(parent)
 {
+    // The list a screen reader walks shows the centre shown as selected,
+    // popup open or not.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (QItemSelectionModel* selection = view()->selectionModel())
+            selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
     static const bool installed = [] {
         QAccessible::installFactory(namedComboFactory);
         return true;

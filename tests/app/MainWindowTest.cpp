@@ -177,6 +177,9 @@ private slots:
         for (int k = 0; k < list->childCount(); ++k)
             items << list->child(k)->text(QAccessible::Name);
         QCOMPARE(items, QStringList({"1", "2", "7", "10"}));
+        // The selected one is the centre shown.
+        QVERIFY(list->child(0)->state().selected);
+        QVERIFY(!list->child(1)->state().selected);
         QCOMPARE(centres->child(1)->object(), c.centres->lineEdit());
         QVERIFY(centres->actionInterface());
         QVERIFY(centres->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
