@@ -17,7 +17,10 @@ namespace {
 // What a terminal says where the window has a box.
 void say(std::ostream& out, const QString& text)
 {
-    out << printable(text.toStdString(), true) << "\n" << std::flush;
+    // The window's texts may break a line as "\n\r": a terminal needs "\n".
+    QString lines = text;
+    lines.remove(QLatin1Char('\r'));
+    out << printable(lines.toStdString(), true) << "\n" << std::flush;
 }
 
 // The exit code of work that did not end as asked: made after all (a lost

@@ -675,6 +675,29 @@ TEST(TerminalCopy, TwoRunsAtOnceMakeTheCopiesOnce)
     EXPECT_EQ(db.value("SELECT SUM(JRN_CREEES) FROM PLG_DUPLICATION_JOURNAL"), "4");
 }
 
+// No server where the settings say: the window's French line, as a
+// terminal shows it (no stray carriage return), and exit 1.
+TEST(TerminalCopy, NoServerIsSaidAndEndsWithOne)
+{
+    DatabaseFixture db("terminal_no_server", {.sampleData = true});
+    db.commit();
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    close(probe);
+    InstalledProgram program(db.connectionString, ntohs(address.sin_port));
+    const auto [code, output] =
+        program.run({"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "16/03/2026", "--oui"});
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_NE(output.find("Impossible de se connecter\nAucun serveur Firebird ne répond à 127.0.0.1, port "),
+              std::string::npos)
+        << output;
+}
+
 // What the window refuses before sending anything, and a command line that
 // says no run: exit code 2, one French line, nothing sent.
 TEST(TerminalCopy, ABadCommandLineIsRefused)
