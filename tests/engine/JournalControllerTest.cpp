@@ -1,6 +1,7 @@
 // Runs and undos of two workstations on one database, and runs undone later,
 // through the controller and the journal, against the sandbox server.
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/InstalledProgram.h"
 #include "engine/texts/RunTexts.h"
 #include "tests/support/Waits.h"
 
@@ -73,6 +74,45 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     // The run that made nothing leaves nothing to undo.
     EXPECT_TRUE((aFirst ? a.controller : b.controller).undoableRun().has_value());
     EXPECT_FALSE((aFirst ? b.controller : a.controller).undoableRun().has_value());
+}
+
+// A window's run and a scheduled one from a terminal at once: the terminal's
+// waits for the window's turn, then finds the copies there and makes none.
+// The terminal starts once the window's run has made its first row (the
+// trigger's count), holding the turn.
+TEST(Workstations, AWindowRunAndATerminalRunAtOnceMakeTheCopiesOnce)
+{
+    Started a("turns_terminal", testsupport::holdInsertAt(4, 1000));
+    ASSERT_TRUE(a.started);
+    const duplication::CopyRequest request{"1", {2026, 3, 2}, 1, {2026, 3, 16}, 3};
+    a.controller.previewCopy(request);
+    ASSERT_TRUE(a.recorder.waitFor(2));
+    a.controller.confirmCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::rowsInserted(a.db.connectionString) >= 1; },
+                                testsupport::kAsLongAsItTakes));
+    testsupport::InstalledProgram terminal(a.db.connectionString);
+    const pid_t pid = terminal.start({"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "16/03/2026",
+                                      "--copies", "3", "--manquantes", "--oui"},
+                                     true);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy(); }, testsupport::kAsLongAsItTakes));
+    EXPECT_EQ(a.recorder.said.mid(2), QStringList{"copied 12"});
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream in(terminal.dir / "sortie.txt");
+    const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("Une copie est en cours sur un autre poste : attente de son tour…"), std::string::npos) << said;
+    EXPECT_NE(said.find("Aucune entrée créée (12 déjà présentes, non copiées)."), std::string::npos) << said;
+    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
+                                     {"2026-03-17", "0", "1"},
+                                     {"2026-03-19", "0", "1"},
+                                     {"2026-03-23", "0", "2"},
+                                     {"2026-03-24", "0", "1"},
+                                     {"2026-03-26", "0", "1"},
+                                     {"2026-03-30", "0", "2"},
+                                     {"2026-03-31", "0", "1"},
+                                     {"2026-04-02", "0", "1"}}));
 }
 
 // Both workstations ask for the same copies and press "OK" at once, each
