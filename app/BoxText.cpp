@@ -16,8 +16,11 @@ QString withFrenchSpacing(QString text)
 
 QString boxText(const QString& plain)
 {
-    // Quoted texts, then paths standing alone: each kept on one line.
-    static const QRegularExpression whole(QStringLiteral("'[^'\\n]*'|«[^»\\n]*»|(?<![\\w/])/[^\\s'«»]+"));
+    // Quoted texts, paths standing alone, options ("--fichier") and words
+    // joined by hyphens ("duplication-semaine-password"): each kept on one
+    // line, never broken at its "/" or "-".
+    static const QRegularExpression whole(
+        QStringLiteral("'[^'\\n]*'|«[^»\\n]*»|(?<![\\w/])/[^\\s'«»]+|(?<![\\w-])--?\\w[\\w-]*|\\w+(?:-\\w+)+"));
     const QString spaced = withFrenchSpacing(plain);
     QString html;
     qsizetype at = 0;

@@ -271,6 +271,11 @@ private slots:
                                nbsp + "»</span>"),
                  qPrintable(html));
         QCOMPARE(QTextDocumentFragment::fromHtml(boxText("a < b\nc")).toPlainText(), QString("a < b\nc"));
+        // A command's program and options are never broken at their hyphens.
+        const QString command = boxText("puis : sudo duplication-semaine-password --fichier x --groupe GROUPE");
+        for (const char* word : {"duplication-semaine-password", "--fichier", "--groupe"})
+            QVERIFY2(command.contains(QString("<span style=\"white-space:nowrap\">") + word + "</span>"),
+                     qPrintable(command));
 
         QtDialogs dialogs;
         QRect placed;
