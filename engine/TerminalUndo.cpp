@@ -1,93 +1,35 @@
 #include "engine/TerminalUndo.h"
 
-#include "engine/CopyController.h"
+#include "engine/TerminalWork.h"
 #include "engine/terminal/TerminalText.h"
-#include "platform/EndRequests.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <optional>
 #include <regex>
 
 namespace {
 
-void say(std::ostream& out, const QString& text)
-{
-    // The window's texts may break a line as "\n\r": a terminal needs "\n".
-    QString lines = text;
-    lines.remove(QLatin1Char('\r'));
-    out << printable(lines.toStdString(), true) << "\n" << std::flush;
-}
-
-// The exit code of work that did not end as asked: made after all (a lost
-// commit found made), not known (never guessed), or not made.
-int exitCodeOf(const Failure& failure)
-{
-    return failure.work == Failure::Work::Done ? 0 : failure.work == Failure::Work::Unknown ? 3 : 1;
-}
-
 // One undo, as the history makes it, its answer given beforehand.
-class TerminalUndoRun {
+class TerminalUndoRun : public TerminalWork {
 public:
     TerminalUndoRun(const std::vector<std::string>& folders, std::int64_t journalId, bool confirmed, std::ostream& out)
-        : controller_(toQStringList(folders)), journalId_(journalId), confirmed_(confirmed), out_(out)
+        : TerminalWork(folders, out,
+                       {QStringLiteral("Arrêt demandé : l'annulation s'arrête…"),
+                        QStringLiteral("Arrêté : rien n'a été annulé."),
+                        QStringLiteral("Le serveur défait ce que l'annulation avait fait…")}),
+          journalId_(journalId), confirmed_(confirmed)
     {
-        controller_.setOrigin(" (ligne de commande)");
-        QObject::connect(&controller_, &CopyController::ready, &controller_, [this](const StartUpFindings& found) {
-            if (!found.succeeded())
-                return end(1, found.error);
-            if (!found.historyUnavailable.isEmpty())
-                return end(1, found.historyUnavailable);
-            controller_.readHistory();
-        });
-        QObject::connect(&controller_, &CopyController::connectionFailed, &controller_,
-                         [this](const QString& message, const QString& details) {
-                             end(1, details.isEmpty() ? message : message + QStringLiteral("\n") + details);
-                         });
         QObject::connect(&controller_, &CopyController::historyRead, &controller_,
                          [this](const History& history) { answer(history); });
-        QObject::connect(&controller_, &CopyController::waitingForTurn, &controller_, [this](bool waiting) {
-            if (waiting)
-                say(out_, QStringLiteral("Une copie est en cours sur un autre poste : attente de son tour…"));
-        });
         QObject::connect(&controller_, &CopyController::undone, &controller_,
                          [this](const UndoResult& result) { end(0, RunTexts::undone(result)); });
-        QObject::connect(&controller_, &CopyController::failed, &controller_,
-                         [this](const Failure& failure) { end(exitCodeOf(failure), failure.text, failure.details); });
-        platform::watchEndRequests([this] {
-            QMetaObject::invokeMethod(
-                &controller_,
-                [this] {
-                    if (controller_.busy() && !ended_)
-                        controller_.stop();
-                    else
-                        end(1, QStringLiteral("Arrêté : rien n'a été annulé."));
-                },
-                Qt::QueuedConnection);
-        });
-        QObject::connect(&controller_, &CopyController::sessionClosed, &controller_, [] { QCoreApplication::quit(); });
-    }
-    ~TerminalUndoRun()
-    {
-        platform::watchEndRequests([] {});
-    }
-    TerminalUndoRun(const TerminalUndoRun&) = delete;
-    TerminalUndoRun& operator=(const TerminalUndoRun&) = delete;
-
-    int run()
-    {
-        controller_.start();
-        QCoreApplication::exec();
-        return code_;
     }
 
 private:
-    static QStringList toQStringList(const std::vector<std::string>& folders)
+    void started(const StartUpFindings& found) override
     {
-        QStringList list;
-        for (const std::string& folder : folders)
-            list << QString::fromStdString(folder);
-        return list;
+        if (!found.historyUnavailable.isEmpty())
+            return end(1, found.historyUnavailable);
+        controller_.readHistory();
     }
 
     // The history lists the local centre's last runs, as the window's.
@@ -100,9 +42,9 @@ private:
                 return end(1, QStringLiteral("La copie n° %1 ne peut pas être annulée. ").arg(journalId_) + why);
             const RunSummary run = RunSummary::fromJournal(entry);
             const Question question = RunTexts::undoQuestion(run);
-            say(out_, question.text);
+            say(question.text);
             if (!question.details.isEmpty())
-                say(out_, question.details);
+                say(question.details);
             if (!confirmed_)
                 return end(0, QStringLiteral("Rien n'a été envoyé : ajoutez --oui pour l'annuler."));
             controller_.undoRun(run);
@@ -112,24 +54,8 @@ private:
                    .arg(journalId_));
     }
 
-    void end(int code, const QString& text, const QString& details = QString())
-    {
-        if (ended_)
-            return;
-        ended_ = true;
-        say(out_, text);
-        if (!details.isEmpty())
-            say(out_, details);
-        code_ = code;
-        controller_.shutDown();
-    }
-
-    CopyController controller_;
     std::int64_t journalId_;
     bool confirmed_;
-    std::ostream& out_;
-    int code_ = 1;
-    bool ended_ = false;
 };
 
 }  // namespace
