@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -616,19 +615,11 @@ TEST(TerminalCopy, ASignalStopsTheRunAsArreterDoes)
     const pid_t pid = program.start(
         {"--copier", "--centre", "1", "--du", "02/03/2026", "--vers", "23/03/2026", "--tout", "--oui"}, true);
     ASSERT_GT(pid, 0);
-    bool held = false;
-    for (int i = 0; i < 1200 && !held; ++i) {
-        held = testsupport::rowsInserted(db.connectionString) >= 2;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(held);
+    EXPECT_TRUE(testsupport::pollFor([&] { return testsupport::rowsInserted(db.connectionString) >= 2; },
+                                     std::chrono::seconds(60)));
     kill(pid, SIGINT);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    std::ifstream in(program.dir / "sortie.txt");
-    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    const auto [code, output] = program.finish(pid);
+    EXPECT_EQ(code, 1) << output;
     EXPECT_NE(output.find("Arrêt demandé : la copie s'arrête…\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Copie arrêtée : rien n'a été copié.\n"), std::string::npos) << output;
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM PLANNING"), before);
@@ -651,19 +642,11 @@ TEST(TerminalCopy, TwoRunsAtOnceMakeTheCopiesOnce)
                                         "23/03/2026", "--manquantes", "--oui"};
     const pid_t a = first.start(copy, true);
     ASSERT_GT(a, 0);
-    bool held = false;
-    for (int i = 0; i < 1200 && !held; ++i) {
-        held = testsupport::rowsInserted(db.connectionString) >= 2;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(held);
+    EXPECT_TRUE(testsupport::pollFor([&] { return testsupport::rowsInserted(db.connectionString) >= 2; },
+                                     std::chrono::seconds(60)));
     const auto [code, output] = second.run(copy);
-    int status = -1;
-    ASSERT_EQ(waitpid(a, &status, 0), a);
-    std::ifstream in(first.dir / "sortie.txt");
-    const std::string firstSaid{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << firstSaid;
+    const auto [firstCode, firstSaid] = first.finish(a);
+    EXPECT_EQ(firstCode, 0) << firstSaid;
     EXPECT_NE(firstSaid.find("4 entrées créées"), std::string::npos) << firstSaid;
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("Une copie est en cours sur un autre poste : attente de son tour…"), std::string::npos)

@@ -34,6 +34,17 @@ QPushButton* buttonNamed(const QWidget& window, const QString& text)
     return nullptr;
 }
 
+// The history dialog on screen, as the window opened it; none when none is.
+QWidget* shownHistory()
+{
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle() == "Historique des copies")
+            found = top;
+    }
+    return found;
+}
+
 }  // namespace
 
 class HistoryTest : public QObject {
@@ -127,11 +138,7 @@ private slots:
         QtDialogs dialogs;
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            QWidget* found = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && top->windowTitle() == "Historique des copies")
-                    found = top;
-            }
+            QWidget* found = shownHistory();
             QVERIFY(found);
             auto* list = found->findChild<QTableWidget*>();
             QVERIFY(list);
@@ -223,11 +230,7 @@ private slots:
         // Looked at once the window's centring has run, then closed whatever
         // was found.
         QTimer::singleShot(200, [&] {
-            QWidget* found = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && top->windowTitle() == "Historique des copies")
-                    found = top;
-            }
+            QWidget* found = shownHistory();
             const auto close = qScopeGuard([&] {
                 if (found)
                     found->close();

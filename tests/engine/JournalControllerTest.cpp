@@ -24,6 +24,12 @@ std::string slowWrites(const char* event, int milliseconds)
            std::to_string(milliseconds) + ") DO T = T; END END";
 }
 
+// The four entries of the week of 2 March copied three times, each copy
+// once, live: per day, whether deleted, how many.
+const Rows kThreeCopiesOnce{{"2026-03-16", "0", "2"}, {"2026-03-17", "0", "1"}, {"2026-03-19", "0", "1"},
+                            {"2026-03-23", "0", "2"}, {"2026-03-24", "0", "1"}, {"2026-03-26", "0", "1"},
+                            {"2026-03-30", "0", "2"}, {"2026-03-31", "0", "1"}, {"2026-04-02", "0", "1"}};
+
 bool saidAll(Recorder& a, qsizetype countA, Recorder& b, qsizetype countB)
 {
     return QTest::qWaitFor([&] { return a.said.size() >= countA && b.said.size() >= countB; },
@@ -62,15 +68,7 @@ TEST(Workstations, CopyingTheMissingOnesAtOnceMakesThemOnce)
     EXPECT_EQ(RunTexts::created(later.made), QString("Aucune entrée créée (12 déjà présentes, non copiées). 12 des "
                                                      "entrées déjà présentes ont été faites depuis la question, par "
                                                      "une autre copie."));
-    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
-                                     {"2026-03-17", "0", "1"},
-                                     {"2026-03-19", "0", "1"},
-                                     {"2026-03-23", "0", "2"},
-                                     {"2026-03-24", "0", "1"},
-                                     {"2026-03-26", "0", "1"},
-                                     {"2026-03-30", "0", "2"},
-                                     {"2026-03-31", "0", "1"},
-                                     {"2026-04-02", "0", "1"}}));
+    EXPECT_EQ(a.copiesByDay(), kThreeCopiesOnce);
     // The run that made nothing leaves nothing to undo.
     EXPECT_TRUE((aFirst ? a.controller : b.controller).undoableRun().has_value());
     EXPECT_FALSE((aFirst ? b.controller : a.controller).undoableRun().has_value());
@@ -97,22 +95,11 @@ TEST(Workstations, AWindowRunAndATerminalRunAtOnceMakeTheCopiesOnce)
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.controller.busy(); }, testsupport::kAsLongAsItTakes));
     EXPECT_EQ(a.recorder.said.mid(2), QStringList{"copied 12"});
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    std::ifstream in(terminal.dir / "sortie.txt");
-    const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const auto [code, said] = terminal.finish(pid);
+    EXPECT_EQ(code, 0) << said;
     EXPECT_NE(said.find("Une copie est en cours sur un autre poste : attente de son tour…"), std::string::npos) << said;
     EXPECT_NE(said.find("Aucune entrée créée (12 déjà présentes, non copiées)."), std::string::npos) << said;
-    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
-                                     {"2026-03-17", "0", "1"},
-                                     {"2026-03-19", "0", "1"},
-                                     {"2026-03-23", "0", "2"},
-                                     {"2026-03-24", "0", "1"},
-                                     {"2026-03-26", "0", "1"},
-                                     {"2026-03-30", "0", "2"},
-                                     {"2026-03-31", "0", "1"},
-                                     {"2026-04-02", "0", "1"}}));
+    EXPECT_EQ(a.copiesByDay(), kThreeCopiesOnce);
 }
 
 // Both workstations ask for the same copies and press "OK" at once, each
@@ -142,15 +129,7 @@ TEST(Workstations, ARunWhoseQuestionIsOutdatedUnderItsTurnAsksAgain)
     ASSERT_TRUE(second.waitFor(5)) << second.said.join('|').toStdString();
     EXPECT_EQ(first.said.mid(2), QStringList{"copied 12"});
     EXPECT_EQ(second.said.mid(2), (QStringList{"waiting for the turn", "turn taken", "preview 4 again: 3 then 15"}));
-    EXPECT_EQ(a.copiesByDay(), (Rows{{"2026-03-16", "0", "2"},
-                                     {"2026-03-17", "0", "1"},
-                                     {"2026-03-19", "0", "1"},
-                                     {"2026-03-23", "0", "2"},
-                                     {"2026-03-24", "0", "1"},
-                                     {"2026-03-26", "0", "1"},
-                                     {"2026-03-30", "0", "2"},
-                                     {"2026-03-31", "0", "1"},
-                                     {"2026-04-02", "0", "1"}}));
+    EXPECT_EQ(a.copiesByDay(), kThreeCopiesOnce);
     // The question asked again says why, and what stands there now.
     duplication::CopyPreview again;
     again.sourceEntries = 4;

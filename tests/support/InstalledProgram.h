@@ -113,7 +113,13 @@ struct InstalledProgram {
     // input: what its standard input holds (a file, not a terminal).
     std::pair<int, std::string> run(const std::vector<std::string>& options, const std::string& input = {}) const
     {
-        const pid_t pid = start(options, true, input);
+        return finish(start(options, true, input));
+    }
+
+    // Waits for a run started with its output captured: its exit code (-1
+    // when it did not exit) and what it printed.
+    std::pair<int, std::string> finish(pid_t pid) const
+    {
         int status = -1;
         if (pid <= 0 || waitpid(pid, &status, 0) != pid)
             return {-1, {}};
