@@ -128,12 +128,19 @@ void writePrivateFile(const std::string& path, const std::string& content, const
     SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
     const std::wstring target = wideOf(path);
-    const std::wstring beside = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    HANDLE file =
-        CreateFileW(beside.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Process numbers come back soon on Windows: a file left by a helper
+    // that died under the same number must not block this one.
+    std::wstring beside;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
+        beside = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
+        file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
     LocalFree(acl);
     if (file == INVALID_HANDLE_VALUE)
-        fail(GetLastError());
+        fail(error);
     const auto give_up = [&](DWORD error) {
         CloseHandle(file);
         DeleteFileW(beside.c_str());
@@ -151,9 +158,9 @@ void writePrivateFile(const std::string& path, const std::string& content, const
         give_up(GetLastError());
     CloseHandle(file);
     if (!MoveFileExW(beside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
+        const DWORD moveError = GetLastError();
         DeleteFileW(beside.c_str());
-        fail(error);
+        fail(moveError);
     }
 }
 

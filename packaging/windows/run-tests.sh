@@ -61,6 +61,11 @@ printf '[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=%s\r\nAlias=absente\r\n'
     >"$user_settings/oltrixq7.conf"
 planted=$(mktemp -d)
 cp "$prefix/qt/bin/Qt6Core.dll" "$planted/fbclient.dll"
+windows_password_file="$appdata\duplication-semaine\oltrixq7.pwd"
+write_password() {
+    printf '%s\n' "$FB_SANDBOX_PASSWORD" | "${french[@]}" "$wine" \
+        'C:\Program Files\duplication-semaine\duplication-semaine-password.exe' --fichier "$windows_password_file"
+}
 check() { (cd "$planted" && "${french[@]}" "$wine" "$program" --check 2>&1) || true; }
 remove() {
     "${french[@]}" "$wine" msiexec /x "$windows_msi" /qn || { echo "FAIL: msiexec /x" >&2; status=1; }
@@ -69,10 +74,12 @@ remove() {
 for features in ADDLOCAL=Programme ""; do
     "${french[@]}" "$wine" msiexec /i "$windows_msi" /qn $features || { echo "FAIL: msiexec /i $features" >&2; status=1; }
     # The installed helper writes the password file (again: it replaces it).
-    printf '%s\n' "$FB_SANDBOX_PASSWORD" | "${french[@]}" "$wine" \
-        'C:\Program Files\duplication-semaine\duplication-semaine-password.exe' \
-        --fichier "$("$wine" winepath -w "$user_settings/oltrixq7.pwd" 2>/dev/null)" >/dev/null 2>&1 ||
-        { echo "FAIL: the installed password helper" >&2; status=1; }
+    # Once, on a CI machine, it failed under Wine right after the install and
+    # not after the next one: what it said is shown, and a second failure fails.
+    if ! written=$(write_password 2>&1); then
+        echo "WARN: the installed password helper failed once: $written" >&2
+        written=$(write_password 2>&1) || { echo "FAIL: the installed password helper: $written" >&2; status=1; }
+    fi
     if [[ -n $features ]]; then
         [[ ! -e $installed/fbclient.dll ]] || { echo "FAIL: $features installs the client" >&2; status=1; }
         [[ $(check) == *"le client Firebird (fbclient.dll) est introuvable"* ]] ||

@@ -12,11 +12,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #ifndef _WIN32
 #include <grp.h>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "platform/PrivateFile.h"
+
+#include <process.h>
 #endif
 
 namespace {
@@ -125,7 +129,7 @@ TEST(Password, FileLineWithBlanksAroundAndErrorsThatNameTheFile)
 }
 
 #ifndef _WIN32
-// Modes and groups: POSIX's (on Windows, the ACL: PrivateFileTest).
+// Modes and groups: POSIX's (Windows' ACL below).
 // The helper's own writing: the file whole or not at all, for its owner
 // alone or for its group too, over what stood there; a group that does not
 // exist, or a folder that does not, leaves nothing behind.
@@ -159,6 +163,27 @@ TEST(PasswordFile, WrittenWholeForItsOwnerOrItsGroup)
     }
     // Nothing left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+#else
+// Windows: for its owner alone, over what stood there, and past the files a
+// helper that died under this process number left beside it (numbers come
+// back soon there), which stay as they were.
+TEST(PasswordFile, WrittenForItsOwnerPastFilesLeftBesideIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("password_written_" + std::to_string(_getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "oltrixq7.pwd").string();
+    std::ofstream(path) << "ancien contenu\n";
+    const std::string pid = std::to_string(_getpid());
+    for (const std::string& left :
+         {path + "." + pid + ".tmp", path + "." + pid + ".0.tmp", path + "." + pid + ".1.tmp"})
+        std::ofstream(left) << "laissé\n";
+    writePasswordFile(path, "Sé-cret 42");
+    EXPECT_EQ(readPasswordFile(path), "Sé-cret 42");
+    EXPECT_FALSE(platform::readableByEveryone(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
     fs::remove_all(dir);
 }
 #endif
