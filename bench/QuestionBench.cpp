@@ -2,18 +2,15 @@
 // each kind of run costs against the procedure's copy, on a planning of
 // 1,000,000 entries, one week of 1,344 entries copied 52 times (68,484
 // rows). The question (every count it shows and the list of double
-// bookings) in four cases of the destination span: empty; busy with other
+// bookings) in five cases of the destination span: empty; busy with other
 // entries (another centre's, the same employees', several a day) and no
 // copy yet; holding the copy and an earlier one marked deleted; every copy
-// double-booked. Each with fresh index statistics and with those of the
-// empty table the indexes were made on. Also the floor of any exact count
-// (a bare count of the rows around the span), the list of double bookings
-// alone, the count of what stands at the destination (what replacing would
-// mark) alone in each case, and "Copier les manquantes" where the copy
-// stands. Rounds
-// interleaved after a warm-up, each starting from the same state: what a
-// rolled-back round leaves is collected before the next; medians, spreads,
-// ratios to the copy; the counts and the rows made compared every round.
+// double-booked; 1,000,000 entries of the local centre marked deleted. Each with fresh index statistics and with those
+// of the empty table the indexes were made on. Also the floor of any exact count (a bare count of the rows around the
+// span, holding the copy and among the deleted entries), the list of double bookings alone, the count of what stands at
+// the destination (what replacing would mark) alone in each case, and "Copier les manquantes" where the copy stands.
+// Rounds interleaved after a warm-up, each starting from the same state: what a rolled-back round leaves is collected
+// before the next; medians, spreads, ratios to the copy; the counts and the rows made compared every round.
 #include "bench/BenchDatabases.h"
 #include "duplication/CopyPreview.h"
 #include "tests/support/DatabaseFixture.h"
@@ -165,7 +162,7 @@ double bareRead(testsupport::DatabaseSession& db, const duplication::CopyRequest
 // planning of its own.
 struct Destination {
     std::string name;
-    std::string arrange;  // run once on the copy of the planning
+    std::vector<std::string> arrange;  // run once on the copy of the planning, each committed
 };
 
 struct Line {
@@ -192,21 +189,28 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     const std::string span = "PLAN_DEBUT >= '" + dateText(request.destinationStart) + "' AND PLAN_DEBUT < '" +
                              dateText(request.destinationEnd()) + "'";
     const std::vector<Destination> destinations{
-        {"empty", ""},
+        {"empty", {}},
         // Another week of centre 2 moved there as centre 3's: the same
         // employees, several entries a day each, none a copy.
         {"busy",
-         callOf(otherWeek) + ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3 WHERE PLAN_CREATION_IDCTR = 1 AND " + span},
+         {callOf(otherWeek), "UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3 WHERE PLAN_CREATION_IDCTR = 1 AND " + span}},
         // The copy, and an earlier one marked deleted.
-        {"holding the copy", callOf(request) +
-                                 ";UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1 AND " + span +
-                                 ";" + callOf(request)},
+        {"holding the copy",
+         {callOf(request), "UPDATE PLANNING SET PLAN_SUPPRIME = 1 WHERE PLAN_CREATION_IDCTR = 1 AND " + span,
+          callOf(request)}},
         // Every copy met by an entry of its employee an hour later.
         {"every copy double-booked",
-         callOf(request) +
-             ";UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3, PLAN_DEBUT = DATEADD(1 HOUR TO PLAN_DEBUT), "
-             "PLAN_FIN = DATEADD(1 HOUR TO PLAN_FIN) WHERE PLAN_CREATION_IDCTR = 1 AND " +
-             span}};
+         {callOf(request), "UPDATE PLANNING SET PLAN_CREATION_IDCTR = 3, PLAN_DEBUT = DATEADD(1 HOUR TO PLAN_DEBUT), "
+                           "PLAN_FIN = DATEADD(1 HOUR TO PLAN_FIN) WHERE PLAN_CREATION_IDCTR = 1 AND " +
+                               span}},
+        // What copies, undos and replacements leave behind: 1,000,000
+        // entries of the local centre marked deleted over the 52 weeks.
+        {"1,000,000 deleted entries",
+         {"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN INSERT INTO PLANNING "
+          "(PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, PLAN_SUPPRIME) VALUES (500000000 + :I, "
+          "MOD(:I, 300), DATEADD(MOD(:I, 524160) MINUTE TO TIMESTAMP '" +
+          dateText(request.destinationStart) + " 00:00'), DATEADD(MOD(:I, 524160) + 60 MINUTE TO TIMESTAMP '" +
+          dateText(request.destinationStart) + " 00:00'), 1, 1); I = I + 1; END END"}}};
     const std::string basePath = base.substr(base.find(':') + 1);
     std::map<std::string, std::unique_ptr<testsupport::DatabaseSession>> sessions;
     for (const Destination& d : destinations) {
@@ -216,12 +220,9 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
             std::filesystem::copy_file(basePath, path, std::filesystem::copy_options::overwrite_existing);
             testsupport::DatabaseSession db(server.host + "/" + std::to_string(server.port) + ":" + path,
                                             server.password);
-            std::size_t at = 0;
-            for (std::size_t end; (end = d.arrange.find(';', at)) != std::string::npos || at < d.arrange.size();) {
-                end = end == std::string::npos ? d.arrange.size() : end;
-                db.exec(d.arrange.substr(at, end - at));
+            for (const std::string& sql : d.arrange) {
+                db.exec(sql);
                 db.commit();
-                at = end + 1;
             }
             db.value("SELECT COUNT(*) FROM PLANNING WHERE " + span);
             db.commit();
@@ -257,6 +258,8 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     contenders.push_back({"list alone, every copy double-booked",
                           [&] { return listAlone(*sessions["every copy double-booked"], request); }});
     contenders.push_back({"bare count, holding the copy", [&] { return bareRead(full, request); }});
+    contenders.push_back({"bare count, 1,000,000 deleted entries",
+                          [&] { return bareRead(*sessions["1,000,000 deleted entries"], request); }});
     contenders.push_back({"missing only, empty", kind("missing only, empty", {true, ""}, empty)});
     contenders.push_back({"without holidays, empty", kind("without holidays, empty", {false, days}, empty)});
     contenders.push_back({"both, empty", kind("both, empty", {true, days}, empty)});
@@ -282,7 +285,8 @@ int main()
                 "double-booked, on holidays, listed) |\n|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
-        for (const char* d : {"empty", "busy", "holding the copy", "every copy double-booked"}) {
+        for (const char* d :
+             {"empty", "busy", "holding the copy", "every copy double-booked", "1,000,000 deleted entries"}) {
             const bench::Samples& q = l.samples.at(std::string("question, ") + d);
             const duplication::CopyPreview& p = l.seen.at(d);
             std::printf("| %s | %s | %s | %s | %s | %lld, %lld, %lld, %zu |\n", l.planning.c_str(), d,
@@ -298,7 +302,8 @@ int main()
         for (const char* w :
              {"destination count, empty", "destination count, busy", "destination count, holding the copy",
               "destination count, every copy double-booked", "list alone, every copy double-booked",
-              "bare count, holding the copy", "missing only, empty", "without holidays, empty", "both, empty",
+              "destination count, 1,000,000 deleted entries", "bare count, holding the copy",
+              "bare count, 1,000,000 deleted entries", "missing only, empty", "without holidays, empty", "both, empty",
               "missing only, holding the copy"}) {
             const bench::Samples& s = l.samples.at(w);
             const auto made = l.made.find(w);

@@ -61,24 +61,34 @@ CopyPreview previewCopy(db::Transaction& transaction, const CopyRequest& request
                         const std::string& holidays)
 {
     CopyPreview preview;
-    preview.sourceEntries = countSourceEntries(transaction, request);
-    if (preview.sourceEntries == 0 || request.copies <= 0)
+    if (request.copies <= 0) {
+        preview.sourceEntries = countSourceEntries(transaction, request);
         return preview;
-    // One reading of the destination for both: the copies already there (E)
-    // and those there or meeting an entry (U); U - E are double-booked.
-    db::Statement counts(transaction, statements::countCopiesThereAndMeeting());
-    bindCopyParameters(counts, {request, localCentre});
+    }
+    // Every count in one reading of the source weeks and one of the
+    // destination (countQuestion.sql).
+    db::Statement counts(transaction,
+                         request.copies >= 3 ? statements::countQuestion() : statements::countQuestionFewCopies());
+    bindCopyParameters(counts, {request, localCentre, holidays});
     counts.execute();
     if (counts.fetch()) {
+        preview.sourceEntries = counts.integerOrZero("SOURCE_ENTRIES");
+        preview.onHolidays = counts.integerOrZero("ON_HOLIDAYS");
         preview.existingCopies = counts.integerOrZero("THERE");
         preview.overlaps = counts.integerOrZero("THERE_OR_MEETING") - preview.existingCopies;
+        preview.destination.local = counts.integerOrZero("LOCAL_ENTRIES");
+        preview.destination.otherCentres = counts.integerOrZero("OTHER_ENTRIES");
+        if (const std::optional<db::Timestamp> first = counts.timestamp("FIRST_LOCAL"))
+            preview.destination.firstLocal = first->date;
+        if (const std::optional<db::Timestamp> last = counts.timestamp("LAST_LOCAL"))
+            preview.destination.lastLocal = last->date;
     }
     counts.closeResult();
+    // Nothing to copy: nothing is said of the destination either.
+    if (preview.sourceEntries == 0)
+        return CopyPreview{};
     if (preview.overlaps > 0)
         listDoubleBookings(transaction, request, localCentre, preview);
-    preview.destination = countDestinationEntries(transaction, request, localCentre);
-    if (!holidays.empty())
-        preview.onHolidays = countCopiesOnHolidays(transaction, request, holidays);
     return preview;
 }
 

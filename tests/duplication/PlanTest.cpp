@@ -22,7 +22,8 @@ const struct {
     const std::string& (*text)();
 } kStatements[] = {
     {"countSourceEntries", statements::countSourceEntries},
-    {"countCopiesThereAndMeeting", statements::countCopiesThereAndMeeting},
+    {"countQuestion", statements::countQuestion},
+    {"countQuestionFewCopies", statements::countQuestionFewCopies},
     {"countCopiesAlreadyThere", statements::countCopiesAlreadyThere},
     {"listDoubleBookings", statements::listDoubleBookings},
     {"countCopiesOnHolidays", statements::countCopiesOnHolidays},

@@ -102,4 +102,44 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
     EXPECT_EQ(seen, listed);
 }
 
+// The question reads each span once: the deleted entries of a destination
+// (what copies, undos and replacements leave behind), which the server must
+// fetch to pass over, are fetched once, for one copy and for several alike.
+TEST(CopyPreview, ReadsTheDestinationOnce)
+{
+    DatabaseFixture f("preview_reads");
+    f.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (1, 100000000)");
+    entry(f, 1, "601", "2026-03-02 08:00", "2026-03-02 12:00", 2);
+    entry(f, 2, "602", "2026-03-03 22:00", "2026-03-04 06:00", 2);
+    entry(f, 3, "601", "2026-03-09 08:00", "2026-03-09 12:00", 1);  // the first copy, there
+    constexpr int kDeleted = 3000;
+    f.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(kDeleted) +
+           ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
+           "PLAN_SUPPRIME) VALUES (1000 + :I, 601, DATEADD(MOD(:I, 2880) MINUTE TO TIMESTAMP '2026-03-09 00:00'), "
+           "DATEADD(MOD(:I, 2880) + 60 MINUTE TO TIMESTAMP '2026-03-09 00:00'), 1, 1); I = I + 1; END END");
+    f.commit();
+    const auto indexReads = [&] {
+        f.begin();
+        const long long reads = std::stoll(
+            f.value("SELECT R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                    "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        f.commit();
+        return reads;
+    };
+    for (const int copies : {1, 3}) {
+        const duplication::CopyRequest request{"2", {2026, 3, 2}, 1, {2026, 3, 9}, copies};
+        const long long before = indexReads();
+        f.begin();
+        const duplication::CopyPreview preview = duplication::previewCopy(*f.transaction, request, "1");
+        f.commit();
+        const long long read = indexReads() - before;
+        EXPECT_EQ(preview.sourceEntries, 2) << copies;
+        EXPECT_EQ(preview.existingCopies, 1) << copies;
+        EXPECT_EQ(preview.overlaps, 0) << copies;
+        EXPECT_EQ(preview.destination.local, 1) << copies;
+        EXPECT_GE(read, kDeleted) << copies;
+        EXPECT_LT(read, kDeleted + kDeleted / 2) << copies << " copies: the destination read more than once";
+    }
+}
+
 }  // namespace
