@@ -5,12 +5,17 @@
 // bookings) in five cases of the destination span: empty; busy with other
 // entries (another centre's, the same employees', several a day) and no
 // copy yet; holding the copy and an earlier one marked deleted; every copy
-// double-booked; 1,000,000 entries of the local centre marked deleted. Each with fresh index statistics and with those
-// of the empty table the indexes were made on. Also the floor of any exact count (a bare count of the rows around the
-// span, holding the copy and among the deleted entries), the list of double bookings alone, the count of what stands at
-// the destination (what replacing would mark) alone in each case, and "Copier les manquantes" where the copy stands.
-// Rounds interleaved after a warm-up, each starting from the same state: what a rolled-back round leaves is collected
-// before the next; medians, spreads, ratios to the copy; the counts and the rows made compared every round.
+// double-booked; 1,000,000 entries of the local centre marked deleted. Each
+// with fresh index statistics and with those of the empty table the indexes
+// were made on. Also the floor of any exact count (a bare count of the rows
+// around the span), the list of double bookings alone, the count of what
+// stands at the destination alone, "Copier les manquantes" where the copy
+// stands; the question and the copy through the window's own path (a
+// controller without its widgets); and the question as the source grows
+// (10,000 to 1,000,000 entries copied once). Rounds interleaved after a
+// warm-up, each starting from the same state: what a rolled-back round
+// leaves is collected before the next; medians, spreads, ratios to the
+// copy; the counts and the rows made compared every round.
 #include "bench/BenchDatabases.h"
 #include "duplication/CopyPreview.h"
 #include "tests/support/DatabaseFixture.h"
@@ -21,6 +26,10 @@
 #include "db/Statement.h"
 #include "duplication/Statements.h"
 #include "db/Transaction.h"
+#include "engine/CopyController.h"
+#include "tests/support/SettingsFolder.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +167,86 @@ double bareRead(testsupport::DatabaseSession& db, const duplication::CopyRequest
     return bench::millisecondsSince(start);
 }
 
+// The window's own path without its widgets: a controller on the planning,
+// driven as the window drives it, each signal waited for in the event loop.
+class WindowPath {
+public:
+    explicit WindowPath(const std::string& connectionString)
+        : folder_(testsupport::aliasOf(connectionString), testsupport::portOf(connectionString)),
+          controller_({folder_.folder()})
+    {
+        const auto heard = [this] { ++heard_; };
+        QObject::connect(&controller_, &CopyController::ready, heard);
+        QObject::connect(&controller_, &CopyController::previewReady, heard);
+        QObject::connect(&controller_, &CopyController::nothingToCopy, [](const duplication::CopyRequest&) {
+            std::printf("!! the window found nothing to copy\n");
+            std::exit(1);
+        });
+        QObject::connect(&controller_, &CopyController::copied, [this](const CopyResult& result) {
+            made_ = result.created;
+            ++heard_;
+        });
+        QObject::connect(&controller_, &CopyController::connectionFailed, [](const QString& message) {
+            std::printf("!! the controller did not connect: %s\n", qPrintable(message));
+            std::exit(1);
+        });
+        QObject::connect(&controller_, &CopyController::failed, [](const Failure& failure) {
+            std::printf("!! the controller failed: %s\n", qPrintable(failure.text));
+            std::exit(1);
+        });
+        controller_.start();
+        awaitNext();
+    }
+    // From "GO" to the question.
+    double question(const duplication::CopyRequest& request)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        controller_.previewCopy(request);
+        awaitNext();
+        const double ms = bench::millisecondsSince(start);
+        controller_.abandonCopy();
+        return ms;
+    }
+    // From "OK" to "Copie terminée", the question asked first and not
+    // counted; what it made is deleted after, so that every round copies
+    // into the same span.
+    double copy(testsupport::DatabaseSession& db, const duplication::CopyRequest& request, long long* made)
+    {
+        controller_.previewCopy(request);
+        awaitNext();
+        const std::string firstMade = db.value("SELECT GEN_ID(IDGENERIQUE, 0) + 1 FROM RDB$DATABASE");
+        db.commit();
+        const auto start = std::chrono::steady_clock::now();
+        controller_.confirmCopy();
+        awaitNext();
+        const double ms = bench::millisecondsSince(start);
+        const std::string lastMade = db.value("SELECT GEN_ID(IDGENERIQUE, 0) FROM RDB$DATABASE");
+        db.commit();
+        // The rows the run drew numbers for, and those only.
+        db.exec("DELETE FROM PLANNING WHERE PLAN_ID BETWEEN " + firstMade + " AND " + lastMade);
+        db.commit();
+        collectGarbage(db, request);
+        if (*made >= 0 && made_ != *made) {
+            std::printf("!! the window made %lld rows, then %lld\n", *made, static_cast<long long>(made_));
+            std::exit(1);
+        }
+        *made = made_;
+        return ms;
+    }
+
+private:
+    void awaitNext()
+    {
+        const int wanted = heard_ + 1;
+        while (heard_ < wanted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    testsupport::SettingsFolder folder_;
+    CopyController controller_;
+    int heard_ = 0;
+    std::int64_t made_ = 0;
+};
+
 // The destination spans the question is measured on, each in a copy of the
 // planning of its own.
 struct Destination {
@@ -213,6 +302,7 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
           dateText(request.destinationStart) + " 00:00'), 1, 1); I = I + 1; END END"}}};
     const std::string basePath = base.substr(base.find(':') + 1);
     std::map<std::string, std::unique_ptr<testsupport::DatabaseSession>> sessions;
+    std::map<std::string, std::string> windowPlannings;
     for (const Destination& d : destinations) {
         std::string path = basePath;
         if (!d.arrange.empty()) {
@@ -227,6 +317,12 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
             db.value("SELECT COUNT(*) FROM PLANNING WHERE " + span);
             db.commit();
         }
+        // The window's path on a copy of its own, made while nothing is
+        // attached to the file: the controller installs the tool there,
+        // after which a bare call of the procedure is refused.
+        const std::string windowPath = path.substr(0, path.size() - 4) + "_window.fdb";
+        std::filesystem::copy_file(path, windowPath, std::filesystem::copy_options::overwrite_existing);
+        windowPlannings[d.name] = server.host + "/" + std::to_string(server.port) + ":" + windowPath;
         sessions[d.name] = std::make_unique<testsupport::DatabaseSession>(
             server.host + "/" + std::to_string(server.port) + ":" + path, server.password);
     }
@@ -249,8 +345,12 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
                                   [&](db::Transaction& t) { db::Statement(t, callOf(request)).execute(); },
                                   &line.made["copy"]);
                           }});
+    std::map<std::string, std::unique_ptr<WindowPath>> windows;
     for (const Destination& d : destinations) {
         testsupport::DatabaseSession& db = *sessions[d.name];
+        windows[d.name] = std::make_unique<WindowPath>(windowPlannings[d.name]);
+        WindowPath& window = *windows[d.name];
+        contenders.push_back({"window question, " + d.name, [&] { return window.question(request); }});
         contenders.push_back(
             {"question, " + d.name, [&, name = d.name] { return question(db, request, days, &line.seen[name]); }});
         contenders.push_back({"destination count, " + d.name, [&] { return destinationCountAlone(db, request); }});
@@ -260,6 +360,11 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     contenders.push_back({"bare count, holding the copy", [&] { return bareRead(full, request); }});
     contenders.push_back({"bare count, 1,000,000 deleted entries",
                           [&] { return bareRead(*sessions["1,000,000 deleted entries"], request); }});
+    testsupport::DatabaseSession windowEmpty(windowPlannings["empty"], server.password);
+    line.made["window copy, empty"] = -1;
+    contenders.push_back({"window copy, empty", [&] {
+                              return windows["empty"]->copy(windowEmpty, request, &line.made["window copy, empty"]);
+                          }});
     contenders.push_back({"missing only, empty", kind("missing only, empty", {true, ""}, empty)});
     contenders.push_back({"without holidays, empty", kind("without holidays, empty", {false, days}, empty)});
     contenders.push_back({"both, empty", kind("both, empty", {true, days}, empty)});
@@ -269,10 +374,57 @@ Line measure(const testsupport::Sandbox& server, const bench::PlanningShape& sha
     return line;
 }
 
+// How the question grows with the source, against the copy: one week of N
+// entries of centre 2 copied once into an empty week, N = 10,000, 100,000
+// and 1,000,000, each on a planning of that week and one of centre 3; per
+// entry, against the same at 10,000.
+void growth(const testsupport::Sandbox& server)
+{
+    constexpr int kGrowthRounds = 3;
+    struct Size {
+        int entries;
+        bench::Samples question, copy;
+    };
+    std::vector<Size> sizes{{10000, {}, {}}, {100000, {}, {}}, {1000000, {}, {}}};
+    const duplication::CopyRequest request{"2", {2019, 1, 7}, 1, {2100, 1, 4}, 1};
+    for (Size& size : sizes) {
+        const std::string base = bench::ensurePlanning(
+            server, {"week_" + std::to_string(size.entries), 2 * size.entries, false, size.entries});
+        testsupport::DatabaseSession db(base, server.password);
+        install(db);
+        duplication::CopyPreview seen;
+        long long made = -1;
+        const auto samples = bench::interleave(
+            {{"question", [&] { return question(db, request, "", &seen); }},
+             {"copy",
+              [&] {
+                  return run(
+                      db, request, [&](db::Transaction& t) { db::Statement(t, callOf(request)).execute(); }, &made);
+              }}},
+            kGrowthRounds);
+        size.question = samples[0];
+        size.copy = samples[1];
+    }
+    std::printf("\nThe question as the source grows, one week copied once into an empty week, median of %d "
+                "interleaved rounds, µs per source entry, and against the same at 10,000:\n\n",
+                kGrowthRounds);
+    std::printf("| source entries | question (ms) | copy (ms) | question µs / entry | copy µs / entry | question per "
+                "entry / at 10,000 | copy per entry / at 10,000 |\n|---|---|---|---|---|---|---|\n");
+    const double q0 = sizes[0].question.median() * 1000 / sizes[0].entries;
+    const double c0 = sizes[0].copy.median() * 1000 / sizes[0].entries;
+    for (const Size& size : sizes) {
+        const double q = size.question.median() * 1000 / size.entries;
+        const double c = size.copy.median() * 1000 / size.entries;
+        std::printf("| %d | %s | %s | %.1f | %.1f | %.2f | %.2f |\n", size.entries, size.question.spread().c_str(),
+                    size.copy.spread().c_str(), q, c, q / q0, c / c0);
+    }
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     const testsupport::Sandbox& server = testsupport::sandbox();
     std::vector<Line> lines;
     for (const bench::PlanningShape& shape : {bench::PlanningShape{"planning_1m", 1000000, false, 1344, true},
@@ -295,6 +447,21 @@ int main()
                         static_cast<long long>(p.onHolidays), p.overlapsListed.size());
         }
     }
+    std::printf("\nThe window's path (a controller without widgets): from \"GO\" to the question against \"OK\" to "
+                "\"Copie terminée\" on the empty destination, and against the counts alone, round by round:\n\n");
+    std::printf("| statistics | destination | window copy | window question | / window copy | / the counts alone "
+                "|\n|---|---|---|---|---|---|\n");
+    for (const Line& l : lines) {
+        const bench::Samples& c = l.samples.at("window copy, empty");
+        for (const char* d :
+             {"empty", "busy", "holding the copy", "every copy double-booked", "1,000,000 deleted entries"}) {
+            const bench::Samples& w = l.samples.at(std::string("window question, ") + d);
+            const bench::Samples& q = l.samples.at(std::string("question, ") + d);
+            std::printf("| %s | %s | %s | %s | %s | %s |\n", l.planning.c_str(), d, c.spread().c_str(),
+                        w.spread().c_str(), bench::pairedRatio(w, c).spread().c_str(),
+                        bench::pairedRatio(w, q).spread().c_str());
+        }
+    }
     std::printf("\nParts and runs against the same copy:\n\n| statistics | work | ms | / copy, round by round | rows "
                 "made |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
@@ -304,7 +471,7 @@ int main()
               "destination count, every copy double-booked", "list alone, every copy double-booked",
               "destination count, 1,000,000 deleted entries", "bare count, holding the copy",
               "bare count, 1,000,000 deleted entries", "missing only, empty", "without holidays, empty", "both, empty",
-              "missing only, holding the copy"}) {
+              "missing only, holding the copy", "window copy, empty"}) {
             const bench::Samples& s = l.samples.at(w);
             const auto made = l.made.find(w);
             std::printf("| %s | %s | %s | %s | %s |\n", l.planning.c_str(), w, s.spread().c_str(),
@@ -314,5 +481,6 @@ int main()
         std::printf("| %s | copy (the procedure) | %s | 1 | %lld |\n", l.planning.c_str(), c.spread().c_str(),
                     l.made.at("copy"));
     }
+    growth(server);
     return 0;
 }

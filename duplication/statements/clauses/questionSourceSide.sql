@@ -1,7 +1,10 @@
 -- The source side of the question's join, the source weeks read once: per
--- source entry three rows of role 0 (its day T shifted by a day either way,
--- the copy's times moved back by their day as CB, CE) and one of role 1 (J
--- its day D); and the one row of role 2 that meets every entry of the span.
+-- source entry rows of role 0, its day T shifted by a day before (so that
+-- its copies meet the entries of the day before that run into them) and not
+-- shifted, and a day after only for an entry that runs past the midnight
+-- after its start (only it can meet the next day's entries); the copy's
+-- times moved back by T as CB, CE; one row of role 1 (J its day D); and the
+-- one row of role 2 that meets every entry of the span.
 SELECT PLAN_ID, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, ROLE,
              IIF(ROLE = 0, EMPK, 0) AS EMPK, D + DECALE AS T,
              IIF(ROLE = 0, MOD(D + DECALE + CAST(:periode AS INTEGER), CAST(:periode AS INTEGER)), D) AS J,
@@ -14,4 +17,5 @@ SELECT PLAN_ID, PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, ROLE,
 /* sourceEntriesByDay.sql */
       ) P
         ON O.ZERO = P.D * 0
+       AND (O.DECALE < 1 OR P.PLAN_FIN > DATEADD(1 DAY TO CAST(CAST(P.PLAN_DEBUT AS DATE) AS TIMESTAMP)))
       UNION ALL SELECT NULL, NULL, NULL, NULL, 2, 0, NULL, 0, NULL, NULL FROM RDB$DATABASE
