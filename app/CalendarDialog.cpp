@@ -43,14 +43,17 @@ QDate CalendarDialog::selectedDate() const
     return calendar_->selectedDate();
 }
 
-QPoint CalendarDialog::placement(const QRect& field, const QSize& dialog, const QRect& workArea)
+QPoint CalendarDialog::placement(const QRect& field, const QSize& dialog, const QMargins& frame, const QRect& workArea)
 {
-    int x = field.right() + 1 - dialog.width();
+    // The position moved to is the frame's; the frame's size is the dialog's
+    // and its margins.
+    const QSize outer = dialog.grownBy(frame);
+    int x = field.right() + 1 - outer.width();
     int y = field.bottom() + 1;
-    if (y + dialog.height() > workArea.bottom() + 1)
-        y = field.top() - dialog.height();
-    if (x + dialog.width() > workArea.right() + 1)
-        x = workArea.right() + 1 - dialog.width();
+    if (y + outer.height() > workArea.bottom() + 1)
+        y = field.top() - outer.height();
+    if (x + outer.width() > workArea.right() + 1)
+        x = workArea.right() + 1 - outer.width();
     x = std::max(x, workArea.left());
     y = std::max(y, workArea.top());
     return {x, y};
@@ -62,5 +65,12 @@ void CalendarDialog::placeBelow(const QWidget* field)
     const QRect fieldRect(field->mapToGlobal(QPoint(0, 0)), field->size());
     const QScreen* screen = field->screen() ? field->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-    move(placement(fieldRect, size(), area));
+    // Not shown yet, the dialog has no frame to measure: the window manager
+    // gives it the one it gave the field's window.
+    const QWidget* window = field->window();
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    move(placement(fieldRect, size(), frame, area));
 }

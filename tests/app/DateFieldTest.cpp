@@ -250,17 +250,24 @@ private slots:
     void calendarPlacement_data()
     {
         QTest::addColumn<QRect>("field");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QPoint>("expected");
-        // A 200 × 150 dialog, a 1000 × 700 work area.
-        QTest::newRow("below, right-aligned") << QRect(300, 100, 95, 21) << QPoint(195, 121);
-        QTest::newRow("above near the bottom") << QRect(300, 650, 95, 21) << QPoint(195, 500);
-        QTest::newRow("kept inside on the left") << QRect(10, 100, 95, 21) << QPoint(0, 121);
+        // A 200 × 150 dialog, a 1000 × 700 work area; the position is the
+        // frame's, whose bottom must not cover the field when above it.
+        const QMargins none;
+        const QMargins titled(4, 24, 4, 4);
+        QTest::newRow("below, right-aligned") << QRect(300, 100, 95, 21) << none << QPoint(195, 121);
+        QTest::newRow("above near the bottom") << QRect(300, 650, 95, 21) << none << QPoint(195, 500);
+        QTest::newRow("kept inside on the left") << QRect(10, 100, 95, 21) << none << QPoint(0, 121);
+        QTest::newRow("framed, below") << QRect(300, 100, 95, 21) << titled << QPoint(187, 121);
+        QTest::newRow("framed, above near the bottom") << QRect(300, 650, 95, 21) << titled << QPoint(187, 472);
     }
     void calendarPlacement()
     {
         QFETCH(QRect, field);
+        QFETCH(QMargins, frame);
         QFETCH(QPoint, expected);
-        QCOMPARE(CalendarDialog::placement(field, QSize(200, 150), QRect(0, 0, 1000, 700)), expected);
+        QCOMPARE(CalendarDialog::placement(field, QSize(200, 150), frame, QRect(0, 0, 1000, 700)), expected);
     }
 };
 
