@@ -102,10 +102,11 @@ TEST(CopyPreview, CountsWhatTheCopiesThemselvesMeet)
     EXPECT_EQ(seen, listed);
 }
 
-// The question reads each span once: the deleted entries of a destination
-// (what copies, undos and replacements leave behind), which the server must
-// fetch to pass over, are fetched once, for one copy and for several alike.
-TEST(CopyPreview, ReadsTheDestinationOnce)
+// The question reads each span once: the deleted entries of the source weeks
+// and of a destination (what copies, undos and replacements leave behind),
+// which the server must fetch to pass over, are fetched once, for one copy
+// and for several alike.
+TEST(CopyPreview, ReadsEachSpanOnce)
 {
     DatabaseFixture f("preview_reads");
     f.exec("INSERT INTO CENTRE (CTR_ID, CTR_GENERATOR) VALUES (1, 100000000)");
@@ -117,6 +118,10 @@ TEST(CopyPreview, ReadsTheDestinationOnce)
            ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
            "PLAN_SUPPRIME) VALUES (1000 + :I, 601, DATEADD(MOD(:I, 2880) MINUTE TO TIMESTAMP '2026-03-09 00:00'), "
            "DATEADD(MOD(:I, 2880) + 60 MINUTE TO TIMESTAMP '2026-03-09 00:00'), 1, 1); I = I + 1; END END");
+    f.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(kDeleted) +
+           ") DO BEGIN INSERT INTO PLANNING (PLAN_ID, PLAN_IDEMP, PLAN_DEBUT, PLAN_FIN, PLAN_CREATION_IDCTR, "
+           "PLAN_SUPPRIME) VALUES (10000 + :I, 601, DATEADD(MOD(:I, 2880) MINUTE TO TIMESTAMP '2026-03-02 00:00'), "
+           "DATEADD(MOD(:I, 2880) + 60 MINUTE TO TIMESTAMP '2026-03-02 00:00'), 2, 1); I = I + 1; END END");
     f.commit();
     const auto indexReads = [&] {
         f.begin();
@@ -137,8 +142,8 @@ TEST(CopyPreview, ReadsTheDestinationOnce)
         EXPECT_EQ(preview.existingCopies, 1) << copies;
         EXPECT_EQ(preview.overlaps, 0) << copies;
         EXPECT_EQ(preview.destination.local, 1) << copies;
-        EXPECT_GE(read, kDeleted) << copies;
-        EXPECT_LT(read, kDeleted + kDeleted / 2) << copies << " copies: the destination read more than once";
+        EXPECT_GE(read, 2 * kDeleted) << copies;
+        EXPECT_LT(read, 3 * kDeleted) << copies << " copies: a span read more than once";
     }
 }
 
