@@ -27,7 +27,7 @@ extern char** environ;
 
 namespace testsupport {
 
-bool pollFor(const std::function<bool()>& condition, std::chrono::seconds limit)
+inline bool pollFor(const std::function<bool()>& condition, std::chrono::seconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
