@@ -40,6 +40,10 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr int kCopies = 52;
+// The destinations measured, in the order their lines are printed (each
+// made in measure()).
+const char* const kDestinationNames[] = {"empty", "busy", "holding the copy", "every copy double-booked",
+                                         "1,000,000 deleted entries"};
 const db::CalendarDate kDestination{2030, 1, 7};
 
 std::string holidaysOf(const duplication::CopyRequest& request)
@@ -437,8 +441,7 @@ int main(int argc, char** argv)
                 "double-booked, on holidays, listed) |\n|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("copy");
-        for (const char* d :
-             {"empty", "busy", "holding the copy", "every copy double-booked", "1,000,000 deleted entries"}) {
+        for (const char* d : kDestinationNames) {
             const bench::Samples& q = l.samples.at(std::string("question, ") + d);
             const duplication::CopyPreview& p = l.seen.at(d);
             std::printf("| %s | %s | %s | %s | %s | %lld, %lld, %lld, %zu |\n", l.planning.c_str(), d,
@@ -453,8 +456,7 @@ int main(int argc, char** argv)
                 "|\n|---|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const bench::Samples& c = l.samples.at("window copy, empty");
-        for (const char* d :
-             {"empty", "busy", "holding the copy", "every copy double-booked", "1,000,000 deleted entries"}) {
+        for (const char* d : kDestinationNames) {
             const bench::Samples& w = l.samples.at(std::string("window question, ") + d);
             const bench::Samples& q = l.samples.at(std::string("question, ") + d);
             std::printf("| %s | %s | %s | %s | %s | %s |\n", l.planning.c_str(), d, c.spread().c_str(),

@@ -15,7 +15,6 @@
 -- neither a copy nor a double booking).
 -- The source side is the one held in memory: with three copies or more,
 -- the smaller (countQuestionFewCopies.sql holds the destination's).
-/* questionGrid.sql */
 /* questionCounted.sql */
 FROM (
 /* questionSourceSide.sql */

@@ -3,7 +3,8 @@
 -- moved back by their day R), each twice: once as role 0 (R0: 9 for an
 -- entry without an employee of another centre) and once as role 2 (R2: 9
 -- outside the span); and the one row of role 1 of each source day D (J2),
--- carrying FERIES. What each row is is worked out once, in E, whose values
+-- carrying FERIES, how many of that day's copies fall on a holiday
+-- (copyGrid.sql). What each row is is worked out once, in E, whose values
 -- the server keeps; W only picks among them.
 SELECT PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, CTR, R, WB, WE, FERIES,
              IIF(X.ROLE = 0, NULL, LS) AS LS, IIF(X.ROLE = 0, NULL, OS) AS OS,
@@ -22,5 +23,9 @@ SELECT PLAN_IDEMP, PLAN_IDPTAC, PLAN_IDPLIE, CTR, R, WB, WE, FERIES,
             FROM PLANNING E
             WHERE E.PLAN_SUPPRIME = 0 AND E.PLAN_DEBUT >= :entreesdepuis AND E.PLAN_DEBUT < :entreesjusque
             UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, 9, 1, NULL, NULL, D, N, 0, NULL, NULL, NULL, NULL
-            FROM FERIES) E
+            FROM (SELECT G.D, COUNT(IIF(G.FERIE = 1, 1, NULL)) AS N
+                  FROM (
+/* copyGrid.sql */
+                  ) G
+                  GROUP BY G.D) F) E
         ON X.ZERO = E.ZERO
