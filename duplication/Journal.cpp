@@ -100,8 +100,11 @@ std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::
 
 std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id)
 {
+    const std::optional<JournalEntry> entry = readJournalEntry(transaction, id);
+    if (!entry)
+        return 0;
     db::Statement count(transaction, statements::countStillAsMade());
-    return count.bind("numero", id).firstInteger().value_or(0);
+    return count.bind("numero", id).bind("tra", entry->transaction).firstInteger().value_or(0);
 }
 
 std::int64_t journalRunCount(db::Transaction& transaction)

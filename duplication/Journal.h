@@ -71,7 +71,8 @@ std::vector<JournalEntry> readJournal(db::Transaction& transaction, const std::s
 // One run; none when the journal has no such row (a run not made).
 std::optional<JournalEntry> readJournalEntry(db::Transaction& transaction, std::int64_t id);
 // How many of the run's entries still stand as it made them, looked up
-// through its ranges of identifiers.
+// through its ranges of identifiers: those the undo of a later run that had
+// replaced them gave back count as its own.
 std::int64_t countStillAsMade(db::Transaction& transaction, std::int64_t id);
 
 // How many runs the journal holds, all centres together.

@@ -20,6 +20,17 @@
    marked deleted at its destination, as ranges of consecutive PLAN_ID among
    them, so that its undo brings exactly them back.
 
+   PLG_DUPLICATION_ORIGINES: of the entries a replacing run marked deleted,
+   those that stood as an earlier run made them, with that run's transaction
+   (PLG_ORIGINE), as ranges of consecutive PLAN_ID of one run. Once the
+   replacing run is undone, the entries it gives back carry its undo's
+   transaction, and the earlier run knows them again by these.
+
+   PLG_DUPLICATION_ANNULATIONS: the transaction of each run's undo.
+
+   PLG_DUPLICATION_JOURNAL_TRA: the runs by their transaction, so that a
+   replacing run tells an entry a run made from one a person wrote.
+
    PLG_DUPLICATION_TOUR: one row per local centre, locked by a run or an
    undo from before it reads what is already there until its commit, so that
    two workstations take turns. */
@@ -55,6 +66,8 @@ CREATE TABLE PLG_DUPLICATION_JOURNAL (
 
 CREATE DESCENDING INDEX PLG_DUPLICATION_JOURNAL_RECENTS ON PLG_DUPLICATION_JOURNAL (JRN_ID);
 
+CREATE INDEX PLG_DUPLICATION_JOURNAL_TRA ON PLG_DUPLICATION_JOURNAL (JRN_TRANSACTION);
+
 CREATE TABLE PLG_DUPLICATION_PLAGES (
     JRN_ID BIGINT NOT NULL,
     PLG_PREMIER BIGINT NOT NULL,
@@ -68,6 +81,22 @@ CREATE TABLE PLG_DUPLICATION_REMPLACEES (
     PLG_DERNIER BIGINT NOT NULL,
     CONSTRAINT PK_PLG_DUPLICATION_REMPLACEES PRIMARY KEY (JRN_ID, PLG_PREMIER)
 );
+
+CREATE TABLE PLG_DUPLICATION_ORIGINES (
+    JRN_ID BIGINT NOT NULL,
+    PLG_PREMIER BIGINT NOT NULL,
+    PLG_DERNIER BIGINT NOT NULL,
+    PLG_ORIGINE BIGINT NOT NULL,
+    CONSTRAINT PK_PLG_DUPLICATION_ORIGINES PRIMARY KEY (JRN_ID, PLG_PREMIER)
+);
+
+CREATE TABLE PLG_DUPLICATION_ANNULATIONS (
+    JRN_ID BIGINT NOT NULL,
+    ANN_TRANSACTION BIGINT NOT NULL,
+    CONSTRAINT PK_PLG_DUPLICATION_ANNULATIONS PRIMARY KEY (JRN_ID)
+);
+
+CREATE INDEX PLG_DUPLICATION_ANNULATIONS_TRA ON PLG_DUPLICATION_ANNULATIONS (ANN_TRANSACTION);
 
 CREATE TABLE PLG_DUPLICATION_TOUR (
     TOUR_CENTRE INTEGER NOT NULL,

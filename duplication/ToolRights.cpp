@@ -39,6 +39,8 @@ const std::vector<ToolRight>& toolRights()
             {"SELECT", "TABLE", "PLG_DUPLICATION_JOURNAL", nullptr, W::WithJournal},
             {"SELECT", "TABLE", "PLG_DUPLICATION_PLAGES", nullptr, W::WithJournal},
             {"SELECT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, W::WithJournal},
+            {"SELECT", "TABLE", "PLG_DUPLICATION_ORIGINES", nullptr, W::WithJournal},
+            {"SELECT", "TABLE", "PLG_DUPLICATION_ANNULATIONS", nullptr, W::WithJournal},
             // Every write through the tool's procedures.
             {"EXECUTE", "PROCEDURE", "PLG_DUPLICATION_CENTRE_LOCAL", nullptr, W::WithJournal},
             {"EXECUTE", "PROCEDURE", "PLG_DUPLICATION_TOUR_PRENDRE", nullptr, W::WithJournal},
@@ -68,6 +70,10 @@ const std::vector<ToolRight>& toolRights()
                                              {"INSERT", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, W::WithJournal},
                                              {"UPDATE", "TABLE", "PLG_DUPLICATION_TOUR", nullptr, W::WithJournal}};
         const ToolRight context{"EXECUTE", "PROCEDURE", "CONTEXT_ACTIVATION", nullptr, W::WithJournal};
+        // Whose entries a replaced one was, and which undo gave it back.
+        const std::vector<ToolRight> origins = {
+            {"SELECT", "TABLE", "PLG_DUPLICATION_ORIGINES", nullptr, W::WithJournal},
+            {"SELECT", "TABLE", "PLG_DUPLICATION_ANNULATIONS", nullptr, W::WithJournal}};
         grant("PLG_DUPLIQUER_SEMAINE", {readCentres,
                                         {"SELECT", "TABLE", "PLANNING", nullptr, W::WithJournal},
                                         {"INSERT", "TABLE", "PLANNING", nullptr, W::WithJournal},
@@ -86,9 +92,12 @@ const std::vector<ToolRight>& toolRights()
                                          {"INSERT", "TABLE", "PLG_DUPLICATION_JOURNAL", nullptr, W::WithJournal},
                                          {"INSERT", "TABLE", "PLG_DUPLICATION_PLAGES", nullptr, W::WithJournal},
                                          {"INSERT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, W::WithJournal},
+                                         {"SELECT", "TABLE", "PLG_DUPLICATION_JOURNAL", nullptr, W::WithJournal},
+                                         {"INSERT", "TABLE", "PLG_DUPLICATION_ORIGINES", nullptr, W::WithJournal},
                                          {"EXECUTE", "PROCEDURE", "PLG_DUPLIQUER_SEMAINE", nullptr, W::WithJournal},
                                          context};
         copier.insert(copier.end(), turn.begin(), turn.end());
+        copier.insert(copier.end(), origins.begin(), origins.end());
         grant("PLG_DUPLICATION_COPIER", copier);
         std::vector<ToolRight> undoer = {readCentres,
                                          {"SELECT", "TABLE", "PLANNING", nullptr, W::WithJournal},
@@ -100,6 +109,8 @@ const std::vector<ToolRight>& toolRights()
             undoer.push_back({"UPDATE", "TABLE", "PLG_DUPLICATION_JOURNAL", column, W::WithJournal});
         undoer.push_back({"SELECT", "TABLE", "PLG_DUPLICATION_PLAGES", nullptr, W::WithJournal});
         undoer.push_back({"SELECT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, W::WithJournal});
+        undoer.push_back({"INSERT", "TABLE", "PLG_DUPLICATION_ANNULATIONS", nullptr, W::WithJournal});
+        undoer.insert(undoer.end(), origins.begin(), origins.end());
         undoer.push_back(context);
         undoer.insert(undoer.end(), turn.begin(), turn.end());
         grant("PLG_DUPLICATION_ANNULER", undoer);

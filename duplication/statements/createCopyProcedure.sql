@@ -42,9 +42,10 @@ DECLARE VARIABLE DEJA BIGINT;
 DECLARE VARIABLE GENRE VARCHAR(30);
 DECLARE VARIABLE BASE TIMESTAMP;
 BEGIN
-  /* VERSION 0002: a run of the tool, whole, with the rights of this
+  /* VERSION 0003: a run of the tool, whole, with the rights of this
      procedure: the turn of the local centre, the context, every kind of
-     copy, the ranges of what it made and replaced, and its journal row, in
+     copy, the ranges of what it made and replaced (with the earlier runs
+     whose entries it replaced), and its journal row, in
      the caller's transaction. Written as the tool's statements are, from
      the same clauses. */
   LOCAL = (
@@ -100,8 +101,12 @@ BEGIN
      after, so that they are copied as they stood. */
   SOURCE_DANS_PLAGE = IIF(CAST(CENTRE AS INTEGER) = LOCAL AND SRCDEBUT < JUSQUE AND DSTDEBUT < SRCFIN, 1, 0);
   IF (REMPLACER = 1 AND SOURCE_DANS_PLAGE = 0) THEN
+  BEGIN
+/* replacedOrigins.sql */
+;
 /* replacedMarks.sql */
 ;
+  END
 
   PREVUES = 0;
   SUR_FERIES = 0;
@@ -149,8 +154,12 @@ BEGIN
     ) R;
 
   IF (REMPLACER = 1 AND SOURCE_DANS_PLAGE = 1) THEN
+  BEGIN
+/* replacedOrigins.sql */
+;
 /* replacedMarks.sql */
 ;
+  END
   REMPLACEES = 0;
   IF (REMPLACER = 1) THEN
   BEGIN

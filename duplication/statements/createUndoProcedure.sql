@@ -21,7 +21,7 @@ DECLARE VARIABLE MEME_BASE SMALLINT;
 DECLARE VARIABLE PREMIER BIGINT;
 DECLARE VARIABLE DERNIER BIGINT;
 BEGIN
-  /* VERSION 0002: the undo of one run of the journal, whole, with the rights
+  /* VERSION 0003: the undo of one run of the journal, whole, with the rights
      of this procedure, in the caller's transaction: only the rows inside
      that run's recorded ranges that its transaction made or replaced are
      touched. ETAT 0: undone; otherwise nothing was changed, and it says why:
@@ -29,7 +29,9 @@ BEGIN
      restored from, 4 its ranges were written since, 5 its ranges hold more
      identifiers than it made, 6 they hold entries written before it, 8 they
      hold entries its transaction wrote that a run never makes (of another
-     centre, or outside its weeks). */
+     centre, or outside its weeks). Its entries that the undo of a later
+     run gave back stand as it made them; what it gives back itself is
+     known by this undo's transaction (PLG_DUPLICATION_ANNULATIONS). */
   SUPPRIMEES = 0;
   GARDEES = 0;
   DISPARUES = 0;
@@ -79,15 +81,16 @@ BEGIN
 ;
   SELECT J.JRN_CENTRE_LOCAL FROM PLG_DUPLICATION_JOURNAL J WHERE J.JRN_ID = :NUMERO INTO :LOCAL;
   EXECUTE PROCEDURE CONTEXT_ACTIVATION(0, :LOCAL, 'OUTILS');
+  INSERT INTO PLG_DUPLICATION_ANNULATIONS (JRN_ID, ANN_TRANSACTION) VALUES (:NUMERO, CURRENT_TRANSACTION);
   FOR SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID = :NUMERO ORDER BY PLG_PREMIER
       INTO :PREMIER, :DERNIER DO
     GARDEES = GARDEES + (
-/* changedInRangeCounted.sql */
+/* runRowsChangedCounted.sql */
     );
   FOR SELECT PLG_PREMIER, PLG_DERNIER FROM PLG_DUPLICATION_PLAGES WHERE JRN_ID = :NUMERO ORDER BY PLG_PREMIER
       INTO :PREMIER, :DERNIER DO
   BEGIN
-/* madeRowsMarkedDeleted.sql */
+/* runRowsMarkedDeleted.sql */
 ;
     SUPPRIMEES = SUPPRIMEES + ROW_COUNT;
   END

@@ -8,6 +8,7 @@
 #include "engine/model/SessionResults.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -114,6 +115,56 @@ private slots:
         QVERIFY(s.idle());
         QVERIFY(s.dialogs.histories.last().rows[1].last().startsWith("annulée le "));
         QCOMPARE(s.dialogs.histories.last().undoable, (QList<bool>{true, false}));
+    }
+
+    // Run 1 replaces what stood in the week; runs 2 and 3 replace run 1's
+    // copies, each undone from the window before the next. Run 1's copies
+    // are then its own again: shown in place, its undo takes them back and
+    // brings back exactly what it replaced, keeping only the copy a person
+    // changed since.
+    void anUndoChainStaysWhole()
+    {
+        StartedWindow s("history_chain", {}, kToday);
+        const WindowControls& c = s.controls;
+        DatabaseFixture::Reader reader(s.db.connectionString);
+        const std::string localInSpan =
+            "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
+            "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
+        Rows before = reader.rows(localInSpan);
+        reader.commit();
+        QVERIFY(before.size() >= 2);
+        s.dialogs.copyAnswer = CopyAnswer{CopyAnswer::Choice::Replace, false};
+        QVERIFY(copyWeek(s));
+        QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
+        const Rows firstCopies = reader.rows(localInSpan);
+        reader.commit();
+        for (int later = 0; later < 2; ++later) {
+            c.copyButton->click();
+            QVERIFY(s.idle());
+            QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, 4 remplacées."));
+            c.undoButton->click();
+            QVERIFY(s.idle());
+            QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées, 4 remises."));
+            QCOMPARE(reader.rows(localInSpan), firstCopies);
+            reader.commit();
+        }
+        s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID = " + firstCopies[0][0]);
+        s.db.commit();
+
+        s.dialogs.shown.clear();
+        s.dialogs.historyChoice = 2;  // run 1, the oldest
+        buttonNamed(s.window, "Historique…")->click();
+        QVERIFY(s.idle());
+        QVERIFY(s.dialogs.stateArrived);
+        const HistoryTable& table = s.dialogs.histories.last();
+        QCOMPARE(table.rows[2].last(), QString("1 entrée modifiée depuis"));
+        QCOMPARE(table.undoable[2], true);
+        QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 3 entrées supprimées, %1 remises.\n"
+                                                 "1 entrée modifiée depuis la copie a été gardée.")
+                                             .arg(before.size()));
+        before.push_back(firstCopies[0]);
+        std::sort(before.begin(), before.end());
+        QCOMPARE(reader.rows(localInSpan), before);
     }
 
     // The dialog itself, found as a user or a screen reader finds it.

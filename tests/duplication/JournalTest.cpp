@@ -46,8 +46,12 @@ TEST(JournalInstallation, CreatesWhatIsMissingThenSendsNothing)
     EXPECT_EQ(logged(f), (Rows{{"CREATE SEQUENCE PLG_DUPLICATION_JOURNAL_NUM"},
                                {"CREATE TABLE PLG_DUPLICATION_JOURNAL"},
                                {"CREATE INDEX PLG_DUPLICATION_JOURNAL_RECENTS"},
+                               {"CREATE INDEX PLG_DUPLICATION_JOURNAL_TRA"},
                                {"CREATE TABLE PLG_DUPLICATION_PLAGES"},
                                {"CREATE TABLE PLG_DUPLICATION_REMPLACEES"},
+                               {"CREATE TABLE PLG_DUPLICATION_ORIGINES"},
+                               {"CREATE TABLE PLG_DUPLICATION_ANNULATIONS"},
+                               {"CREATE INDEX PLG_DUPLICATION_ANNULATIONS_TRA"},
                                {"CREATE TABLE PLG_DUPLICATION_TOUR"}}));
     duplication::installJournal(*f.transaction);
     EXPECT_EQ(logged(f), Rows{});

@@ -77,5 +77,5 @@ grep -q "Rien à changer : tout était déjà en place." <<<"$again" || fail "th
 # nothing the role may write itself but the ends of its own attachments: the tool's procedures write.
 rights=$(printf "CONNECT '127.0.0.1/%s:%s' USER SYSDBA PASSWORD '%s';\nSET LIST ON;\nSELECT COUNT(*) AS N FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = '%s' AND RDB\$PRIVILEGE <> 'M';\nSELECT COUNT(*) AS N FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = 'PLG_DUPLICATION';\nSELECT COUNT(*) AS N FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = 'PLG_DUPLICATION' AND RDB\$PRIVILEGE IN ('I', 'U', 'D', 'G') AND RDB\$RELATION_NAME NOT STARTING 'MON\$';\n" \
     "$FB_SANDBOX_PORT" "$database" "$FB_SANDBOX_PASSWORD" "$user" | isql-fb -q | awk '/^N/ {print $2}' | paste -sd' ')
-[[ $rights == "0 12 0" ]] || fail "rights beyond the tool's: $rights"
+[[ $rights == "0 14 0" ]] || fail "rights beyond the tool's: $rights"
 echo "1 passed, 0 failed"
