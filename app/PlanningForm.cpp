@@ -8,6 +8,7 @@
 #include "engine/model/PeriodRules.h"
 #include "engine/texts/RunTexts.h"
 #include "app/FormLook.h"
+#include "app/WindowAccessible.h"
 #include "app/WindowTexts.h"
 
 #include <cmath>
@@ -66,6 +67,7 @@ void PlanningForm::place(QWidget* widget, const QRect& designGeometry)
 void PlanningForm::setUpWindow(double screenDpi)
 {
     window_.setObjectName(QStringLiteral("frmMain"));
+    readAsWindow(window_);
     window_.setWindowTitle(WindowTexts::windowTitle());
     QPalette buttonFace = window_.palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));

@@ -7,7 +7,8 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
     libgtest-dev
-    fonts-wine xvfb xauth x11-utils imagemagick
+    fonts-wine xvfb xauth x11-utils imagemagick openbox
+    dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     python3
     dpkg-dev lintian devscripts desktop-file-utils appstream
     clang-format clang-tidy

@@ -163,6 +163,10 @@ private slots:
         };
         for (const auto& expected : named)
             QCOMPARE(name(expected.control), expected.name);
+        // The window itself reads as a window, named by its title.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&s.window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Duplication de semaine de planning"));
         QAccessibleInterface* centres = QAccessible::queryAccessibleInterface(c.centres);
         QCOMPARE(centres->text(QAccessible::Value), QString("1"));
         QCOMPARE(centres->role(), QAccessible::ComboBox);

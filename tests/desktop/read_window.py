@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The window as a screen reader finds it on the accessibility bus, on a real
+display under a window manager: the main window, the centre list and its
+items, then the history opened by pressing "Historique…", as a planner would.
+Each check prints one line; the first that fails ends the run with exit 1.
+
+    read_window.py CENTRES RUNS
+CENTRES: the centres the list must hold, in order, comma-separated; RUNS:
+how many runs the history must list."""
+import re
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# The bindings warn of their own older names; what is read stays the same.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+WINDOW = "Duplication de semaine de planning"
+HISTORY = "Historique des copies"
+LIMIT = 60  # seconds: what is waited for shows far sooner on a healthy machine
+
+
+def fail(what):
+    print("FAIL: " + what, flush=True)
+    sys.exit(1)
+
+
+def ok(what):
+    print("ok: " + what, flush=True)
+
+
+def poll(found, what):
+    end = time.monotonic() + LIMIT
+    while time.monotonic() < end:
+        value = found()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("never found: " + what)
+
+
+def states(node):
+    return {s.value_nick for s in node.get_state_set().get_states()}
+
+
+def children(node):
+    return [node.get_child_at_index(k) for k in range(node.get_child_count())]
+
+
+def find(node, test):
+    if test(node):
+        return node
+    for child in children(node):
+        hit = find(child, test)
+        if hit:
+            return hit
+    return None
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app and app.get_name() == "duplication-semaine":
+            return app
+    return None
+
+
+def top_level(title):
+    app = application()
+    if not app:
+        return None
+    for top in children(app):
+        if top.get_name() == title and "showing" in states(top):
+            return top
+    return None
+
+
+def extents(node):
+    e = node.get_extents(Atspi.CoordType.SCREEN)
+    return (e.x, e.y, e.width, e.height)
+
+
+def inside(inner, outer):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1] and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def press(node):
+    names = [node.get_action_name(k) for k in range(node.get_n_actions())]
+    if "Press" not in names:
+        fail(f"« {node.get_name()} » cannot be pressed: {names}")
+    node.do_action(names.index("Press"))
+
+
+def window_manager_frame(title):
+    """The frame the window manager drew around the window, from the X
+    server: (x, y, width, height) in the screen's pixels."""
+    said = subprocess.run(["xwininfo", "-frame", "-name", title], capture_output=True, text=True).stdout
+    def value(label):
+        match = re.search(label + r":\s+(-?\d+)", said)
+        return int(match.group(1)) if match else None
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+def screen_size():
+    said = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    return (int(re.search(r"Width:\s+(\d+)", said).group(1)), int(re.search(r"Height:\s+(\d+)", said).group(1)))
+
+
+def main():
+    centres = sys.argv[1].split(",")
+    runs = int(sys.argv[2])
+
+    window = poll(lambda: top_level(WINDOW), "the window on the accessibility bus")
+    if window.get_role_name() != "frame":
+        fail(f"the window reads as « {window.get_role_name()} », not as a frame")
+    ok("the window reads as a frame named « " + WINDOW + " »")
+
+    # The centre list, as a stock editable combo box shows it.
+    box = poll(lambda: find(window, lambda n: n.get_role_name() == "combo box"), "the centre list")
+    if box.get_name() != "Centre source":
+        fail("the combo box is named « " + box.get_name() + " »")
+    lists = [c for c in children(box) if c.get_role_name() == "list"]
+    if not lists:
+        fail("the centre list has no list: " + str([c.get_role_name() for c in children(box)]))
+    items = children(lists[0])
+    names = [item.get_name() for item in items]
+    if names != centres:
+        fail(f"the centre list holds {names}, not {centres}")
+    if any(item.get_role_name() != "list item" for item in items):
+        fail("an item of the centre list is not a list item")
+    shown = [c for c in children(box) if c.get_role_name() == "text"]
+    text = shown[0].get_text(0, -1) if shown else None
+    selected = [item.get_name() for item in items if "selected" in states(item)]
+    if selected != [text]:
+        fail(f"the centre shown is « {text} », the items selected {selected}")
+    ok(f"the centre list « Centre source » holds {', '.join(names)}, « {text} » selected")
+
+    # The history, opened as a planner opens it.
+    button = find(window, lambda n: n.get_role_name() == "push button" and n.get_name() == "Historique…")
+    if not button:
+        fail("no « Historique… » button")
+    press(button)
+    dialog = poll(lambda: top_level(HISTORY), "the history dialog")
+    table = poll(lambda: find(dialog, lambda n: n.get_role_name() == "table"), "the history's table")
+    poll(lambda: table.get_n_rows() == runs or None, f"{runs} runs in the history")
+    frame = poll(lambda: all(v is not None for v in window_manager_frame(HISTORY)) and window_manager_frame(HISTORY),
+                 "the history's frame")
+    width, height = screen_size()
+    if not inside(frame, (0, 0, width, height)):
+        fail(f"the history's frame {frame} lies past the screen {width}×{height}")
+    ok(f"the history's frame {frame[2]}×{frame[3]} at {frame[0]},{frame[1]} lies within the screen "
+       f"{width}×{height}")
+    shown_table = extents(table)
+    headers = []
+    for column in range(table.get_n_columns()):
+        cell = table.get_accessible_at(0, column)
+        header = table.get_column_header(column)
+        headers.append(header.get_name() if header else "?")
+        if not cell or "showing" not in states(cell) or not inside(extents(cell), shown_table):
+            fail(f"column « {headers[-1]} » does not show: {extents(cell) if cell else None} "
+                 f"outside the table {shown_table}")
+    ok("every column shows: " + ", ".join(headers))
+    numbers = [table.get_accessible_at(row, 0).get_name() for row in range(runs)]
+    moments = [table.get_accessible_at(row, 1).get_name() for row in range(runs)]
+    if len(set(numbers)) != runs or not all(re.fullmatch(r"\d\d/\d\d/\d{4} à \d\d:\d\d:\d\d", m) for m in moments):
+        fail(f"runs not told apart: {numbers} {moments}")
+    ok("the runs are told apart: " + ", ".join(f"n° {n} of {m}" for n, m in zip(numbers, moments)))
+
+    close = find(dialog, lambda n: n.get_role_name() == "push button" and n.get_name() == "Fermer")
+    press(close)
+    poll(lambda: not top_level(HISTORY), "the history closed")
+    ok("« Fermer » closes the history")
+
+
+main()
