@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The window as a screen reader finds it on the accessibility bus, on a real
 display under a window manager: the main window, the centre list and its
-items, then the history opened by pressing "Historique…", as a planner would.
+items, the history opened by pressing "Historique…", then the calendar of the
+destination's start opened from the keyboard, as a planner would.
 Each check prints one line; the first that fails ends the run with exit 1.
 
     read_window.py CENTRES RUNS
@@ -23,6 +24,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 WINDOW = "Duplication de semaine de planning"
 HISTORY = "Historique des copies"
+CALENDAR = "Select a Date"
 LIMIT = 60  # seconds: what is waited for shows far sooner on a healthy machine
 
 
@@ -177,6 +179,33 @@ def main():
     press(close)
     poll(lambda: not top_level(HISTORY), "the history closed")
     ok("« Fermer » closes the history")
+
+    # The calendar of the destination's start, below its field or, with no
+    # room there, above it: never over it, its frame as the window manager
+    # drew it within the screen.
+    field = find(window, lambda n: n.get_role_name() == "filler" and n.get_name() == "Destination : date de début")
+    text = find(field, lambda n: n.get_role_name() == "text")
+    # Opened from the keyboard (Alt+Down), as the field offers it: the
+    # calendar runs modally, and a press of its button through the bus would
+    # wait for the answer until it closes.
+    text.grab_focus()
+    poll(lambda: "focused" in states(text), "the focus in the destination's start")
+    alt = 1 << 3  # Mod1
+    Atspi.generate_keyboard_event(alt, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    Atspi.generate_keyboard_event(0xFF54, None, Atspi.KeySynthType.SYM)  # Down
+    Atspi.generate_keyboard_event(alt, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+    calendar = poll(lambda: top_level(CALENDAR), "the calendar")
+    shown, under = extents(calendar), extents(field)
+    if not (shown[1] >= under[1] + under[3] or shown[1] + shown[3] <= under[1]):
+        fail(f"the calendar {shown} covers its field {under}")
+    frame = poll(lambda: all(v is not None for v in window_manager_frame(CALENDAR)) and window_manager_frame(CALENDAR),
+                 "the calendar's frame")
+    if not inside(frame, (0, 0, width, height)):
+        fail(f"the calendar's frame {frame} lies past the screen {width}×{height}")
+    ok(f"the calendar opens {'below' if shown[1] >= under[1] else 'above'} its field, its frame within the screen")
+    Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
+    poll(lambda: not top_level(CALENDAR), "the calendar closed")
+    ok("Escape closes the calendar")
 
 
 main()
