@@ -94,6 +94,7 @@ const std::vector<ToolRight>& toolRights()
                                          {"INSERT", "TABLE", "PLG_DUPLICATION_REMPLACEES", nullptr, W::WithJournal},
                                          {"SELECT", "TABLE", "PLG_DUPLICATION_JOURNAL", nullptr, W::WithJournal},
                                          {"INSERT", "TABLE", "PLG_DUPLICATION_ORIGINES", nullptr, W::WithJournal},
+                                         {"DELETE", "TABLE", "PLG_DUPLICATION_ORIGINES", nullptr, W::WithJournal},
                                          {"EXECUTE", "PROCEDURE", "PLG_DUPLIQUER_SEMAINE", nullptr, W::WithJournal},
                                          context};
         copier.insert(copier.end(), turn.begin(), turn.end());

@@ -117,11 +117,11 @@ private slots:
         QCOMPARE(s.dialogs.histories.last().undoable, (QList<bool>{true, false}));
     }
 
-    // Run 1 replaces what stood in the week; runs 2 and 3 replace run 1's
-    // copies, each undone from the window before the next. Run 1's copies
-    // are then its own again: shown in place, its undo takes them back and
-    // brings back exactly what it replaced, keeping only the copy a person
-    // changed since.
+    // Run 1 replaces what stood in the week; runs 2, 3 and 4 replace run 1's
+    // copies, each undone from the window before the next, a person
+    // changing one copy before run 4. Run 1's copies but that one are then
+    // its own again: its undo takes them back and brings back exactly what
+    // it replaced, keeping the copy the person changed.
     void anUndoChainStaysWhole()
     {
         StartedWindow s("history_chain", {}, kToday);
@@ -138,7 +138,14 @@ private slots:
         QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
         const Rows firstCopies = reader.rows(localInSpan);
         reader.commit();
-        for (int later = 0; later < 2; ++later) {
+        QCOMPARE(firstCopies.size(), std::size_t{4});
+        for (int later = 2; later <= 4; ++later) {
+            // Before run 4, a copy in the middle: what run 4 replaces was
+            // written by run 3's undo and by that person.
+            if (later == 4) {
+                s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID = " + firstCopies[1][0]);
+                s.db.commit();
+            }
             c.copyButton->click();
             QVERIFY(s.idle());
             QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, 4 remplacées."));
@@ -148,21 +155,19 @@ private slots:
             QCOMPARE(reader.rows(localInSpan), firstCopies);
             reader.commit();
         }
-        s.db.exec("UPDATE PLANNING SET PLAN_NOTES = 'Modifiée' WHERE PLAN_ID = " + firstCopies[0][0]);
-        s.db.commit();
 
         s.dialogs.shown.clear();
-        s.dialogs.historyChoice = 2;  // run 1, the oldest
+        s.dialogs.historyChoice = 3;  // run 1, the oldest
         buttonNamed(s.window, "Historique…")->click();
         QVERIFY(s.idle());
         QVERIFY(s.dialogs.stateArrived);
         const HistoryTable& table = s.dialogs.histories.last();
-        QCOMPARE(table.rows[2].last(), QString("1 entrée modifiée depuis"));
-        QCOMPARE(table.undoable[2], true);
+        QCOMPARE(table.rows[3].last(), QString("1 entrée modifiée depuis"));
+        QCOMPARE(table.undoable[3], true);
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 3 entrées supprimées, %1 remises.\n"
                                                  "1 entrée modifiée depuis la copie a été gardée.")
                                              .arg(before.size()));
-        before.push_back(firstCopies[0]);
+        before.push_back(firstCopies[1]);
         std::sort(before.begin(), before.end());
         QCOMPARE(reader.rows(localInSpan), before);
     }
