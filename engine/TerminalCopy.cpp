@@ -10,11 +10,13 @@ namespace {
 // One run, as the window makes it, its answers given beforehand.
 class TerminalRun : public TerminalWork {
 public:
-    TerminalRun(const std::vector<std::string>& folders, const CopyCommand& command, std::ostream& out)
+    TerminalRun(const std::vector<std::string>& folders, const CopyCommand& command, std::ostream& out,
+                const WorkLimits& limits)
         : TerminalWork(folders, out,
                        {QStringLiteral("Arrêt demandé : la copie s'arrête…"),
                         QStringLiteral("Arrêté : rien n'a été copié."),
-                        QStringLiteral("Le serveur défait ce que la copie avait fait…")}),
+                        QStringLiteral("Le serveur défait ce que la copie avait fait…")},
+                       limits),
           command_(command)
     {
         QObject::connect(&controller_, &CopyController::nothingToCopy, &controller_,
@@ -73,7 +75,7 @@ private:
 }  // namespace
 
 int runTerminalCopy(const std::vector<std::string>& settingsFolders, const std::vector<std::string>& arguments,
-                    std::ostream& out)
+                    std::ostream& out, const WorkLimits& limits)
 {
     const ParsedCopyCommand parsed = parseCopyCommand(arguments, QDate::currentDate());
     if (!parsed.command) {
@@ -85,6 +87,6 @@ int runTerminalCopy(const std::vector<std::string>& settingsFolders, const std::
         TerminalWork::say(out, checked.refusal.text);
         return 2;
     }
-    TerminalRun run(settingsFolders, *parsed.command, out);
+    TerminalRun run(settingsFolders, *parsed.command, out, limits);
     return run.run();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/WorkLimits.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 // journal and result). Without --oui it prints the question and sends
 // nothing. Runs the QCoreApplication's loop until it is done; the exit code: 0 the run made
 // (or, without --oui, the question printed), 1 not made, 2 a bad command
-// line.
+// line, 3 an outcome not known (the commit's answer lost: never guessed).
+// limits: the program's own unless a test makes them short.
 int runTerminalCopy(const std::vector<std::string>& settingsFolders, const std::vector<std::string>& arguments,
-                    std::ostream& out);
+                    std::ostream& out, const WorkLimits& limits = {});

@@ -26,8 +26,9 @@ int exitCodeOf(const Failure& failure)
 
 }  // namespace
 
-TerminalWork::TerminalWork(const std::vector<std::string>& settingsFolders, std::ostream& out, StopTexts stopTexts)
-    : controller_(toQStringList(settingsFolders)), out_(out), stopTexts_(std::move(stopTexts))
+TerminalWork::TerminalWork(const std::vector<std::string>& settingsFolders, std::ostream& out, StopTexts stopTexts,
+                           const WorkLimits& limits)
+    : controller_(toQStringList(settingsFolders), limits), out_(out), stopTexts_(std::move(stopTexts))
 {
     controller_.setOrigin(" (ligne de commande)");
     QObject::connect(&controller_, &CopyController::ready, &controller_, [this](const StartUpFindings& found) {

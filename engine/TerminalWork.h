@@ -22,7 +22,9 @@ public:
         QString stoppedBefore;
         QString serverUndoing;
     };
-    TerminalWork(const std::vector<std::string>& settingsFolders, std::ostream& out, StopTexts stopTexts);
+    // limits: the program's own unless a test makes them short.
+    TerminalWork(const std::vector<std::string>& settingsFolders, std::ostream& out, StopTexts stopTexts,
+                 const WorkLimits& limits = {});
     virtual ~TerminalWork();
     TerminalWork(const TerminalWork&) = delete;
     TerminalWork& operator=(const TerminalWork&) = delete;

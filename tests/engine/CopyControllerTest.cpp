@@ -1,5 +1,6 @@
 // The controller without any window, against the sandbox server: what each
 // named operation says, stops, reconnections, undo of the right run.
+#include "engine/TerminalCopy.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackProxy.h"
 #include "tests/support/ShortLimits.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -267,6 +270,65 @@ TEST(CopyController, LongWorkSaysHowFarItHasGot)
 // statement (the first copy inserted, the first entry marked deleted).
 // Each case a test of its own, the watch's and the settlement's limits
 // short.
+// Two seconds in the server, once a first moment is marked in EN_COURS.
+const std::string kSlowly = "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_COURS VALUES (1); "
+                            "T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS "
+                            "TIMESTAMP)) < 2000) DO T = T; END";
+
+// On the commit of the tool's run (its journal row written) or undo (its
+// row marked undone).
+std::string onCommit(bool undo)
+{
+    const std::string written = undo ? "JRN_ANNULEE_LE IS NOT NULL" : "JRN_ANNULEE_LE IS NULL";
+    return "CREATE TRIGGER LENTEMENT ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; DECLARE N INTEGER; BEGIN IF "
+           "(RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN BEGIN EXECUTE STATEMENT 'SELECT COUNT(*) "
+           "FROM PLG_DUPLICATION_JOURNAL WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND " +
+           written + "' INTO :N; IF (N > 0) THEN " + kSlowly + " END END";
+}
+
+// On the run's statement (its first copy inserted) or the undo's (its first
+// entry marked deleted).
+std::string onStatement(bool undo)
+{
+    return undo ? "CREATE TRIGGER LENTEMENT FOR PLANNING BEFORE UPDATE AS DECLARE T TIMESTAMP; BEGIN IF "
+                  "(NEW.PLAN_SUPPRIME = 1 AND OLD.PLAN_SUPPRIME = 0 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
+                      kSlowly + " END"
+                : "CREATE TRIGGER LENTEMENT FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF "
+                  "(NEW.PLAN_ID > 100000500 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
+                      kSlowly + " END";
+}
+
+// Breaks the link as asked once the server marks the moment in EN_COURS,
+// watched on a side attachment of its own.
+class BreakOnceMarked {
+public:
+    BreakOnceMarked(const std::string& connectionString, std::function<void()> breakLink)
+        : thread_([this, connectionString, breakLink = std::move(breakLink)] {
+              DatabaseSession watcher(connectionString);
+              while (!done_) {
+                  if (watcher.value("SELECT COUNT(*) FROM EN_COURS") != "0") {
+                      breakLink();
+                      done_ = true;
+                  }
+                  watcher.commit();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~BreakOnceMarked() { stop(); }
+    void stop()
+    {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 enum class Mode { HeldAnswers, RunStalled, AllMuted };
 struct Unanswered {
     const char* name;
@@ -301,49 +363,25 @@ class EveryOutcomeIsSaid : public ::testing::TestWithParam<Unanswered> {};
 TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
 {
     const Unanswered& c = GetParam();
-    const std::string slowly = "BEGIN IN AUTONOMOUS TRANSACTION DO INSERT INTO EN_COURS VALUES (1); "
-                               "T = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS "
-                               "TIMESTAMP)) < 2000) DO T = T; END";
     const std::string copies =
         "SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999 AND PLAN_SUPPRIME = 0";
     testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
-    const std::string written = c.undo ? "JRN_ANNULEE_LE IS NOT NULL" : "JRN_ANNULEE_LE IS NULL";
-    const std::string onCommit =
-        "CREATE TRIGGER LENTEMENT ON TRANSACTION COMMIT AS DECLARE T TIMESTAMP; DECLARE N INTEGER; BEGIN IF "
-        "(RDB$GET_CONTEXT('USER_TRANSACTION', 'OUTIL') = 'OUTILS') THEN BEGIN EXECUTE STATEMENT 'SELECT COUNT(*) "
-        "FROM PLG_DUPLICATION_JOURNAL WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION AND " +
-        written + "' INTO :N; IF (N > 0) THEN " + slowly + " END END";
-    const std::string onStatement =
-        c.undo ? "CREATE TRIGGER LENTEMENT FOR PLANNING BEFORE UPDATE AS DECLARE T TIMESTAMP; BEGIN IF "
-                 "(NEW.PLAN_SUPPRIME = 1 AND OLD.PLAN_SUPPRIME = 0 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
-                     slowly + " END"
-               : "CREATE TRIGGER LENTEMENT FOR PLANNING AFTER INSERT AS DECLARE T TIMESTAMP; BEGIN IF "
-                 "(NEW.PLAN_ID > 100000500 AND NOT EXISTS (SELECT 1 FROM EN_COURS)) THEN " +
-                     slowly + " END";
-    Started s("answers_lost",
-              {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement : onCommit}, proxy.port(),
-              testsupport::shortLimits());
+    Started s(
+        "answers_lost",
+        {"CREATE TABLE EN_COURS (N INTEGER)", c.mode == Mode::RunStalled ? onStatement(c.undo) : onCommit(c.undo)},
+        proxy.port(), testsupport::shortLimits());
     ASSERT_TRUE(s.started) << c.name;
     if (c.undo) {
         ASSERT_TRUE(s.copyWeekTo({2026, 3, 16})) << c.name;
     }
     const qsizetype before = s.recorder.said.size();
-    std::atomic<bool> applied{false};
-    std::thread breaker([&] {
-        DatabaseSession watcher(s.db.connectionString);
-        while (!applied) {
-            if (watcher.value("SELECT COUNT(*) FROM EN_COURS") != "0") {
-                if (c.mode == Mode::HeldAnswers)
-                    proxy.holdAnswers();
-                else if (c.mode == Mode::RunStalled)
-                    proxy.stallOpen();
-                else
-                    proxy.stall();
-                applied = true;
-            }
-            watcher.commit();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    BreakOnceMarked breaker(s.db.connectionString, [&] {
+        if (c.mode == Mode::HeldAnswers)
+            proxy.holdAnswers();
+        else if (c.mode == Mode::RunStalled)
+            proxy.stallOpen();
+        else
+            proxy.stall();
     });
     if (c.undo) {
         s.controller.undo();
@@ -353,8 +391,7 @@ TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
         s.controller.confirmCopy();
     }
     const bool over = QTest::qWaitFor([&] { return !s.controller.busy(); }, testsupport::kAsLongAsItTakes);
-    applied = true;
-    breaker.join();
+    breaker.stop();
     ASSERT_TRUE(over) << c.name;
     EXPECT_EQ(s.recorder.last(), c.said) << c.name << ": " << s.recorder.said.join('|').toStdString();
     EXPECT_FALSE(s.recorder.said.join('|').contains("server undoing")) << c.name;
@@ -367,6 +404,33 @@ TEST_P(EveryOutcomeIsSaid, WithoutPressingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Unanswered, EveryOutcomeIsSaid, ::testing::ValuesIn(kUnanswered),
                          [](const ::testing::TestParamInfo<Unanswered>& info) { return std::string(info.param.name); });
+
+// From a terminal, a copy whose commit's answer never comes (every link
+// muted during the commit): exit 3, the outcome said not known and where to
+// look, never guessed. Run as the program runs "--copier", limits short.
+TEST(TerminalCopy, AnOutcomeNotKnownExitsThree)
+{
+    testsupport::LoopbackProxy proxy(testsupport::sandbox().port);
+    DatabaseFixture db("terminal_unknown", {.sampleData = true});
+    for (const std::string& sql : {std::string("CREATE TABLE EN_COURS (N INTEGER)"), onCommit(false)}) {
+        db.exec(sql);
+        db.commit();
+    }
+    testsupport::prepareForPlanner(db.connectionString);
+    const testsupport::SettingsFolder folder(testsupport::aliasOf(db.connectionString), proxy.port());
+    BreakOnceMarked breaker(db.connectionString, [&] { proxy.stall(); });
+    std::ostringstream out;
+    const int code = runTerminalCopy({folder.folder().toStdString()},
+                                     {"--centre", "1", "--du", "02/03/2026", "--vers", "16/03/2026", "--tout", "--oui"},
+                                     out, testsupport::shortLimits());
+    breaker.stop();
+    proxy.resume();
+    EXPECT_EQ(code, 3) << out.str();
+    EXPECT_NE(out.str().find("La connexion au serveur a été perdue pendant la validation de la copie : elle a pu "
+                             "être faite ou non."),
+              std::string::npos)
+        << out.str();
+}
 
 // A copy of 52 weeks that the server holds at its 20,000th row.
 std::vector<std::string> copyHeldAtItsRow20000()
