@@ -116,10 +116,13 @@ void HistoryDialog::fitWithin(const QRect& screen)
            std::min(std::max(height + extra, 240), screen.height() * 8 / 10));
 }
 
+// The run selected, however it was (a screen reader selects a row without
+// moving the current cell).
 std::optional<int> HistoryDialog::chosenRow() const
 {
-    const int row = list_->currentRow();
-    if (row < 0 || row >= table_.undoable.size() || !list_->selectionModel()->hasSelection())
+    const QModelIndexList selected = list_->selectionModel()->selectedRows();
+    const int row = selected.size() == 1 ? selected.first().row() : -1;
+    if (row < 0 || row >= table_.undoable.size())
         return std::nullopt;
     return row;
 }

@@ -50,6 +50,8 @@ DECLARE VARIABLE DEFAITE BIGINT;
 DECLARE VARIABLE ECRITES BIGINT;
 DECLARE VARIABLE PREMIER_ID BIGINT;
 DECLARE VARIABLE DERNIER_ID BIGINT;
+DECLARE VARIABLE MARQUEES BIGINT;
+DECLARE VARIABLE TOUTES_MARQUEES BIGINT = 0;
 /* The entries of a range that a replacing run (NUMERO) marks, as written
    by AUTEUR: that run's own, or, given back by the undo of the run DEFAITE,
    those of the runs that had written them as that run recorded. */
@@ -185,9 +187,18 @@ BEGIN
   REMPLACEES = 0;
   IF (REMPLACER = 1) THEN
   BEGIN
-    SELECT MARKED, LOWEST, HIGHEST FROM (
+    /* Marked by their writers, what the count found: its figures are the
+       marks' (no row of an earlier version can come into the span). */
+    IF (TOUTES_MARQUEES = ENTREES_LOCALES) THEN
+    BEGIN
+      REMPLACEES = ENTREES_LOCALES;
+      BAS = BAS_LOCAL;
+      HAUT = HAUT_LOCAL;
+    END
+    ELSE
+      SELECT MARKED, LOWEST, HIGHEST FROM (
 /* replacedCounted.sql */
-    ) M INTO :REMPLACEES, :BAS, :HAUT;
+      ) M INTO :REMPLACEES, :BAS, :HAUT;
     IF (REMPLACEES > 0 AND HAUT - BAS + 1 = REMPLACEES) THEN
       INSERT INTO PLG_DUPLICATION_REMPLACEES (JRN_ID, PLG_PREMIER, PLG_DERNIER) VALUES (:NUMERO, :BAS, :HAUT);
     ELSE IF (REMPLACEES > 0) THEN

@@ -9,6 +9,7 @@ build=$(cd "$1" && pwd)
 prefix=$(cd "$2" && pwd)
 msi=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 wine=/usr/lib/wine/wine64
+root=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEPREFIX=$build/wine WINEDEBUG=-all
 # Wine takes Windows' language from these, the host's locales aside.
 french=(env LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8)
@@ -71,6 +72,40 @@ remove() {
     "${french[@]}" "$wine" msiexec /x "$windows_msi" /qn || { echo "FAIL: msiexec /x" >&2; status=1; }
     [[ ! -e $installed ]] || { echo "FAIL: the removal leaves $installed" >&2; status=1; }
 }
+# The Task Scheduler line of docs/scheduling.md (Wine has none): the command
+# it gives /tr, as written there, run twice from a batch file by the
+# installed program on a planning whose sample weeks begin this week; the
+# copies are made once. The site's settings are put back afterwards.
+scheduled_task() {
+    local shift_days database line command scratch round said failed=0
+    shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
+    database=$FB_SANDBOX_DIR/data/windows_schedule_$$.fdb
+    "$root/scripts/create-database.sh" --shift-days "$shift_days" "$database" >/dev/null
+    cp "$user_settings/oltrixq7.conf" "$user_settings/oltrixq7.conf.site"
+    printf '[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=%s\r\nAlias=%s\r\n' "$FB_SANDBOX_PORT" "$database" \
+        >"$user_settings/oltrixq7.conf"
+    line=$(grep -m1 '^schtasks /create ' "$root/docs/scheduling.md")
+    command=${line#*/tr \"}
+    command=${command%\"}
+    command=${command//\\\"/\"}
+    scratch=$(mktemp -d)
+    printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$command" >"$scratch/tache.bat"
+    for round in first second; do
+        if ! said=$(cd "$scratch" && "${french[@]}" "$wine" cmd /c tache.bat 2>&1 | tr -d '\r'); then
+            echo "FAIL: the scheduled task's $round run failed: $said" >&2
+            failed=1
+        fi
+        echo "$round scheduled run: ${said##*$'\n'}"
+        if [[ $round == first && $said != *"entrées créées"* && $said != *"entrée créée"* ]] ||
+            [[ $round == second && $said != *"Aucune entrée créée ("*"déjà présente"* ]]; then
+            echo "FAIL: the scheduled task's $round run: $said" >&2
+            failed=1
+        fi
+    done
+    mv "$user_settings/oltrixq7.conf.site" "$user_settings/oltrixq7.conf"
+    rm -rf "$scratch" "$database"
+    return $failed
+}
 for features in ADDLOCAL=Programme ""; do
     "${french[@]}" "$wine" msiexec /i "$windows_msi" /qn $features || { echo "FAIL: msiexec /i $features" >&2; status=1; }
     # The installed helper writes the password file (again: it replaces it).
@@ -100,6 +135,7 @@ for features in ADDLOCAL=Programme ""; do
     # The installed client gets the server's own answer.
     [[ $(check) == *"« absente » est introuvable sur le serveur"* ]] ||
         { echo "FAIL: the installed program does not reach the server: $(check)" >&2; status=1; }
+    scheduled_task || status=1
     remove
 done
 [[ -e $user_settings/oltrixq7.conf && -e $user_settings/oltrixq7.pwd ]] ||

@@ -221,6 +221,13 @@ private slots:
                      QString("Elle a déjà été annulée."));
             list->selectRow(0);
             QCOMPARE(why->text(), QString());
+            // Selected as a screen reader may, without moving the current
+            // cell: the same.
+            QVERIFY(readable->tableInterface()->selectRow(1));
+            QVERIFY(!undo->isEnabled());
+            QCOMPARE(why->text(), QString("Elle a déjà été annulée."));
+            QVERIFY(readable->tableInterface()->selectRow(0));
+            QVERIFY(undo->isEnabled());
             checked = true;
             undo->click();
         });

@@ -2,8 +2,9 @@
 # The built program on a real display (Xvfb, 1024×768) under a real window
 # manager (openbox), read from outside through the accessibility bus as a
 # screen reader reads it (read_window.py): at 96 DPI and at 144 DPI, its
-# window, its centre list and the history opened from it. Two runs made
-# before from the command line fill the history.
+# window, its centre list, the history opened from it, the calendar and the
+# question before a copy. Two runs made before from the command line, the
+# first undone, fill the history.
 #   DesktopTest.sh BUILD_DIR SOURCE_DIR     (with the FB_SANDBOX_* variables)
 set -euo pipefail
 build=$1
@@ -36,6 +37,7 @@ export QT_QPA_PLATFORM= DISPLAY=
     fail "the first run was not made"
 "$program" --copier --centre 1 --du 02/03/2026 --vers 16/03/2026 --copies 3 --remplacer --oui >/dev/null ||
     fail "the second run was not made"
+"$program" --annuler 1 --oui >/dev/null || fail "the first run was not undone"
 
 # The X server picks a free display and writes its number.
 setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &

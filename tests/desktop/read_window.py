@@ -55,6 +55,14 @@ def children(node):
     return [node.get_child_at_index(k) for k in range(node.get_child_count())]
 
 
+def children_all(node):
+    found = []
+    for child in children(node):
+        found.append(child)
+        found.extend(children_all(child))
+    return found
+
+
 def find(node, test):
     if test(node):
         return node
@@ -98,6 +106,28 @@ def press(node):
     if "Press" not in names:
         fail(f"« {node.get_name()} » cannot be pressed: {names}")
     node.do_action(names.index("Press"))
+
+
+def type_into(field, digits):
+    """Types as a planner does into a field's text: all of it selected
+    (Ctrl+A), then the digits."""
+    text = find(field, lambda n: n.get_role_name() == "text")
+    text.grab_focus()
+    poll(lambda: "focused" in states(text), "the focus in « " + field.get_name() + " »")
+    control = 1 << 2
+    Atspi.generate_keyboard_event(control, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    Atspi.generate_keyboard_event(0x61, None, Atspi.KeySynthType.SYM)  # a
+    Atspi.generate_keyboard_event(control, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+    Atspi.generate_keyboard_event(0, digits, Atspi.KeySynthType.STRING)
+
+
+def texts_of(node):
+    found = []
+    if node.get_role_name() == "label" and node.get_name():
+        found.append(node.get_name())
+    for child in children(node):
+        found.extend(texts_of(child))
+    return found
 
 
 def window_manager_frame(title):
@@ -175,6 +205,15 @@ def main():
         fail(f"runs not told apart: {numbers} {moments}")
     ok("the runs are told apart: " + ", ".join(f"n° {n} of {m}" for n, m in zip(numbers, moments)))
 
+    # The run undone: its undo greyed, and why, beside the button.
+    undo = find(dialog, lambda n: n.get_role_name() == "push button" and n.get_name() == "Annuler cette copie")
+    table.add_row_selection(runs - 1)
+    why = poll(lambda: undo.get_description().startswith("Elle ") and undo.get_description(),
+               "why the undone run cannot be undone")
+    if why != "Elle a déjà été annulée." or "enabled" in states(undo):
+        fail(f"the undone run: « {why} », its button {sorted(states(undo))}")
+    ok("the undone run's greyed undo says why: « " + why + " »")
+
     close = find(dialog, lambda n: n.get_role_name() == "push button" and n.get_name() == "Fermer")
     press(close)
     poll(lambda: not top_level(HISTORY), "the history closed")
@@ -206,6 +245,35 @@ def main():
     Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
     poll(lambda: not top_level(CALENDAR), "the calendar closed")
     ok("Escape closes the calendar")
+
+    # The question before a copy onto a week that holds the local centre's
+    # entries: what replacing deletes is said, and "Annuler" is the default.
+    type_into(find(window, lambda n: n.get_name() == "Source : date de début" and n.get_role_name() == "filler"),
+              "02032026")
+    type_into(field, "09032026")
+    go = find(window, lambda n: n.get_role_name() == "push button" and n.get_name() == "GO")
+    press(go)
+
+    def question():
+        app = application()
+        for top in children(app) if app else []:
+            if "showing" in states(top) and find(top, lambda n: n.get_name() == "Remplacer"):
+                return top
+        return None
+
+    box = poll(question, "the question before the copy")
+    said = " ".join(texts_of(box))
+    for expected in ("La destination contient déjà", "« Remplacer » les marque supprimées", "jamais touché"):
+        if expected not in said:
+            fail(f"the question does not say « {expected} »: {said}")
+    buttons = {b.get_name(): b for b in children_all(box) if b.get_role_name() == "push button"}
+    defaults = [name for name, b in buttons.items() if "is-default" in states(b)]
+    if "Annuler" not in buttons or defaults != ["Annuler"] or "OK" in buttons:
+        fail(f"the question's buttons {sorted(buttons)}, default {defaults}")
+    ok(f"the question says what replacing deletes; its buttons {', '.join(sorted(buttons))}, « Annuler » the default")
+    press(buttons["Annuler"])
+    poll(lambda: not question(), "the question closed")
+    ok("« Annuler » closes the question")
 
 
 main()

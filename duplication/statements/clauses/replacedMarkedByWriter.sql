@@ -3,11 +3,12 @@
 -- span, and those the undo of a later run gave back, each writer's marked by
 -- one statement once their ranges are recorded with the run that made them
 -- (PLG_DUPLICATION_ORIGINES, through NOTER_ORIGINES); then the rest
--- (replacedMarks.sql). The writers are looked for in the journal, among the
+-- (replacedMarks.sql), unless the writers' were all the count found. The writers are looked for in the journal, among the
 -- versions the count under the turn found (VERSION_BASSE to VERSION_HAUTE); an
 -- entry changed meanwhile leaves a writer's count short, and that writer's
 -- ranges are forgotten, so that its entries read as changed since: never
 -- the other way round.
+TOUTES_MARQUEES = 0;
 FOR SELECT W.AUTEUR, W.DEFAITE FROM (
       SELECT J.JRN_TRANSACTION AS AUTEUR, CAST(NULL AS BIGINT) AS DEFAITE
       FROM PLG_DUPLICATION_JOURNAL J
@@ -56,9 +57,15 @@ BEGIN
     WHERE
 /* replacedEntries.sql */
       AND RDB$RECORD_VERSION = :AUTEUR;
-    IF (ROW_COUNT <> ECRITES) THEN
+    MARQUEES = ROW_COUNT;
+    TOUTES_MARQUEES = TOUTES_MARQUEES + MARQUEES;
+    IF (MARQUEES <> ECRITES) THEN
       DELETE FROM PLG_DUPLICATION_ORIGINES
       WHERE JRN_ID = :NUMERO AND PLG_PREMIER <= :HAUT AND PLG_DERNIER >= :BAS;
   END
 END
+/* Every entry the count found written by those writers and marked: the
+   rest is only what was written since the count, which the question did not
+   show, and is left as it is. */
+IF (TOUTES_MARQUEES <> ENTREES_LOCALES) THEN
 /* replacedMarks.sql */
