@@ -3,8 +3,9 @@
 # manager (openbox), read from outside through the accessibility bus as a
 # screen reader reads it (read_window.py): at 96 DPI and at 144 DPI, its
 # window, its centre list, the history opened from it, the calendar and the
-# question before a copy. Two runs made before from the command line, the
-# first undone, fill the history.
+# question before a copy; then the same program where no settings are found,
+# its box. Two runs made before from the command line, the first undone,
+# fill the history.
 #   DesktopTest.sh BUILD_DIR SOURCE_DIR     (with the FB_SANDBOX_* variables)
 set -euo pipefail
 build=$1
@@ -30,6 +31,8 @@ printf '[Serveur0]\r\nIpServeur=%s\r\nPortDonnee=%s\r\nAlias=%s\r\n' "$FB_SANDBO
     "$database" >"$scratch/program/oltrixq7.conf"
 (umask 077 && "$build/duplication-semaine-password" <<<"$FB_SANDBOX_PASSWORD" >"$scratch/program/oltrixq7.pwd")
 program=$scratch/program/duplication-semaine
+mkdir -p "$scratch/bare"
+cp "$build/duplication-semaine" "$scratch/bare/"
 export XDG_CONFIG_HOME=/nonexistent XDG_CONFIG_DIRS=/nonexistent XDG_RUNTIME_DIR=$scratch/runtime
 export QT_QPA_PLATFORM= DISPLAY=
 # Two runs of the same minute, as a scheduled task makes them.
@@ -66,8 +69,18 @@ env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_FONT_DPI="$dpi" "$
 shown=$!
 status=0
 /usr/bin/python3 "$probe" 1,2,7,10 2 || status=$?
-kill "$shown" "$wm" 2>/dev/null || true
+kill "$shown" 2>/dev/null || true
 wait "$shown" 2>/dev/null || true
+# The same program where no settings are found at all.
+if ((status == 0)); then
+    env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_FONT_DPI="$dpi" "$scratch/bare/duplication-semaine" \
+        >"$scratch/bare-$dpi.log" 2>&1 &
+    bare=$!
+    /usr/bin/python3 "$probe" --sans-parametres || status=$?
+    kill "$bare" 2>/dev/null || true
+    wait "$bare" 2>/dev/null || true
+fi
+kill "$wm" 2>/dev/null || true
 exit "$status"
 SESSION
 chmod 755 "$scratch/session.sh"

@@ -6,8 +6,10 @@ destination's start opened from the keyboard, as a planner would.
 Each check prints one line; the first that fails ends the run with exit 1.
 
     read_window.py CENTRES RUNS
+    read_window.py --sans-parametres
 CENTRES: the centres the list must hold, in order, comma-separated; RUNS:
-how many runs the history must list."""
+how many runs the history must list. --sans-parametres: the program started
+with no settings anywhere, its box read instead."""
 import re
 import subprocess
 import sys
@@ -145,7 +147,35 @@ def screen_size():
     return (int(re.search(r"Width:\s+(\d+)", said).group(1)), int(re.search(r"Height:\s+(\d+)", said).group(1)))
 
 
+def without_settings():
+    """A workstation with no settings at all: the box says what to create,
+    where, and with which command, readable on the bus; "OK" ends it."""
+    def box():
+        app = application()
+        for top in children(app) if app else []:
+            if "showing" in states(top) and any("oltrixq7.conf" in t for t in texts_of(top)):
+                return top
+        return None
+
+    shown = poll(box, "the box of a workstation without settings")
+    said = " ".join(texts_of(shown))
+    for expected in ("Aucun fichier oltrixq7.conf ni oltrixq7.pwd n'a été trouvé", "créez « ",
+                     "duplication-semaine-password --fichier"):
+        if expected not in said:
+            fail(f"without settings, the box does not say « {expected} »: {said}")
+    ok("without settings, the box says what to create and with which command")
+    buttons = [b for b in children_all(shown) if b.get_role_name() == "push button"]
+    if not buttons:
+        fail("the box has no button")
+    name = buttons[0].get_name()
+    press(buttons[0])
+    poll(lambda: not box(), "the box closed")
+    ok(f"« {name} » closes it")
+
+
 def main():
+    if sys.argv[1] == "--sans-parametres":
+        return without_settings()
     centres = sys.argv[1].split(",")
     runs = int(sys.argv[2])
 
