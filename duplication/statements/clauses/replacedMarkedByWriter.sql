@@ -3,17 +3,19 @@
 -- span, and those the undo of a later run gave back, each writer's marked by
 -- one statement once their ranges are recorded with the run that made them
 -- (PLG_DUPLICATION_ORIGINES, through NOTER_ORIGINES); then the rest
--- (replacedMarks.sql), unless the writers' were all the count found. The writers are looked for in the journal, among the
--- versions the count under the turn found (VERSION_BASSE to VERSION_HAUTE); an
--- entry changed meanwhile leaves a writer's count short, and that writer's
--- ranges are forgotten, so that its entries read as changed since: never
--- the other way round.
+-- (replacedMarks.sql), unless the writers' were all the count found. The
+-- writers are looked for in the journal, among the versions the count under
+-- the turn found (VERSION_BASSE to VERSION_HAUTE), made in this database
+-- file (BASE: transaction numbers start again after a restore). An entry
+-- changed meanwhile leaves a writer's count short, and that writer's ranges
+-- are forgotten, so that its entries read as changed since: never the other
+-- way round.
 TOUTES_MARQUEES = 0;
 FOR SELECT W.AUTEUR, W.DEFAITE FROM (
       SELECT J.JRN_TRANSACTION AS AUTEUR, CAST(NULL AS BIGINT) AS DEFAITE
       FROM PLG_DUPLICATION_JOURNAL J
       WHERE J.JRN_TRANSACTION BETWEEN :VERSION_BASSE AND :VERSION_HAUTE
-        AND J.JRN_CENTRE_LOCAL = :LOCAL AND J.JRN_ANNULEE_LE IS NULL
+        AND J.JRN_CENTRE_LOCAL = :LOCAL AND J.JRN_ANNULEE_LE IS NULL AND J.JRN_BASE_CREEE_LE = :BASE
         AND J.JRN_DESTINATION_DEBUT < :JUSQUE
         AND DATEADD(7 * J.JRN_SEMAINES * J.JRN_COPIES DAY TO J.JRN_DESTINATION_DEBUT) > :DEPUIS
       UNION ALL
@@ -21,7 +23,7 @@ FOR SELECT W.AUTEUR, W.DEFAITE FROM (
       FROM PLG_DUPLICATION_ANNULATIONS A
       JOIN PLG_DUPLICATION_JOURNAL J ON J.JRN_ID = A.JRN_ID
       WHERE A.ANN_TRANSACTION BETWEEN :VERSION_BASSE AND :VERSION_HAUTE
-        AND J.JRN_CENTRE_LOCAL = :LOCAL
+        AND J.JRN_CENTRE_LOCAL = :LOCAL AND J.JRN_BASE_CREEE_LE = :BASE
         AND J.JRN_DESTINATION_DEBUT < :JUSQUE
         AND DATEADD(7 * J.JRN_SEMAINES * J.JRN_COPIES DAY TO J.JRN_DESTINATION_DEBUT) > :DEPUIS) W
     INTO :AUTEUR, :DEFAITE DO
