@@ -45,8 +45,7 @@ set -a
 . "$sandbox/env"
 set +a
 # The sample's first week begins on Monday 2 March 2026: it becomes this week.
-shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
-scripts/create-database.sh --shift-days "$shift_days" "$sandbox/data/q7_gestion.fdb" >/dev/null
+scripts/create-database.sh --this-week "$sandbox/data/q7_gestion.fdb" >/dev/null
 echo "Serveur Firebird d'essai : $FB_SANDBOX_HOST, port $FB_SANDBOX_PORT (arrêté à la fin de la démonstration)."
 
 # The program reads its server from the configuration file next to it, and the

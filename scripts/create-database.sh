@@ -3,7 +3,9 @@
 # the sample data unless --empty is given. --date-columns makes PLAN_DEBUT and
 # PLAN_FIN plain DATE columns instead of timestamps. --shift-days N moves every
 # date of the sample data N days later (the demo puts it around today).
-#   scripts/create-database.sh [--empty] [--date-columns] [--shift-days N] [--env FILE] DATABASE_PATH
+# --this-week shifts it so that its first week (Monday 2 March 2026) is the
+# current one.
+#   scripts/create-database.sh [--empty] [--date-columns] [--shift-days N | --this-week] [--env FILE] DATABASE_PATH
 # Needs FB_SANDBOX_HOST, FB_SANDBOX_PORT and FB_SANDBOX_PASSWORD: from the
 # environment, or from the sandbox env file that --env names.
 set -euo pipefail
@@ -19,6 +21,9 @@ while [[ ${1:-} == --* ]]; do
             shift
             shift_days=$1
             ;;
+        --this-week)
+            shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
+            ;;
         --env)
             shift
             set -a
@@ -30,7 +35,7 @@ while [[ ${1:-} == --* ]]; do
     esac
     shift
 done
-[[ $# -eq 1 ]] || { echo "usage: $0 [--empty] [--date-columns] DATABASE_PATH" >&2; exit 2; }
+[[ $# -eq 1 ]] || { echo "usage: $0 [--empty] [--date-columns] [--shift-days N | --this-week] [--env FILE] DATABASE_PATH" >&2; exit 2; }
 : "${FB_SANDBOX_PORT:?source the sandbox env file first}"
 db=$1
 script=$(mktemp)

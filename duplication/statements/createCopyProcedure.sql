@@ -51,7 +51,7 @@ DECLARE VARIABLE ECRITES BIGINT;
 DECLARE VARIABLE PREMIER_ID BIGINT;
 DECLARE VARIABLE DERNIER_ID BIGINT;
 DECLARE VARIABLE MARQUEES BIGINT;
-DECLARE VARIABLE TOUTES_MARQUEES BIGINT = 0;
+DECLARE VARIABLE TOUTES_MARQUEES BIGINT;
 /* The entries of a range that a replacing run (NUMERO) marks, as written
    by AUTEUR: that run's own, or, given back by the undo of the run DEFAITE,
    those of the runs that had written them as that run recorded. */

@@ -77,10 +77,9 @@ remove() {
 # installed program on a planning whose sample weeks begin this week; the
 # copies are made once. The site's settings are put back afterwards.
 scheduled_task() {
-    local shift_days database line command scratch round said failed=0
-    shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
+    local database line command scratch round said failed=0
     database=$FB_SANDBOX_DIR/data/windows_schedule_$$.fdb
-    "$root/scripts/create-database.sh" --shift-days "$shift_days" "$database" >/dev/null
+    "$root/scripts/create-database.sh" --this-week "$database" >/dev/null
     cp "$user_settings/oltrixq7.conf" "$user_settings/oltrixq7.conf.site"
     printf '[Serveur0]\r\nIpServeur=127.0.0.1\r\nPortDonnee=%s\r\nAlias=%s\r\n' "$FB_SANDBOX_PORT" "$database" \
         >"$user_settings/oltrixq7.conf"

@@ -127,16 +127,13 @@ private slots:
         StartedWindow s("history_chain", {}, kToday);
         const WindowControls& c = s.controls;
         DatabaseFixture::Reader reader(s.db.connectionString);
-        const std::string localInSpan =
-            "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
-            "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
-        Rows before = reader.rows(localInSpan);
+        Rows before = reader.rows(kLocalInTheWeekOf0903);
         reader.commit();
         QVERIFY(before.size() >= 2);
         s.dialogs.copyAnswer = CopyAnswer{CopyAnswer::Choice::Replace, false};
         QVERIFY(copyWeek(s));
         QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
-        const Rows firstCopies = reader.rows(localInSpan);
+        const Rows firstCopies = reader.rows(kLocalInTheWeekOf0903);
         reader.commit();
         QCOMPARE(firstCopies.size(), std::size_t{4});
         for (int later = 2; later <= 4; ++later) {
@@ -152,7 +149,7 @@ private slots:
             c.undoButton->click();
             QVERIFY(s.idle());
             QCOMPARE(s.dialogs.shown.last(), QString("information: Copie annulée : 4 entrées supprimées, 4 remises."));
-            QCOMPARE(reader.rows(localInSpan), firstCopies);
+            QCOMPARE(reader.rows(kLocalInTheWeekOf0903), firstCopies);
             reader.commit();
         }
 
@@ -169,7 +166,7 @@ private slots:
                                              .arg(before.size()));
         before.push_back(firstCopies[1]);
         std::sort(before.begin(), before.end());
-        QCOMPARE(reader.rows(localInSpan), before);
+        QCOMPARE(reader.rows(kLocalInTheWeekOf0903), before);
     }
 
     // The dialog itself, found as a user or a screen reader finds it.

@@ -64,12 +64,9 @@ private slots:
         StartedWindow s("copy_replace", {}, kToday);
         const WindowControls& c = s.controls;
         DatabaseFixture::Reader reader(s.db.connectionString);
-        const std::string localInSpan =
-            "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
-            "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
         const std::string othersInSpan = "SELECT PLAN_ID, PLAN_SUPPRIME FROM PLANNING WHERE PLAN_CREATION_IDCTR <> 1 "
                                          "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
-        const Rows before = reader.rows(localInSpan);
+        const Rows before = reader.rows(kLocalInTheWeekOf0903);
         const Rows others = reader.rows(othersInSpan);
         reader.commit();
         QVERIFY(before.size() >= 2);
@@ -81,7 +78,7 @@ private slots:
         QCOMPARE(s.dialogs.shown.last(), QString("information: Copie terminée"));
         QCOMPARE(s.dialogs.details.last(), QString("4 entrées créées, %1 remplacées.").arg(before.size()));
         // Standing in the week now: the 4 copies alone, the others' as they were.
-        QCOMPARE(reader.rows(localInSpan),
+        QCOMPARE(reader.rows(kLocalInTheWeekOf0903),
                  reader.rows("SELECT PLAN_ID FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999 ORDER BY 1"));
         QCOMPARE(reader.rows(othersInSpan), others);
         QCOMPARE(reader.rows("SELECT JRN_GENRE, (SELECT SUM(PLG_DERNIER - PLG_PREMIER + 1) FROM "
@@ -97,7 +94,7 @@ private slots:
                  qPrintable(s.dialogs.questions.last().text));
         QCOMPARE(s.dialogs.shown.last(),
                  QString("information: Copie annulée : 4 entrées supprimées, %1 remises.").arg(before.size()));
-        QCOMPARE(reader.rows(localInSpan), before);
+        QCOMPARE(reader.rows(kLocalInTheWeekOf0903), before);
         QCOMPARE(reader.rows(othersInSpan), others);
         reader.commit();
 

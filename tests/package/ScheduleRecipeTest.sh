@@ -23,9 +23,8 @@ else
 fi
 
 # The sample's first week (Monday 2 March 2026) becomes this week.
-shift_days=$(python3 -c 'import datetime as d; t = d.date.today(); print((t - d.timedelta(days=t.weekday()) - d.date(2026, 3, 2)).days)')
 database=$FB_SANDBOX_DIR/data/schedule_$$.fdb
-"$source/scripts/create-database.sh" --shift-days "$shift_days" "$database" >/dev/null
+"$source/scripts/create-database.sh" --this-week "$database" >/dev/null
 settings=$scratch/config/duplication-semaine
 mkdir -p "$settings"
 printf '[Serveur0]\nIpServeur=127.0.0.1\nPortDonnee=%s\nAlias=%s\n' "$FB_SANDBOX_PORT" "$database" >"$settings/oltrixq7.conf"

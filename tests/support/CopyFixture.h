@@ -9,6 +9,12 @@ namespace testsupport {
 // The copies of a run: rows of the local centre beyond the sample's own.
 inline const char* kCopies = "SELECT COUNT(*) FROM PLANNING WHERE PLAN_ID BETWEEN 100000501 AND 199999999";
 
+// The live entries of the local centre 1 in the week of 09/03/2026, where
+// the sample's week is copied: what replacing marks and its undo brings back.
+inline const char* kLocalInTheWeekOf0903 =
+    "SELECT PLAN_ID FROM PLANNING WHERE PLAN_CREATION_IDCTR = 1 AND PLAN_SUPPRIME = 0 "
+    "AND PLAN_DEBUT >= '2026-03-09' AND PLAN_DEBUT < '2026-03-16' ORDER BY 1";
+
 // Every row but the run's copies, as text, to see that nothing else moved.
 inline Rows otherRows(DatabaseSession& reader)
 {
