@@ -19,7 +19,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The bindings warn of their own older names; what is read stays the same.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -42,7 +42,10 @@ def ok(what):
 def poll(found, what):
     end = time.monotonic() + LIMIT
     while time.monotonic() < end:
-        value = found()
+        try:
+            value = found()
+        except GLib.Error:
+            value = None  # an object gone while it was read: looked at again
         if value:
             return value
         time.sleep(0.1)
@@ -54,7 +57,9 @@ def states(node):
 
 
 def children(node):
-    return [node.get_child_at_index(k) for k in range(node.get_child_count())]
+    # A window that closes meanwhile leaves a gap in its parent's list.
+    found = (node.get_child_at_index(k) for k in range(node.get_child_count()))
+    return [child for child in found if child is not None]
 
 
 def children_all(node):
@@ -142,6 +147,11 @@ def window_manager_frame(title):
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
 
+def frame_shown(title):
+    frame = window_manager_frame(title)
+    return frame if all(v is not None for v in frame) else None
+
+
 def screen_size():
     said = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
     return (int(re.search(r"Width:\s+(\d+)", said).group(1)), int(re.search(r"Height:\s+(\d+)", said).group(1)))
@@ -212,8 +222,7 @@ def main():
     dialog = poll(lambda: top_level(HISTORY), "the history dialog")
     table = poll(lambda: find(dialog, lambda n: n.get_role_name() == "table"), "the history's table")
     poll(lambda: table.get_n_rows() == runs or None, f"{runs} runs in the history")
-    frame = poll(lambda: all(v is not None for v in window_manager_frame(HISTORY)) and window_manager_frame(HISTORY),
-                 "the history's frame")
+    frame = poll(lambda: frame_shown(HISTORY), "the history's frame")
     width, height = screen_size()
     if not inside(frame, (0, 0, width, height)):
         fail(f"the history's frame {frame} lies past the screen {width}×{height}")
@@ -267,11 +276,12 @@ def main():
     shown, under = extents(calendar), extents(field)
     if not (shown[1] >= under[1] + under[3] or shown[1] + shown[3] <= under[1]):
         fail(f"the calendar {shown} covers its field {under}")
-    frame = poll(lambda: all(v is not None for v in window_manager_frame(CALENDAR)) and window_manager_frame(CALENDAR),
-                 "the calendar's frame")
+    frame = poll(lambda: frame_shown(CALENDAR), "the calendar's frame")
     if not inside(frame, (0, 0, width, height)):
         fail(f"the calendar's frame {frame} lies past the screen {width}×{height}")
     ok(f"the calendar opens {'below' if shown[1] >= under[1] else 'above'} its field, its frame within the screen")
+    # The key goes where the keyboard's focus is: the calendar once active.
+    poll(lambda: "active" in states(calendar), "the calendar active")
     Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
     poll(lambda: not top_level(CALENDAR), "the calendar closed")
     ok("Escape closes the calendar")
